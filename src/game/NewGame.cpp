@@ -1,0 +1,9 @@
+#include "game/Board.h"
+
+#include "shell/Game.h"
+
+namespace orbitex {
+
+void NewGame(Game&) {}
+
+}  // namespace orbitex

@@ -1,0 +1,46 @@
+#pragma once
+// A complete front end without a window or a sound device: pictures come from
+// files under a folder, started waves are recorded, the clock is scripted and
+// the last presented frame is kept. Tests and the replay tool run the same core
+// code as the real game on it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/Machine.h"
+
+namespace orbitex {
+
+struct StartedWave {
+    std::string name;
+    int32_t volume;
+    int32_t pan;
+};
+
+class HeadlessMachine : public Machine {
+public:
+    explicit HeadlessMachine(std::string folder = ".") : folder_(std::move(folder)) {}
+
+    bool LoadPicture(const std::string& path, Surface& out, std::string& error) override;
+    void StartWave(const char* name, int32_t volume, int32_t pan) override;
+    int32_t TimeOfDayMs() override { return clockMs_; }
+    void Present(const Surface& backBuffer) override;
+
+    // The time of day the next board is seeded from.
+    void SetClock(int32_t ms) { clockMs_ = ms; }
+    int32_t Clock() const { return clockMs_; }
+
+    const Surface& LastFrame() const { return lastFrame_; }
+    int32_t PresentCount() const { return presentCount_; }
+    std::vector<StartedWave>& Waves() { return waves_; }
+
+private:
+    std::string folder_;
+    int32_t clockMs_ = 0;
+    Surface lastFrame_;
+    int32_t presentCount_ = 0;
+    std::vector<StartedWave> waves_;
+};
+
+}  // namespace orbitex

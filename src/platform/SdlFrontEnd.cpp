@@ -1,0 +1,1 @@
+// SDL front end: to come

@@ -1,0 +1,32 @@
+#pragma once
+// What the game core asks of the machine it runs on. The SDL front end and the
+// headless front end (tests, replay tool) both implement it; nothing else in
+// the core touches the outside world.
+
+#include <cstdint>
+#include <string>
+
+#include "scene/Surface.h"
+
+namespace orbitex {
+
+class Machine {
+public:
+    virtual ~Machine() = default;
+
+    // Loads the BMP file at `path` (relative to the game's folder) into `out`
+    // as RGB565. On failure returns false and says why in `error`.
+    virtual bool LoadPicture(const std::string& path, Surface& out, std::string& error) = 0;
+
+    // Starts one copy of a wave ("weiter.wav", ...), found without regard to case,
+    // with volume and pan in hundredths of a decibel (0 = full, -10000 = silent).
+    virtual void StartWave(const char* name, int32_t volume, int32_t pan) = 0;
+
+    // Time of day in milliseconds since midnight; seeds the code generator.
+    virtual int32_t TimeOfDayMs() = 0;
+
+    // Shows the finished 800 x 600 back buffer (the page flip).
+    virtual void Present(const Surface& backBuffer) = 0;
+};
+
+}  // namespace orbitex

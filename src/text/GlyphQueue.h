@@ -1,0 +1,58 @@
+#pragma once
+// Text lives one tick: pages and the panel queue it, the tick draws it over the
+// scene and the next tick starts with an empty queue.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "scene/Surface.h"
+
+namespace orbitex {
+
+constexpr int kGlyphCapacity = 10000;
+
+struct GlyphEntry {
+    int16_t Glyph = -1;  // -1 empty, 0 blank, 1..80 cell number + 1
+    int16_t X = 0;
+    int16_t Y = 0;
+    int16_t Font = 0;
+    int16_t AddAlpha = 0;
+};
+
+// One QueueText call as it was made, kept for the replay tool's dump. Fixed
+// storage so that logging never allocates inside a tick.
+struct TextCall {
+    int16_t X, Y, Font, AddAlpha;
+    int32_t Offset, Length;  // into TextLog::Chars
+};
+
+struct TextLog {
+    static constexpr int kCalls = 2048;
+    static constexpr int kChars = 32768;
+    std::array<TextCall, kCalls> Calls{};
+    std::array<char, kChars> Chars{};
+    int32_t CallCount = 0;
+    int32_t CharCount = 0;
+
+    std::string_view TextOf(const TextCall& call) const { return {Chars.data() + call.Offset, static_cast<size_t>(call.Length)}; }
+};
+
+struct GlyphQueue {
+    std::array<GlyphEntry, kGlyphCapacity + 1> Entries{};  // 1-based
+    int32_t Count = 0;
+    TextLog Log;
+};
+
+// The font pictures by font number 1..7 (5 has none).
+struct Fonts {
+    std::array<Surface, 8> Picture;
+};
+
+struct Game;
+
+void ClearGlyphQueue(Game& game);
+void QueueText(Game& game, int16_t x, int16_t y, std::string_view text, int16_t font, int16_t addAlpha);
+void DrawGlyphs(Game& game);
+
+}  // namespace orbitex
