@@ -7,12 +7,9 @@
 
 namespace orbitex {
 
-void DrawScene(Game& game) {
+int BuildDrawList(const Game& game, DrawList& list) {
     const ObjectTable& t = game.objects;
     const int32_t screenW = game.shell.ScreenWidth;
-    const int32_t screenH = game.shell.ScreenHeight;
-
-    std::array<int16_t, kSlotCount> list;
     std::array<int16_t, kSlotCount> key;
     int n = 0;
     for (int16_t slot = 1; slot <= kSlotCount; ++slot) {
@@ -38,6 +35,15 @@ void DrawScene(Game& game) {
         std::swap(list[m], list[j]);
         std::swap(key[m], key[j]);
     }
+    return n;
+}
+
+void DrawScene(Game& game) {
+    const ObjectTable& t = game.objects;
+    const int32_t screenW = game.shell.ScreenWidth;
+    const int32_t screenH = game.shell.ScreenHeight;
+    DrawList list;
+    const int n = BuildDrawList(game, list);
 
     for (int i = 0; i < n; ++i) {
         const int16_t slot = list[i];

@@ -1,0 +1,205 @@
+// Mouse handlers, the frame tick's order and start-up, and the sound cues.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "TestSupport.h"
+
+namespace orbitex {
+namespace {
+
+class MouseTest : public ::testing::Test {
+protected:
+    HeadlessMachine machine{"/nonexistent"};
+    std::unique_ptr<Game> game = std::make_unique<Game>(machine);
+    MouseState& m = game->mouse;
+};
+
+TEST_F(MouseTest, CtrlWithTheLeftButtonSwitchesTheSoundAndPressesNothing) {
+    game->shell.SoundOn = true;
+    DXDraw1MouseDown(*game, MouseButton::Left, true, 5, 5);
+    EXPECT_FALSE(game->shell.SoundOn);
+    EXPECT_FALSE(m.LeftDown);
+    DXDraw1MouseUp(*game, MouseButton::Left, true, 5, 5);
+    DXDraw1MouseDown(*game, MouseButton::Left, true, 5, 5);
+    EXPECT_TRUE(game->shell.SoundOn);
+
+    DXDraw1MouseDown(*game, MouseButton::Right, true, 5, 5);  // Ctrl + right: nothing at all
+    EXPECT_FALSE(m.RightDown);
+    EXPECT_TRUE(game->shell.SoundOn);
+    DXDraw1MouseDown(*game, MouseButton::Middle, false, 5, 5);
+    EXPECT_FALSE(m.LeftDown || m.RightDown);
+}
+
+TEST_F(MouseTest, ReleasesClearWhateverKeysAreHeldAndOnlyMovesMoveThePointer) {
+    DXDraw1MouseDown(*game, MouseButton::Left, false, 1, 2);
+    DXDraw1MouseDown(*game, MouseButton::Right, false, 1, 2);
+    EXPECT_TRUE(m.LeftDown && m.RightDown);
+    EXPECT_EQ(m.MouseX, 0);  // presses do not move the pointer
+    DXDraw1MouseUp(*game, MouseButton::Left, true, 3, 4);
+    DXDraw1MouseUp(*game, MouseButton::Right, true, 3, 4);
+    EXPECT_FALSE(m.LeftDown || m.RightDown);
+    DXDraw1MouseMove(*game, 799, 599);
+    EXPECT_EQ(m.MouseX, 799);
+    EXPECT_EQ(m.MouseY, 599);
+}
+
+class TickTest : public ::testing::Test {
+protected:
+    static std::string folder;
+    static void SetUpTestSuite() { folder = test::MakePictureFolder(); }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+};
+std::string TickTest::folder;
+
+TEST_F(TickTest, FirstTenTicksAreBlackThenStartUpRuns) {
+    test::HeadlessGame h(folder);
+    h.machine.SetClock(12345);
+    h.Tick(10);
+    EXPECT_EQ(h.machine.PresentCount(), 10);
+    EXPECT_TRUE(std::all_of(h.machine.LastFrame().Pixels.begin(), h.machine.LastFrame().Pixels.end(),
+                            [](uint16_t p) { return p == 0; }));
+    EXPECT_FALSE(h.game->shell.SoundOn);  // start-up has not run yet
+    h.Tick();
+    const Game& g = *h.game;
+    EXPECT_EQ(g.shell.TickCount, 11);
+    EXPECT_TRUE(g.shell.TimerEnabled);
+    EXPECT_TRUE(g.shell.StartUpError.empty());
+    EXPECT_EQ(g.shell.ScreenWidth, 800);
+    EXPECT_EQ(g.shell.ScreenHeight, 600);
+    EXPECT_TRUE(g.shell.SoundOn);
+    EXPECT_EQ(g.shell.SoundVolume, 50000);
+    EXPECT_EQ(g.mouse.MouseX, 400);
+    EXPECT_EQ(g.mouse.MouseY, 300);
+    EXPECT_EQ(g.panel.GameMode, 1);
+    EXPECT_EQ(g.panel.RepeatLimit, 1);
+    EXPECT_EQ(g.images.Entry[10][1].Width, 800);
+    EXPECT_EQ(g.images.Entry[4][5].ColourKey, 0);
+    EXPECT_EQ(g.fonts.Picture[4].ColourKey, 0xF81F);
+    EXPECT_EQ(g.fonts.Picture[4].Width, 150);
+}
+
+TEST_F(TickTest, AClickIsSeenByExactlyOneTick) {
+    test::HeadlessGame h(folder);
+    h.Tick(11);
+    DXDraw1Click(*h.game);
+    DXDraw1Click(*h.game);  // several clicks between two ticks count as one
+    EXPECT_TRUE(h.game->mouse.ClickPending);
+    h.Tick();
+    EXPECT_FALSE(h.game->mouse.ClickPending);
+}
+
+TEST_F(TickTest, QuitEndsTheTimerAfterTheTickIsPresented) {
+    test::HeadlessGame h(folder);
+    h.Tick(11);
+    h.game->shell.QuitRequested = true;
+    const int32_t presented = h.machine.PresentCount();
+    h.Tick();
+    EXPECT_FALSE(h.game->shell.TimerEnabled);
+    EXPECT_EQ(h.machine.PresentCount(), presented + 1);
+}
+
+TEST_F(TickTest, AMissingOrBrokenPictureStopsTheStartUpWithItsNameAndReason) {
+    namespace fs = std::filesystem;
+    const std::string broken = test::MakePictureFolder();
+    fs::remove(broken + "/res/felder/bewert.bmp");
+    test::HeadlessGame missing(broken);
+    missing.Tick(11);
+    EXPECT_FALSE(missing.game->shell.TimerEnabled);
+    EXPECT_NE(missing.game->shell.StartUpError.find("res/felder/bewert.bmp"), std::string::npos);
+
+    std::ofstream(broken + "/res/felder/bewert.bmp") << "BM but not really a picture";
+    test::HeadlessGame garbage(broken);
+    garbage.Tick(11);
+    EXPECT_FALSE(garbage.game->shell.TimerEnabled);
+    EXPECT_NE(garbage.game->shell.StartUpError.find("not a BMP"), std::string::npos);
+    fs::remove_all(broken);
+}
+
+TEST(Bmp, MalformedFilesAreRefusedWithAReason) {
+    Surface s;
+    s.Resize(3, 2);
+    s.Pixels = {1, 2, 3, Rgb565(255, 0, 255), 0xFFFF, 0};
+    const std::string path = (std::filesystem::temp_directory_path() / "orbitex-bmp-test.bmp").string();
+    std::string error;
+    ASSERT_TRUE(SaveBmpFile(path, s, error));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+
+    Surface back;
+    ASSERT_TRUE(DecodeBmp(good, back, error)) << error;
+    EXPECT_EQ(back.Pixels, s.Pixels);
+
+    const struct {
+        const char* name;
+        size_t offset;  // byte to change, or the length to cut to when value < 0
+        int value;
+        const char* reason;
+    } cases[] = {
+        {"truncated", 60, -1, "truncated"},     {"not BMP", 0, 'X', "not a BMP"},
+        {"8-bit", 28, 8, "bits per pixel"},     {"compressed", 30, 1, "compression"},
+        {"zero width", 18, 0, "size"},          {"short header", 30, -1, "not a BMP"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bad = good;
+        if (c.value < 0)
+            bad.resize(c.offset);
+        else
+            bad[c.offset] = static_cast<uint8_t>(c.value);
+        error.clear();
+        EXPECT_FALSE(DecodeBmp(bad, back, error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(SoundCues, RaisedCuesStartTheirWavesOnceInOrderAtTheSetVolume) {
+    HeadlessMachine machine("/nonexistent");
+    auto game = std::make_unique<Game>(machine);
+    game->shell.SoundVolume = 30000;
+    RaiseCue(*game, 17);
+    RaiseCue(*game, 2);
+    RaiseCue(*game, 2);
+    RaiseCue(*game, 0);
+    RaiseCue(*game, 13, -2000);
+    RaiseCue(*game, 5);  // wired to no wave
+    PlaySoundCues(*game);
+    const auto& w = machine.Waves();
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_EQ(w[0].name, "weiter.wav");
+    EXPECT_EQ(w[0].volume, -2000);
+    EXPECT_EQ(w[1].name, "maser3.wav");
+    EXPECT_EQ(w[1].volume, -4000);
+    EXPECT_EQ(w[2].name, "tusch.wav");
+    EXPECT_EQ(w[2].pan, -2000);
+    EXPECT_EQ(w[3].name, "ballweg.wav");
+    EXPECT_EQ(w[3].volume, -1500);
+
+    // Over the top of the range the loudest two waves stay at full volume.
+    machine.Waves().clear();
+    game->shell.SoundVolume = 50000;
+    PlaySoundCues(*game);
+    EXPECT_EQ(machine.Waves().back().volume, 0);
+    ClearCues(*game);
+    machine.Waves().clear();
+    PlaySoundCues(*game);
+    EXPECT_TRUE(machine.Waves().empty());
+}
+
+TEST_F(TickTest, CuesRaisedWhileTheSoundIsOffAreDropped) {
+    test::HeadlessGame h(folder);
+    h.Tick(11);
+    h.game->shell.SoundOn = false;
+    RaiseCue(*h.game, 0);
+    h.Tick();
+    h.game->shell.SoundOn = true;
+    h.Tick();
+    EXPECT_TRUE(h.machine.Waves().empty());
+    EXPECT_FALSE(h.game->cues.Cue[0].Flag);
+}
+
+}  // namespace
+}  // namespace orbitex
