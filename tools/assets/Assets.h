@@ -1,0 +1,51 @@
+// Everything the game loads, drawn or synthesised by our own code.
+#pragma once
+
+#include "Canvas.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assets {
+
+// Ball colours by colour number 2..12 (1 is the empty hole). Index = number.
+constexpr int kHighestColour = 12;
+Colour BallColour(int number);
+
+// Cell sheets: one column per state (1 empty, then colours), one row per marking.
+Canvas CellSheet(int cellSize, int highestColour);
+// The 3D sheet: a block of four shrinking slices per marking, one row per state.
+Canvas Cells3D();
+constexpr int k3DBlock = 172;
+constexpr int k3DPieces = 3;
+constexpr int k3DStates = 11;
+constexpr int k3DWidth = k3DPieces * k3DBlock + 35; // slice 5 of the last block stays inside
+Canvas RatingBalls();
+
+Canvas Layout();
+Canvas Buttons();
+Canvas Background();
+
+// Fonts. Colours per look.
+enum class SmallLook { Green, DarkGreen, Plain };
+Canvas SmallFont(SmallLook look);
+enum class LargeLook { Green, Ice, Gold };
+Canvas LargeFont(LargeLook look, int cellSize, const std::string& fontFile);
+
+// Waves: complete RIFF files.
+struct Wave {
+    const char* name;
+    int rate;
+    std::size_t dataBytes;
+};
+inline constexpr Wave kWaves[5] = {
+    {"ballweg.wav", 11025, 37888}, {"erschein1.wav", 22050, 37888}, {"maser3.WAV", 44100, 24758},
+    {"tusch.wav", 11025, 32768},   {"weiter.wav", 11025, 36196},
+};
+std::vector<std::uint8_t> SynthesiseWave(int index);
+std::string EmbeddedWavesSource(const std::vector<std::vector<std::uint8_t>>& files);
+
+std::vector<std::uint8_t> StartingLowscores();
+
+} // namespace assets

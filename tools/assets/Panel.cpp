@@ -1,0 +1,193 @@
+// The panel strips, the exit dialog's frame, the buttons and the background.
+#include "Assets.h"
+#include "Paint.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace assets {
+namespace {
+
+// Repeatable grain in -1..1: the same pixel always gets the same value.
+float Grain(int x, int y) {
+    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return float(h & 0xFFFF) / 32767.5f - 1.0f;
+}
+
+const Colour kPlateTop = Rgb(0x26304A);
+const Colour kPlateBottom = Rgb(0x151B2A);
+const Colour kScreen = Rgb(0x0A1018);
+const Colour kBevelLight = Rgb(0x6A7C9A);
+const Colour kBevelDark = Rgb(0x080C14);
+
+// Brushed dark-blue metal, graded from top to bottom of its own band.
+Colour PlateAt(float x, float y, float top, float bottom) {
+    const float t = Clamp01((y - top) / (bottom - top));
+    const Colour c = Mix(kPlateTop, kPlateBottom, t);
+    // Horizontal brushing: grain that varies slowly along x, quickly along y.
+    const float brush = Grain(int(x) / 7, int(y)) * 0.035f + Grain(int(x) / 23, int(y)) * 0.025f;
+    return Scale(c, 1.0f + brush);
+}
+
+// A rounded, sunken screen: dark glass, shadow on the upper left edge, light on
+// the lower right, faint scan lines.
+Ink ScreenInk(float px, float py, float x0, float y0, float x1, float y1) {
+    const float d = RoundRectDistance(px, py, x0, y0, x1, y1, 6);
+    if (d > 0) return {};
+    Colour c = Mix(kScreen, Rgb(0x101A26), Clamp01((py - y0) / (y1 - y0)));
+    if (int(py) % 2 == 0) c = Scale(c, 1.12f);
+    if (d > -2.0f) {
+        // Edge: which way does it face?
+        const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        const float fx = (px - cx) / (x1 - x0), fy = (py - cy) / (y1 - y0);
+        c = (fx + fy) < 0 ? kBevelDark : Mix(kPlateTop, kBevelLight, 0.6f);
+    }
+    return Ink{c, 1};
+}
+
+struct Rect {
+    float x0, y0, x1, y1;
+};
+
+// A plate band with a light top edge and a dark bottom edge.
+Ink PlateInk(float px, float py, float top, float bottom, bool lightTop, bool darkBottom) {
+    if (py < top || py >= bottom) return {};
+    Colour c = PlateAt(px, py, top, bottom);
+    if (lightTop && py < top + 2) c = kBevelLight;
+    if (darkBottom && py >= bottom - 2) c = py >= bottom - 1 ? kBevelDark : Mix(kBevelLight, kPlateBottom, 0.3f);
+    return Ink{c, 1};
+}
+
+// The top strip: one plate down to y 187, with screens where the menus, the
+// lowscore summary, and the attempt row or status texts are written.
+void TopStrip(Canvas& c) {
+    constexpr Rect kScreens[] = {
+        {16, 26, 200, 156},  // mode and repetition menus
+        {608, 22, 795, 146}, // lowscore summary
+        {230, 92, 570, 182}, // attempt row, status texts, page headings
+        {200, 13, 600, 73},  // groove for the five buttons
+    };
+    Shade(c, 0, 0, 800, 190, [&](float px, float py) {
+        for (const Rect& r : kScreens) {
+            const Ink s = ScreenInk(px, py, r.x0, r.y0, r.x1, r.y1);
+            if (s.alpha > 0) return s;
+        }
+        return PlateInk(px, py, 0, 187, true, true);
+    });
+}
+
+// The bottom strip: side plates for the page buttons, and across the middle
+// only a lower band for the title, so the palette above it stays in view.
+void BottomStrip(Canvas& c) {
+    constexpr float kTop = 480, kBand = 517, kLeft = 208, kRight = 592;
+    Shade(c, 0, 480, 800, 120, [&](float px, float py) {
+        const bool side = px < kLeft || px >= kRight;
+        float top = side ? kTop : kBand;
+        // Round the inner corners where the side plates meet the band.
+        const float rr = 14;
+        auto corner = [&](float cx) {
+            const float dx = px - cx, dy = py - (kBand - rr);
+            return std::sqrt(dx * dx + dy * dy);
+        };
+        if (!side && py < kBand && py >= kBand - rr) {
+            if (px < kLeft + rr && corner(kLeft + rr) > rr) top = kTop;
+            if (px >= kRight - rr && corner(kRight - rr) > rr) top = kTop;
+        }
+        if (py < top) return Ink{};
+        const Ink s = ScreenInk(px, py, 282, 527, 518, 569);
+        if (s.alpha > 0) return s;
+        Colour col = PlateAt(px, py, kTop, 600);
+        // Bevel along every upper edge, dark line along the inner side edges.
+        if (py < top + 2) col = kBevelLight;
+        if (side && py < kBand && (std::fabs(px - kLeft) < 1.5f || std::fabs(px - kRight) < 1.5f))
+            col = px < 400 ? kBevelDark : kBevelLight;
+        return Ink{col, 1};
+    });
+}
+
+// The exit dialog: a raised frame with a sunken field for the question.
+void DialogFrame(Canvas& c) {
+    const Rect f{240, 190, 560, 410};
+    Shade(c, 240, 190, 320, 220, [&](float px, float py) {
+        const float d = RoundRectDistance(px, py, f.x0, f.y0, f.x1, f.y1, 12);
+        if (d > 0) return Ink{};
+        const Ink s = ScreenInk(px, py, 250, 222, 550, 292);
+        if (s.alpha > 0) return s;
+        Colour col = PlateAt(px, py, f.y0, f.y1);
+        if (d > -4) {
+            const float lit = Clamp01(0.5f - ((px - 400) / 320 + (py - 300) / 220));
+            col = Mix(kBevelDark, Mix(kBevelLight, Rgb(0xA8B8D0), 0.4f), lit);
+            if (d > -1) col = kBevelDark;
+        }
+        // A thin accent line under the question field's title area.
+        if (py >= 201 && py < 203 && px > 262 && px < 538) col = Rgb(0x2E8A50);
+        return Ink{col, 1};
+    });
+}
+
+} // namespace
+
+Canvas Layout() {
+    Canvas c(800, 600);
+    TopStrip(c);
+    BottomStrip(c);
+    DialogFrame(c);
+    return c;
+}
+
+Canvas Buttons() {
+    // Face tints of the six looks: start/exit, end/enter, new name, spare,
+    // page buttons (and the dialog's), sound.
+    constexpr int kTints[6] = {0x7A2C2C, 0x2C4C84, 0x6E5C20, 0x4C505C, 0x1E6064, 0x54307A};
+    Canvas c(64, 864);
+    for (int look = 0; look < 6; ++look)
+        for (int state = 1; state <= 3; ++state) {
+            const int y0 = look * 144 + (state - 1) * 48;
+            const Colour tint = Rgb(kTints[look]);
+            const bool pressed = state == 3, hovered = state == 2;
+            const Rect b{2, float(y0) + 3, 62, float(y0) + 45};
+            Shade(c, 0, y0, 64, 48, [&](float px, float py) {
+                const float d = RoundRectDistance(px, py, b.x0, b.y0, b.x1, b.y1, 8);
+                if (d > 0) {
+                    // Drop shadow below and right, gone when pressed down.
+                    const float ds = RoundRectDistance(px - 1.5f, py - 2, b.x0, b.y0, b.x1, b.y1, 8);
+                    if (!pressed && ds < 0) return Ink{Rgb(0x06080E), 1};
+                    return Ink{};
+                }
+                const float t = Clamp01((py - b.y0) / (b.y1 - b.y0));
+                float level = hovered ? 0.75f : pressed ? 0.42f : 0.55f;
+                // Convex face, lighter above; pressed it is concave.
+                level *= pressed ? 0.8f + 0.4f * t : 1.25f - 0.5f * t;
+                Colour col = Scale(tint, level);
+                if (d > -3.0f) {
+                    const float lx = (px - 32) / 60, ly = (py - float(y0) - 24) / 42;
+                    const bool upperLeft = lx + ly < 0;
+                    const bool lit = pressed ? !upperLeft : upperLeft;
+                    col = lit ? Mix(tint, Rgb(0xFFFFFF), hovered ? 0.55f : 0.38f) : Scale(tint, 0.25f);
+                    if (d > -1.0f) col = hovered ? Mix(tint, Rgb(0xC8FFD0), 0.6f) : Rgb(0x05070C);
+                }
+                return Ink{col, 1};
+            });
+        }
+    return c;
+}
+
+Canvas Background() {
+    Canvas c(800, 518);
+    Shade(c, 0, 0, 800, 518, [&](float px, float py) {
+        // Deep blue, a little lighter behind the board, darker towards the edges.
+        const float dx = (px - 400) / 460, dy = (py - 330) / 300;
+        const float light = 1.0f - 0.45f * Clamp01(dx * dx + dy * dy);
+        Colour col = Scale(Rgb(0x182236), light);
+        // A fine lattice of dimples, barely there.
+        const float gx = std::fmod(px, 24.0f) - 12, gy = std::fmod(py, 24.0f) - 12;
+        if (gx * gx + gy * gy < 2.2f) col = Scale(col, 1.22f);
+        col = Scale(col, 1.0f + Grain(int(px), int(py)) * 0.03f);
+        return Ink{col, 1};
+    });
+    return c;
+}
+
+} // namespace assets
