@@ -45,4 +45,9 @@ struct Game;
 // Throws away board and game and builds a fresh idle board for the chosen mode.
 void NewGame(Game& game);
 
+// Creates the board objects from slot LastSlot + 1 on (cells, swatches, code
+// balls, rating balls) and thinks up the secret code under `repeatLimit`.
+// n and r must be a row of the mode table of the current GameMode.
+void BuildBoard(Game& game, int16_t n, int16_t r, int16_t repeatLimit);
+
 }  // namespace orbitex

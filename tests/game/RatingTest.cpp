@@ -1,0 +1,170 @@
+// The rating counts: the listed cases, then the closed-form counts on many
+// random codes and attempts of every mode.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "game/Board.h"
+#include "game/Modes.h"
+#include "game/Rating.h"
+#include "platform/HeadlessMachine.h"
+#include "shell/Game.h"
+
+namespace orbitex {
+namespace {
+
+using Colours = std::vector<int16_t>;
+
+TEST(Rating, RowCases) {
+    const struct {
+        Colours code, attempt;
+        RatingCounts expected;
+    } cases[] = {
+        {{2, 2, 3, 4}, {2, 5, 2, 2}, {1, 1, 0}},  // the third 2 finds no free 2
+        {{3, 4, 3, 5}, {3, 3, 3, 3}, {2, 0, 0}},
+        {{5, 6, 7, 4}, {4, 5, 6, 7}, {0, 4, 0}},
+        {{2, 3, 4, 5}, {2, 3, 4, 5}, {4, 0, 0}},
+        {{2, 3, 4, 5, 6, 7, 8, 9}, {9, 8, 7, 6, 5, 4, 3, 2}, {0, 8, 0}},
+        {{2, 2, 2, 2, 2}, {3, 3, 3, 3, 2}, {1, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RateRow(c.attempt, c.code), c.expected);
+}
+
+TEST(Rating, SquareCases) {
+    // Rows from the top: (h1 d1, h1 d2) over (h2 d1, h2 d2).
+    const struct {
+        Colours code, attempt;
+        RatingCounts expected;
+    } cases[] = {
+        {{2, 3, 4, 2}, {4, 2, 2, 2}, {1, 2, 0}},
+        {{4, 5, 2, 3}, {2, 3, 4, 5}, {0, 4, 0}},  // every column right, heights swapped
+        {{3, 2, 5, 4}, {2, 3, 4, 5}, {0, 0, 4}},  // every colour in the other column
+        {{2, 3, 3, 2}, {2, 2, 2, 2}, {2, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RateSquare(2, c.attempt, c.code), c.expected);
+    // n = 3: three golds, column 1 right at swapped heights, the rest nowhere.
+    const Colours code = {2, 3, 4, /**/ 5, 6, 7, /**/ 8, 9, 10};
+    const Colours attempt = {5, 4, 4, /**/ 2, 11, 7, /**/ 8, 11, 11};
+    EXPECT_EQ(RateSquare(3, attempt, code), (RatingCounts{3, 2, 0}));
+    const Colours swapped = {2, 4, 3, /**/ 5, 7, 6, /**/ 8, 10, 9};
+    EXPECT_EQ(RateSquare(3, swapped, code), (RatingCounts{3, 0, 6}));
+}
+
+// The counts as sums of minima, computed another way than the visiting loops.
+RatingCounts ClosedFormRow(const Colours& a, const Colours& s) {
+    RatingCounts r;
+    std::array<int, 32> inA{}, inS{};
+    for (size_t k = 0; k < a.size(); ++k) {
+        r.Gold += a[k] == s[k];
+        ++inA[static_cast<size_t>(a[k])];
+        ++inS[static_cast<size_t>(s[k])];
+    }
+    for (size_t x = 0; x < inA.size(); ++x) r.Silver += std::min(inA[x], inS[x]);
+    r.Silver -= r.Gold;
+    return r;
+}
+
+RatingCounts ClosedFormSquare(int n, const Colours& a, const Colours& s) {
+    RatingCounts r;
+    // a(d, x), s(d, x): non-gold cells of colour x in column d.
+    std::array<std::array<int, 32>, 8> ac{}, sc{};
+    for (int h = 0; h < n; ++h) {
+        for (int d = 0; d < n; ++d) {
+            const size_t i = static_cast<size_t>(n * h + d);
+            if (a[i] == s[i]) {
+                ++r.Gold;
+            } else {
+                ++ac[static_cast<size_t>(d)][static_cast<size_t>(a[i])];
+                ++sc[static_cast<size_t>(d)][static_cast<size_t>(s[i])];
+            }
+        }
+    }
+    std::array<int, 32> leftA{}, leftS{};
+    for (size_t d = 0; d < static_cast<size_t>(n); ++d) {
+        for (size_t x = 0; x < 32; ++x) {
+            const int silver = std::min(ac[d][x], sc[d][x]);
+            r.Silver += silver;
+            leftA[x] += ac[d][x] - silver;
+            leftS[x] += sc[d][x] - silver;
+        }
+    }
+    for (size_t x = 0; x < 32; ++x) r.Bronze += std::min(leftA[x], leftS[x]);
+    return r;
+}
+
+TEST(Rating, CountsEqualTheClosedFormInEveryMode) {
+    std::mt19937 random(20261215);
+    int tried = 0;
+    for (int mode = 1; mode <= kModeCount; ++mode) {
+        const ModeInfo& m = ModeOf(mode);
+        const int cells = CellsPerAttempt(m);
+        // Few colours as well as the mode's own, so that repeats are common.
+        for (const int colours : {2, 3, static_cast<int>(m.Colours)}) {
+            std::uniform_int_distribution<int> colour(2, colours + 1);
+            for (int i = 0; i < 400; ++i) {
+                Colours a(static_cast<size_t>(cells)), s(static_cast<size_t>(cells));
+                for (auto& c : a) c = static_cast<int16_t>(colour(random));
+                for (auto& c : s) c = static_cast<int16_t>(colour(random));
+                const RatingCounts got = m.Is3D ? RateSquare(m.CodeSize, a, s) : RateRow(a, s);
+                const RatingCounts want = m.Is3D ? ClosedFormSquare(m.CodeSize, a, s) : ClosedFormRow(a, s);
+                ASSERT_EQ(got, want) << "mode " << mode << " case " << i;
+                ++tried;
+            }
+        }
+    }
+    EXPECT_EQ(tried, 8 * 3 * 400);
+}
+
+class RateAttemptTest : public ::testing::Test {
+protected:
+    void Start(int mode) {
+        game->panel.GameMode = mode;
+        NewGame(*game);
+    }
+    void Fill(int attempt, const Colours& colours) {
+        for (size_t c = 0; c < colours.size(); ++c) game->board.CellColour[attempt][c + 1] = colours[c];
+        game->board.CurrentAttempt = static_cast<int16_t>(attempt);
+    }
+    void SetCode(const Colours& colours) {
+        for (size_t c = 0; c < colours.size(); ++c) game->board.SecretCode[c + 1] = colours[c];
+    }
+    HeadlessMachine machine;
+    std::unique_ptr<Game> game = std::make_unique<Game>(machine);
+};
+
+TEST_F(RateAttemptTest, StoresTheCountsOfTheCurrentAttemptAndWinsOnAllGold) {
+    Start(1);
+    BoardState& b = game->board;
+    SetCode({2, 2, 3, 4});
+    Fill(3, {2, 5, 2, 2});
+    RateAttempt(*game);
+    EXPECT_EQ(b.GoldCount[3], 1);
+    EXPECT_EQ(b.SilverCount[3], 1);
+    EXPECT_EQ(b.CurrentAttempt, 3);  // advanced by the caller
+    EXPECT_FALSE(b.GameWon || b.GameOver);
+    Fill(8, {2, 2, 3, 4});  // the last attempt may win too
+    RateAttempt(*game);
+    EXPECT_EQ(b.GoldCount[8], 4);
+    EXPECT_TRUE(b.GameWon && b.GameOver);
+
+    Start(6);
+    SetCode({3, 2, 5, 4});
+    Fill(1, {2, 3, 4, 5});
+    RateAttempt(*game);
+    EXPECT_EQ(b.BronzeCount[1], 4);
+    EXPECT_EQ(b.SilverCount[1], 0);
+    EXPECT_EQ(b.GoldCount[1], 0);
+    EXPECT_FALSE(b.GameWon || b.GameOver);
+    Fill(2, {3, 2, 5, 4});
+    RateAttempt(*game);
+    EXPECT_EQ(b.GoldCount[2], 4);
+    EXPECT_TRUE(b.GameWon && b.GameOver);
+}
+
+}  // namespace
+}  // namespace orbitex
