@@ -1,0 +1,27 @@
+#pragma once
+
+namespace orbitex {
+
+struct Game;
+
+// Slots of the exit dialog: its frame and its three answers.
+constexpr int kDialogFrameSlot = 19;
+constexpr int kYesButton = 15;
+constexpr int kNoButton = 16;
+constexpr int kCoinButton = 17;
+
+// Creates the frame and the "JA", "NEIN" and "?" buttons. The caller sets DialogOpen.
+void OpenDialog(Game& game);
+
+// Removes the dialog if it is open.
+void CloseDialog(Game& game);
+
+// The question, queued by the panel while the dialog is open.
+void DialogQuestion(Game& game);
+
+// The answers, for the left mouse button held on them.
+void AnswerYes(Game& game);
+void AnswerNo(Game& game);
+void AnswerCoin(Game& game);
+
+}  // namespace orbitex

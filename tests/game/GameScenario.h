@@ -1,0 +1,138 @@
+#pragma once
+// A game on the headless front end with the real pictures of the run folder,
+// played through the mouse handlers and the frame tick only, as a person would.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/Board.h"
+#include "game/Modes.h"
+#include "platform/HeadlessMachine.h"
+#include "shell/Game.h"
+
+namespace orbitex::test {
+
+// Panel buttons by their centres.
+struct ScreenPoint {
+    int32_t x, y;
+};
+inline constexpr ScreenPoint kStartButton{240, 43};
+inline constexpr ScreenPoint kEndeButton{320, 43};
+inline constexpr ScreenPoint kExitButton{561, 43};
+inline constexpr ScreenPoint kSoundButton{653, 520};
+inline constexpr ScreenPoint kHelpButton{147, 520};
+inline constexpr ScreenPoint kGameButton{47, 520};
+inline constexpr ScreenPoint kYesButton{321, 348};
+inline constexpr ScreenPoint kNoButton{481, 348};
+inline constexpr ScreenPoint kCoinButton{400, 320};
+
+// Mode menu entries: mode 1..8; repetition limits 1..4.
+inline ScreenPoint ModeEntry(int mode) {
+    constexpr int32_t y[9] = {0, 50, 60, 70, 80, 90, 120, 130, 140};
+    return {60, y[mode]};
+}
+inline ScreenPoint LimitEntry(int limit) { return {140, 40 + 10 * limit}; }
+
+class GameScenario : public ::testing::Test {
+protected:
+    static constexpr int32_t kClock = 45296789;  // 12:34:56.789
+
+    void SetUp() override {
+        const std::string run = ORBITEX_RUN_DIR;
+        machine = std::make_unique<HeadlessMachine>(run);
+        machine->SetClock(kClock);
+        game = std::make_unique<Game>(*machine);
+        FormCreate(*game);
+        Tick(11);
+        if (!game->shell.StartUpError.empty()) {
+            GTEST_SKIP() << "the game's pictures are not in " << run << "/res yet (" << game->shell.StartUpError
+                         << "); build the assets target and run again";
+        }
+    }
+
+    Game& G() { return *game; }
+    BoardState& B() { return game->board; }
+
+    // One tick; the waves it started are kept in `waves`.
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            machine->Waves().clear();
+            DXTimer1Timer(*game);
+        }
+    }
+    bool WaveStarted(std::string_view name) const {
+        for (const StartedWave& w : machine->Waves())
+            if (w.name == name) return true;
+        return false;
+    }
+
+    void MoveTo(int32_t x, int32_t y) { DXDraw1MouseMove(*game, x, y); }
+    void MoveTo(ScreenPoint p) { MoveTo(p.x, p.y); }
+    void Down(MouseButton b = MouseButton::Left) { DXDraw1MouseDown(*game, b, false, game->mouse.MouseX, game->mouse.MouseY); }
+    void Up(MouseButton b = MouseButton::Left) { DXDraw1MouseUp(*game, b, false, game->mouse.MouseX, game->mouse.MouseY); }
+
+    // A panel button held for `ticks` ticks, then released.
+    void HoldButton(ScreenPoint p, int ticks = 1, MouseButton b = MouseButton::Left) {
+        MoveTo(p);
+        Down(b);
+        Tick(ticks);
+        Up(b);
+        Tick();
+    }
+    // A click as the platform reports it: press, release, click; then the tick that sees it.
+    void ClickAt(ScreenPoint p) {
+        MoveTo(p);
+        Down();
+        Up();
+        DXDraw1Click(*game);
+        Tick();
+    }
+
+    ScreenPoint ObjectCentre(int16_t slot) const { return {game->objects.ObjX[slot], game->objects.ObjY[slot]}; }
+    ScreenPoint SwatchOf(int32_t colour) const { return ObjectCentre(game->board.SwatchSlot[colour - 1]); }
+    ScreenPoint CellOf(int32_t attempt, int32_t cell) const { return ObjectCentre(game->board.CellSlot[attempt][cell]); }
+    int32_t Cells() const { return CellsPerAttempt(ModeOf(game->panel.GameMode)); }
+
+    // Presses the swatch of `colour` and, still holding, moves onto the cell;
+    // the colour lands in the tick after the move.
+    void PlaceColour(int32_t cell, int32_t colour) {
+        MoveTo(SwatchOf(colour));
+        Down();
+        Tick();
+        MoveTo(CellOf(B().CurrentAttempt, cell));
+        Tick();
+        Up();
+    }
+    // Fills the current attempt with `colours`; the attempt is rated in the
+    // tick of its last cell.
+    void PlayAttempt(const std::vector<int16_t>& colours) {
+        for (size_t c = 0; c < colours.size(); ++c) PlaceColour(static_cast<int32_t>(c) + 1, colours[c]);
+    }
+    std::vector<int16_t> SecretCode() const {
+        return {B().SecretCode.begin() + 1, B().SecretCode.begin() + 1 + Cells()};
+    }
+    const BoardState& B() const { return game->board; }
+
+    // Whether the last tick queued `text` in `font` at (x, y); any place if x < 0.
+    bool Queued(std::string_view text, int16_t font = -1, int32_t x = -1, int32_t y = -1) const {
+        const TextLog& log = game->glyphs.Log;
+        for (int32_t i = 0; i < log.CallCount; ++i) {
+            const TextCall& c = log.Calls[static_cast<size_t>(i)];
+            if (log.TextOf(c) != text) continue;
+            if (font >= 0 && c.Font != font) continue;
+            if (x >= 0 && (c.X != x || c.Y != y)) continue;
+            return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<HeadlessMachine> machine;
+    std::unique_ptr<Game> game;
+};
+
+}  // namespace orbitex::test
