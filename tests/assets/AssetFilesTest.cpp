@@ -279,11 +279,29 @@ TEST(AssetWaves, EmbeddedWavesHaveTheirRatesSizesAndQuietEnds) {
     }
 }
 
+// Runs the generator into a folder of the temporary directory; with lowscores,
+// a players' file is put there first.
+fs::path Generate(const std::string& name, const Bytes* lowscores = nullptr, bool fresh = true) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("orbitex_assets_" + name);
+    if (fresh) fs::remove_all(dir);
+    fs::create_directories(dir / "run");
+    if (lowscores) {
+        std::ofstream(dir / "run" / "groar.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(lowscores->data()), std::streamsize(lowscores->size()));
+    }
+    const std::string cmd = std::string("\"") + ORBITEX_ASSETS_EXE + "\" --out \"" + (dir / "run").string() +
+                            "\" --embedded \"" + (dir / "EmbeddedWaves.cpp").string() + "\" --waves-dir \"" +
+                            (dir / "waves").string() + "\" --font \"" ORBITEX_DEJAVU_BOLD "\"";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return dir;
+}
+
 // Records per row in the file: seven places and one never written.
 constexpr int kRecord = 16;
 
 TEST(AssetLowscores, StartingFileHasItsLayoutAndBeatableScores) {
-    const Bytes f = ReadAll(fs::path(ORBITEX_RUN_DIR) / "groar.dat");
+    // A fresh one: the run folder's file may already hold players' games.
+    const Bytes f = ReadAll(Generate("lowscores") / "run" / "groar.dat");
     ASSERT_EQ(f.size(), 4208u);
     const int attempts[8] = {8, 12, 16, 20, 24, 8, 16, 24};
     for (int row = 1; row <= 33; ++row) {
@@ -317,42 +335,23 @@ TEST(AssetLowscores, StartingFileHasItsLayoutAndBeatableScores) {
     }
 }
 
-// Runs the generator into a fresh folder.
-fs::path Generate(const std::string& name, const Bytes* lowscores = nullptr) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("orbitex_assets_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir / "run");
-    if (lowscores) {
-        std::ofstream(dir / "run" / "groar.dat", std::ios::binary)
-            .write(reinterpret_cast<const char*>(lowscores->data()), std::streamsize(lowscores->size()));
-    }
-    const std::string cmd = std::string("\"") + ORBITEX_ASSETS_EXE + "\" --out \"" + (dir / "run").string() +
-                            "\" --embedded \"" + (dir / "EmbeddedWaves.cpp").string() + "\" --waves-dir \"" +
-                            (dir / "waves").string() + "\" --font \"" ORBITEX_DEJAVU_BOLD "\"";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    return dir;
-}
-
 TEST(AssetGenerator, TwoRunsGiveIdenticalBytesAndKeepExistingLowscores) {
-    const Bytes players(4208, 7);
-    const fs::path a = Generate("a"), b = Generate("b", &players);
+    const fs::path a = Generate("a"), b = Generate("b");
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(a)) {
         if (!entry.is_regular_file()) continue;
         const fs::path rel = fs::relative(entry.path(), a);
-        SCOPED_TRACE(rel.string());
         ++files;
-        if (rel == fs::path("run/groar.dat")) {
-            EXPECT_EQ(ReadAll(b / rel), players) << "a rebuild keeps the players' lowscores";
-            EXPECT_EQ(ReadAll(entry.path()), ReadAll(fs::path(ORBITEX_RUN_DIR) / "groar.dat"));
-        } else {
-            EXPECT_EQ(ReadAll(entry.path()), ReadAll(b / rel));
-        }
+        EXPECT_EQ(ReadAll(entry.path()), ReadAll(b / rel)) << rel;
     }
-    EXPECT_EQ(files, 15 + 1 + 1 + 5);
+    EXPECT_EQ(files, 15 + 1 + 1 + 5) << "pictures, lowscores, embedded waves, wave files";
     // The waves written for listening are the ones compiled into the game.
     for (const orbitex::EmbeddedWave& w : orbitex::kEmbeddedWaves)
         EXPECT_EQ(ReadAll(a / "waves" / w.name), Bytes(w.data, w.data + w.size)) << w.name;
+    // A rebuild over a folder with players' lowscores leaves them alone.
+    const Bytes players(4208, 7);
+    Generate("b", &players, false);
+    EXPECT_EQ(ReadAll(b / "run" / "groar.dat"), players);
 }
 
 } // namespace

@@ -96,7 +96,7 @@ Ink BallInk(float px, float py, float cx, float cy, float r, int number, float k
     // Light bounced back from below keeps the shadow side from going flat.
     const float bounce = std::pow(1 - l.nz, 2.0f) * std::max(0.0f, dy) * 0.35f;
     Colour body = Scale(base, 0.16f + 0.9f * l.diffuse + bounce);
-    const float sym = 0.38f;
+    const float sym = 0.46f;
     if (InSymbol(st.symbol, dx / sym, dy / sym)) {
         const Colour mark = Luma(base) > 0.5f ? Scale(base, 0.28f) : Mix(base, Rgb(0xFFFFFF), 0.78f);
         body = Scale(mark, 0.5f + 0.6f * l.diffuse);
@@ -204,8 +204,8 @@ Canvas RatingBalls() {
                 const float d = std::sqrt(dx * dx + dy * dy);
                 if (d <= 1) {
                     // The count is drawn over the middle: keep it a dark, sunken plate.
-                    if (d < 0.62f) {
-                        const float lip = Smooth(0.48f, 0.62f, d);
+                    if (d < 0.56f) {
+                        const float lip = Smooth(0.44f, 0.56f, d);
                         const Colour plate = Scale(metal, 0.14f + 0.1f * Clamp01(dy + 0.5f));
                         return Ink{Mix(plate, Scale(metal, 0.45f), lip), 1.0f};
                     }

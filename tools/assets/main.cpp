@@ -1,6 +1,7 @@
 // orbitex-assets: writes every picture, the waves and the starting lowscore file.
 //
 //   orbitex-assets --out RUN_DIR [--embedded FILE.cpp] [--waves-dir DIR] [--font TTF]
+//   orbitex-assets --out RUN_DIR --lowscores-only
 //
 // Pictures go to RUN_DIR/res/..., "groar.dat" to RUN_DIR only when none is there
 // yet (it holds the players' lowscores), the waves as C++ arrays to FILE.cpp and,
@@ -34,7 +35,8 @@ void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }
 
 int Usage() {
-    std::cerr << "usage: orbitex-assets --out RUN_DIR [--embedded FILE.cpp] [--waves-dir DIR] [--font TTF]\n";
+    std::cerr << "usage: orbitex-assets --out RUN_DIR [--embedded FILE.cpp] [--waves-dir DIR] [--font TTF]\n"
+                 "       orbitex-assets --out RUN_DIR --lowscores-only\n";
     return 2;
 }
 
@@ -43,8 +45,13 @@ int Usage() {
 int main(int argc, char** argv) {
     fs::path out, embedded, wavesDir;
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    bool lowscoresOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--lowscores-only") {
+            lowscoresOnly = true;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         if (a == "--out") out = argv[++i];
         else if (a == "--embedded") embedded = argv[++i];
@@ -55,6 +62,10 @@ int main(int argc, char** argv) {
     if (out.empty()) return Usage();
 
     try {
+        const fs::path lowscores = out / "groar.dat";
+        if (!fs::exists(lowscores)) WriteBytes(lowscores, StartingLowscores());
+        if (lowscoresOnly) return 0;
+
         struct Job {
             const char* path;
             std::function<Picture()> draw;
@@ -87,9 +98,6 @@ int main(int argc, char** argv) {
         }
         if (!wavesDir.empty())
             for (int i = 0; i < 5; ++i) WriteBytes(wavesDir / kWaves[i].name, waves[std::size_t(i)]);
-
-        const fs::path lowscores = out / "groar.dat";
-        if (!fs::exists(lowscores)) WriteBytes(lowscores, StartingLowscores());
     } catch (const std::exception& e) {
         std::cerr << "orbitex-assets: " << e.what() << "\n";
         return 1;
