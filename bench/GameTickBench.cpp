@@ -1,0 +1,68 @@
+// The full frame tick on a finished game: every attempt filled and rated, the
+// code revealed, all rating numbers queued. Mode 8 is the largest board.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "game/Board.h"
+#include "game/Modes.h"
+#include "game/Rating.h"
+#include "platform/HeadlessMachine.h"
+#include "shell/Game.h"
+
+namespace orbitex {
+namespace {
+
+void FinishedGameTick(benchmark::State& state) {
+    const auto mode = static_cast<int32_t>(state.range(0));
+    HeadlessMachine machine(ORBITEX_RUN_DIR);
+    machine.SetClock(45296789);
+    auto game = std::make_unique<Game>(machine);
+    Game& g = *game;
+    FormCreate(g);
+    for (int i = 0; i <= 10; ++i) DXTimer1Timer(g);
+    if (!g.shell.StartUpError.empty()) {
+        state.SkipWithError(g.shell.StartUpError.c_str());
+        return;
+    }
+    // The mode as a player picks it, then START.
+    constexpr int32_t kMenuY[9] = {0, 50, 60, 70, 80, 90, 120, 130, 140};
+    DXDraw1MouseMove(g, 60, kMenuY[mode]);
+    DXDraw1Click(g);
+    DXTimer1Timer(g);
+    DXDraw1MouseMove(g, 240, 43);
+    DXDraw1MouseDown(g, MouseButton::Left, false, 240, 43);
+    DXTimer1Timer(g);
+    DXDraw1MouseUp(g, MouseButton::Left, false, 240, 43);
+
+    // Fill and rate every attempt without winning: a colour the code lacks
+    // in the first cell keeps every attempt short of all gold.
+    BoardState& b = g.board;
+    const ModeInfo& m = ModeOf(mode);
+    const int32_t cells = CellsPerAttempt(m);
+    for (int32_t j = 1; j <= b.AttemptCount; ++j) {
+        for (int32_t c = 1; c <= cells; ++c) b.CellColour[j][c] = static_cast<int16_t>(2 + (j + c) % m.Colours);
+        if (b.CellColour[j][1] == b.SecretCode[1]) b.CellColour[j][1] = static_cast<int16_t>(2 + (b.SecretCode[1] - 1) % m.Colours);
+        b.CurrentAttempt = static_cast<int16_t>(j);
+        RateAttempt(g);
+    }
+    b.CurrentAttempt = static_cast<int16_t>(b.AttemptCount + 1);
+    b.GameOver = true;
+    DXDraw1MouseMove(g, 400, 300);
+    DXTimer1Timer(g);
+
+    for (auto _ : state) {
+        DXTimer1Timer(g);
+        benchmark::DoNotOptimize(machine.LastFrame().Pixels.data());
+    }
+    state.SetLabel(b.GameOver && !b.GameWon ? "game over" : "NOT OVER");
+}
+BENCHMARK(FinishedGameTick)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace orbitex
+
+// The bench target links the library without its main.
+BENCHMARK_MAIN();
