@@ -1,1 +1,177 @@
-int main() { return 2; }
+// orbitex-replay: the game core driven by a script, headless. Bug reports and
+// end-to-end checks replay the same ticks and mouse events the game would see.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Dump.h"
+#include "Script.h"
+#include "platform/Bmp.h"
+#include "platform/HeadlessMachine.h"
+#include "platform/SdlCommandLine.h"
+#include "shell/Game.h"
+
+namespace {
+
+using orbitex::replay::Command;
+using orbitex::replay::Op;
+
+constexpr int32_t kTickMs = 33;
+constexpr int32_t kDayMs = 86400000;
+
+const char* kUsage =
+    "usage: orbitex-replay [--dir DIR] [--clock MS] SCRIPT\n"
+    "Runs the game headless in DIR (default: here) under the commands of SCRIPT:\n"
+    "  tick N | move X Y | down left|right [ctrl] | up left|right | click\n"
+    "  shot FILE.bmp|FILE.png | dump FILE|-\n"
+    "The time of day starts at 0 ms and advances 33 ms per tick; --clock MS freezes it.\n";
+
+int UsageError(const std::string& why) {
+    std::fprintf(stderr, "orbitex-replay: %s\n%s", why.c_str(), kUsage);
+    return 2;
+}
+
+bool EndsWithPng(const std::string& file) {
+    return file.size() >= 4 && (file.compare(file.size() - 4, 4, ".png") == 0 || file.compare(file.size() - 4, 4, ".PNG") == 0);
+}
+
+class Replay {
+public:
+    Replay(bool clockFrozen, int32_t clockMs) : clockFrozen_(clockFrozen), clockMs_(clockMs) {
+        game_ = std::make_unique<orbitex::Game>(machine_);
+        orbitex::FormCreate(*game_);
+    }
+
+    // The exit status if the run has to end here, or -1 to go on.
+    int Run(const Command& c) {
+        orbitex::Game& g = *game_;
+        switch (c.op) {
+            case Op::Tick:
+                for (int32_t i = 0; i < c.count && g.shell.TimerEnabled; ++i) {
+                    machine_.SetClock(clockFrozen_ ? clockMs_ : static_cast<int32_t>((int64_t(ticks_) * kTickMs) % kDayMs));
+                    machine_.Waves().clear();
+                    orbitex::DXTimer1Timer(g);
+                    ++ticks_;
+                    // Once the quit is handled the game would have ended: no further tick runs.
+                    if (!g.shell.TimerEnabled && !g.shell.StartUpError.empty()) {
+                        std::fprintf(stderr, "orbitex-replay: cannot start: %s\n", g.shell.StartUpError.c_str());
+                        return 1;
+                    }
+                }
+                break;
+            case Op::Move:
+                orbitex::DXDraw1MouseMove(g, c.x, c.y);
+                break;
+            case Op::Down:
+                orbitex::DXDraw1MouseDown(g, c.button, c.ctrl, g.mouse.MouseX, g.mouse.MouseY);
+                break;
+            case Op::Up:
+                orbitex::DXDraw1MouseUp(g, c.button, c.ctrl, g.mouse.MouseX, g.mouse.MouseY);
+                break;
+            case Op::Click:
+                orbitex::DXDraw1Click(g);
+                break;
+            case Op::Shot: {
+                // Before the first tick nothing was presented: the screen is the black back buffer.
+                const orbitex::Surface& frame = machine_.PresentCount() > 0 ? machine_.LastFrame() : g.backBuffer;
+                std::string error;
+                const bool ok = EndsWithPng(c.file) ? orbitex::SavePngFile(c.file, frame, error)
+                                                    : orbitex::SaveBmpFile(c.file, frame, error);
+                if (!ok) {
+                    std::fprintf(stderr, "orbitex-replay: line %d: %s\n", c.line, error.c_str());
+                    return 1;
+                }
+                break;
+            }
+            case Op::Dump:
+                if (c.file == "-") {
+                    orbitex::WriteDump(g, std::cout);
+                    std::cout.flush();
+                } else {
+                    std::ofstream out(c.file, std::ios::trunc);
+                    if (out) orbitex::WriteDump(g, out);
+                    if (!out || !out.flush()) {
+                        std::fprintf(stderr, "orbitex-replay: line %d: cannot write %s\n", c.line, c.file.c_str());
+                        return 1;
+                    }
+                }
+                break;
+        }
+        return -1;
+    }
+
+private:
+    orbitex::HeadlessMachine machine_{"."};
+    std::unique_ptr<orbitex::Game> game_;
+    bool clockFrozen_;
+    int32_t clockMs_;
+    int64_t ticks_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = ".";
+    std::string script;
+    bool clockFrozen = false;
+    int32_t clockMs = 0;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--dir" || a == "--clock") {
+            if (i + 1 >= args.size()) return UsageError(std::string(a) + " needs a value");
+            const std::string_view v = args[++i];
+            if (a == "--dir") {
+                dir = v;
+            } else if (!orbitex::ParseTimeOfDay(v, clockMs)) {
+                return UsageError("--clock takes milliseconds after midnight, 0 to 86399999, not '" + std::string(v) + "'");
+            } else {
+                clockFrozen = true;
+            }
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            return UsageError("unknown option '" + std::string(a) + "'");
+        } else if (script.empty()) {
+            script = a;
+        } else {
+            return UsageError("only one script");
+        }
+    }
+    if (script.empty()) return UsageError("no script given");
+
+    std::ifstream in(script);
+    if (!in) {
+        std::fprintf(stderr, "orbitex-replay: cannot read %s\n", script.c_str());
+        return 2;
+    }
+    std::vector<Command> commands;
+    std::string error;
+    if (!orbitex::replay::ParseScript(in, commands, error)) {
+        std::fprintf(stderr, "orbitex-replay: %s: %s\n", script.c_str(), error.c_str());
+        return 2;
+    }
+    // Output files are named from where the tool was started; the game itself
+    // runs in DIR, where it finds res/ and groar.dat.
+    for (Command& c : commands)
+        if ((c.op == Op::Shot || c.op == Op::Dump) && c.file != "-") c.file = std::filesystem::absolute(c.file).string();
+    if (chdir(dir.c_str()) != 0) {
+        std::fprintf(stderr, "orbitex-replay: cannot enter %s\n", dir.c_str());
+        return 2;
+    }
+
+    Replay replay(clockFrozen, clockMs);
+    for (const Command& c : commands)
+        if (const int status = replay.Run(c); status >= 0) return status;
+    return 0;
+}

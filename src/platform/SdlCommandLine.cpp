@@ -1,0 +1,45 @@
+#include "platform/SdlCommandLine.h"
+
+namespace orbitex {
+
+bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& options, std::string& error) {
+    options = {};
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--windowed") {
+            options.windowed = true;
+        } else if (a == "--help") {
+            options.help = true;
+        } else if (a == "--version") {
+            options.version = true;
+        } else if (a == "--clock") {
+            if (i + 1 >= args.size()) {
+                error = "--clock needs a time of day in milliseconds";
+                return false;
+            }
+            if (!ParseTimeOfDay(args[++i], options.clockMs)) {
+                error = "--clock takes milliseconds after midnight, 0 to 86399999, not '" + std::string(args[i]) + "'";
+                return false;
+            }
+            options.clockFrozen = true;
+        } else {
+            error = "unknown argument '" + std::string(a) + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* GameUsage() {
+    return "usage: orbitex [--windowed] [--clock MS]\n"
+           "       orbitex --help | --version\n"
+           "\n"
+           "Starts the game in the current folder, which holds res/ and groar.dat.\n"
+           "  --windowed   a resizable 800 x 600 window instead of the full desktop\n"
+           "  --clock MS   freeze the time of day the secret codes are drawn from\n"
+           "               (milliseconds after midnight, 0 to 86399999)\n"
+           "  --help       this text\n"
+           "  --version    the version\n";
+}
+
+}  // namespace orbitex

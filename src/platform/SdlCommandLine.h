@@ -1,0 +1,38 @@
+#pragma once
+// The command line of `orbitex`.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbitex {
+
+struct GameOptions {
+    bool windowed = false;
+    bool help = false;
+    bool version = false;
+    bool clockFrozen = false;
+    int32_t clockMs = 0;  // the frozen time of day, when clockFrozen
+};
+
+// False with a reason for anything but the known flags.
+bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& options, std::string& error);
+
+// A time of day in milliseconds, 0 .. 86399999, digits only. (Inline: the
+// headless replay tool takes the same flag without linking SDL.)
+inline bool ParseTimeOfDay(std::string_view text, int32_t& ms) {
+    if (text.empty() || text.size() > 8) return false;
+    int32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value > 86399999) return false;
+    ms = value;
+    return true;
+}
+
+const char* GameUsage();
+
+}  // namespace orbitex

@@ -1,0 +1,106 @@
+#include "platform/SdlSound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/EmbeddedWaves.h"
+
+namespace orbitex {
+
+namespace {
+
+constexpr int kStartChannels = 32;
+// Copies of a wave may overlap without limit; this only bounds a runaway.
+constexpr int kMostChannels = 256;
+
+double Gain(int32_t hundredthsOfDb) { return std::pow(10.0, std::min(hundredthsOfDb, 0) / 2000.0); }
+
+}  // namespace
+
+MixLevels WaveLevels(int32_t volume, int32_t pan) {
+    volume = std::clamp(volume, -10000, 0);
+    pan = std::clamp(pan, -10000, 10000);
+    const double gain = Gain(volume);
+    const double left = gain * (pan > 0 ? Gain(-pan) : 1.0);
+    const double right = gain * (pan < 0 ? Gain(pan) : 1.0);
+    const double loudest = std::max(left, right);
+    // The channel volume takes the coarse part (rounded up, so the panning bytes
+    // only ever attenuate further), the bytes the fine part.
+    const int channel = std::clamp(static_cast<int>(std::ceil(loudest * MIX_MAX_VOLUME - 1e-9)), 1, MIX_MAX_VOLUME);
+    const double scale = 255.0 * MIX_MAX_VOLUME / channel;
+    auto byte = [&](double g) { return std::clamp(static_cast<int>(std::lround(g * scale)), 0, 255); };
+    return {channel, byte(left), byte(right)};
+}
+
+SdlSound::SdlSound() {
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "orbitex: no sound: %s\n", SDL_GetError());
+            return;
+        }
+        ownsAudioSubsystem_ = true;
+    }
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        std::fprintf(stderr, "orbitex: no sound: %s\n", Mix_GetError());
+        return;
+    }
+    open_ = true;
+    channels_ = Mix_AllocateChannels(kStartChannels);
+    for (size_t i = 0; i < chunks_.size(); ++i) {
+        const EmbeddedWave& w = kEmbeddedWaves[i];
+        SDL_RWops* rw = SDL_RWFromConstMem(w.data, static_cast<int>(w.size));
+        chunks_[i] = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunks_[i]) std::fprintf(stderr, "orbitex: cannot decode wave %s: %s\n", w.name, Mix_GetError());
+    }
+}
+
+SdlSound::~SdlSound() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (Mix_Chunk* c : chunks_)
+            if (c) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+    }
+    if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlSound::FreeChannel() {
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0 && channels_ < kMostChannels) {
+        const int first = channels_;
+        channels_ = Mix_AllocateChannels(std::min(channels_ * 2, kMostChannels));
+        if (channels_ > first) channel = first;
+    }
+    return channel;
+}
+
+void SdlSound::StartWave(const char* name, int32_t volume, int32_t pan) {
+    if (!open_) return;
+    Mix_Chunk* chunk = nullptr;
+    for (size_t i = 0; i < chunks_.size(); ++i)
+        if (strcasecmp(kEmbeddedWaves[i].name, name) == 0) chunk = chunks_[i];
+    if (!chunk) return;
+    const int channel = FreeChannel();
+    if (channel < 0) return;
+    // A channel forgets its effects when it finishes, and effects set after the
+    // start would let the first buffer out unpanned: set everything first.
+    const MixLevels levels = WaveLevels(volume, pan);
+    Mix_Volume(channel, levels.volume);
+    Mix_SetPanning(channel, static_cast<Uint8>(levels.left), static_cast<Uint8>(levels.right));
+    Mix_PlayChannel(channel, chunk, 0);
+}
+
+void SdlSound::Pause() {
+    if (open_) Mix_Pause(-1);
+}
+
+void SdlSound::Resume() {
+    if (open_) Mix_Resume(-1);
+}
+
+}  // namespace orbitex

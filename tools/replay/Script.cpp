@@ -1,0 +1,109 @@
+#include "Script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace orbitex::replay {
+
+namespace {
+
+bool ParseNumber(const std::string& token, int32_t low, int32_t high, int32_t& out) {
+    int32_t value = 0;
+    const char* end = token.data() + token.size();
+    const auto [ptr, ec] = std::from_chars(token.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool ParseButton(const std::string& token, MouseButton& button) {
+    if (token == "left") button = MouseButton::Left;
+    else if (token == "right") button = MouseButton::Right;
+    else if (token == "middle") button = MouseButton::Middle;
+    else return false;
+    return true;
+}
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    const std::string tail(suffix);
+    if (s.size() < tail.size()) return false;
+    for (size_t i = 0; i < tail.size(); ++i) {
+        char c = s[s.size() - tail.size() + i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != tail[i]) return false;
+    }
+    return true;
+}
+
+// The rest of the line after the command word, trimmed: file names may hold blanks.
+std::string RestOf(const std::string& text, const std::string& word) {
+    size_t at = text.find(word) + word.size();
+    size_t end = text.find_last_not_of(" \t\r");
+    at = text.find_first_not_of(" \t", at);
+    if (at == std::string::npos || end == std::string::npos || end < at) return {};
+    return text.substr(at, end - at + 1);
+}
+
+bool Fail(std::string& why, std::string message) {
+    why = std::move(message);
+    return false;
+}
+
+bool ParseLine(const std::string& text, Command& c, std::string& why) {
+    std::istringstream words(text);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    const std::string& op = w[0];
+    const size_t args = w.size() - 1;
+    if (op == "tick") {
+        c.op = Op::Tick;
+        if (args != 1) return Fail(why, "tick takes one count");
+        if (!ParseNumber(w[1], 0, 100000000, c.count)) return Fail(why, "bad number '" + w[1] + "'");
+    } else if (op == "move") {
+        c.op = Op::Move;
+        if (args != 2) return Fail(why, "move takes X and Y");
+        if (!ParseNumber(w[1], 0, 799, c.x)) return Fail(why, "bad number '" + w[1] + "' (X is 0..799)");
+        if (!ParseNumber(w[2], 0, 599, c.y)) return Fail(why, "bad number '" + w[2] + "' (Y is 0..599)");
+    } else if (op == "down" || op == "up") {
+        c.op = op == "down" ? Op::Down : Op::Up;
+        if (args < 1 || args > 2 || !ParseButton(w[1], c.button) || (args == 2 && w[2] != "ctrl"))
+            return Fail(why, op + " takes left, right or middle, then optionally ctrl");
+        c.ctrl = args == 2;
+    } else if (op == "click") {
+        c.op = Op::Click;
+        if (args != 0) return Fail(why, "click takes nothing");
+    } else if (op == "shot") {
+        c.op = Op::Shot;
+        c.file = RestOf(text, op);
+        if (c.file.empty()) return Fail(why, "shot needs a file name");
+        if (!EndsWith(c.file, ".bmp") && !EndsWith(c.file, ".png")) return Fail(why, "shot writes .bmp or .png");
+    } else if (op == "dump") {
+        c.op = Op::Dump;
+        c.file = RestOf(text, op);
+        if (c.file.empty()) return Fail(why, "dump needs a file name or -");
+    } else {
+        return Fail(why, "unknown command '" + op + "'");
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseScript(std::istream& in, std::vector<Command>& commands, std::string& error) {
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        if (const size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        Command c;
+        c.line = line;
+        std::string why;
+        if (!ParseLine(text, c, why)) {
+            error = "line " + std::to_string(line) + ": " + why;
+            return false;
+        }
+        commands.push_back(std::move(c));
+    }
+    return true;
+}
+
+}  // namespace orbitex::replay

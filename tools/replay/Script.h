@@ -1,0 +1,29 @@
+#pragma once
+// The replay script: one command per line, `#` starts a comment.
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "shell/Mouse.h"
+
+namespace orbitex::replay {
+
+enum class Op { Tick, Move, Down, Up, Click, Shot, Dump };
+
+struct Command {
+    Op op = Op::Tick;
+    int line = 0;
+    int32_t count = 0;  // tick
+    int32_t x = 0, y = 0;  // move
+    MouseButton button = MouseButton::Left;  // down, up
+    bool ctrl = false;  // down
+    std::string file;  // shot, dump ("-" = standard output)
+};
+
+// Reads the whole script first, so that a mistake on any line stops the run
+// before anything happened. On failure `error` names the line.
+bool ParseScript(std::istream& in, std::vector<Command>& commands, std::string& error);
+
+}  // namespace orbitex::replay
