@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The real game with a broken picture: after the black start it names the file
+# and the reason on stderr and ends with status 1, never crashing or closing
+# silently.
+set -u
+source "$(dirname "$0")/lib.sh" "$@"
+
+start_xvfb
+while IFS='|' read -r name file reason; do
+    dir="$WORK/run-$name"
+    mkdir -p "$dir"
+    cp -r "$RUN_DIR/res" "$RUN_DIR/groar.dat" "$dir/"
+    case $name in
+        missing) rm "$dir/res/$file" ;;
+        garbage) echo "not a picture" > "$dir/res/$file" ;;
+        truncated) head -c 200 "$RUN_DIR/res/$file" > "$dir/res/$file" ;;
+    esac
+    start_game "$dir"
+    wait_game 30
+    [ "$GAME_STATUS" = 1 ] || fail "$name: status $GAME_STATUS, not 1"
+    grep -q "^orbitex: cannot start: res/$file: .*$reason" "$WORK/game.err" ||
+        fail "$name: stderr does not name res/$file and '$reason'"
+done <<'CASES'
+missing|schriftz/font1gruen.bmp|No such file
+garbage|felder/alle3D2.bmp|not a BMP
+truncated|hgs/hg3.bmp|truncated
+CASES
+echo "missing picture window test passed"
