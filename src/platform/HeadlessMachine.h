@@ -20,7 +20,8 @@ struct StartedWave {
 
 class HeadlessMachine : public Machine {
 public:
-    explicit HeadlessMachine(std::string folder = ".") : folder_(std::move(folder)) {}
+    // Room for the waves of many ticks, so recording one never allocates inside a tick.
+    explicit HeadlessMachine(std::string folder = ".") : folder_(std::move(folder)) { waves_.reserve(256); }
 
     bool LoadPicture(const std::string& path, Surface& out, std::string& error) override;
     void StartWave(const char* name, int32_t volume, int32_t pan) override;

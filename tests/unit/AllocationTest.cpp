@@ -48,6 +48,7 @@ TEST(Allocation, PlayingTicksAllocateNothing) {
         DXDraw1MouseMove(g, p.x, p.y);
         DXDraw1MouseDown(g, MouseButton::Left, false, p.x, p.y);
         for (int i = 0; i < 3; ++i) {
+            h.machine.Waves().clear();
             allocations = 0;
             counting = true;
             DXTimer1Timer(g);
@@ -56,6 +57,7 @@ TEST(Allocation, PlayingTicksAllocateNothing) {
         }
         DXDraw1Click(g);
         DXDraw1MouseUp(g, MouseButton::Left, false, p.x, p.y);
+        h.machine.Waves().clear();
         allocations = 0;
         counting = true;
         DXTimer1Timer(g);
