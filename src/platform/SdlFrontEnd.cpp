@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -121,9 +122,10 @@ public:
                 break;
             case SDL_MOUSEBUTTONDOWN: {
                 MouseButton b;
-                if (ToButton(e.button.button, b))
-                    DXDraw1MouseDown(game_, b, ctrl_.Held(), ClampToScreen(e.button.x, kScreenWidth),
-                                     ClampToScreen(e.button.y, kScreenHeight));
+                if (!ToButton(e.button.button, b)) break;
+                pressedSinceTick_[Index(b)] = true;
+                DXDraw1MouseDown(game_, b, ctrl_.Held(), ClampToScreen(e.button.x, kScreenWidth),
+                                 ClampToScreen(e.button.y, kScreenHeight));
                 break;
             }
             case SDL_MOUSEBUTTONUP: {
@@ -133,8 +135,15 @@ public:
                     e.button.x >= 0 && e.button.x < kScreenWidth && e.button.y >= 0 && e.button.y < kScreenHeight;
                 // The toolkit reports the click before the release.
                 if (b == MouseButton::Left && overDrawing) DXDraw1Click(game_);
-                DXDraw1MouseUp(game_, b, ctrl_.Held(), ClampToScreen(e.button.x, kScreenWidth),
-                               ClampToScreen(e.button.y, kScreenHeight));
+                const Release release{true, ctrl_.Held(), ClampToScreen(e.button.x, kScreenWidth),
+                                      ClampToScreen(e.button.y, kScreenHeight)};
+                // The game samples held buttons once per tick. A press released
+                // before any tick saw it (a quick tap, a touchpad click) would
+                // never act, so its release waits until one tick has run.
+                if (pressedSinceTick_[Index(b)])
+                    heldRelease_[Index(b)] = release;
+                else
+                    DXDraw1MouseUp(game_, b, release.ctrl, release.x, release.y);
                 break;
             }
             default:
@@ -164,6 +173,7 @@ public:
             if (!Ticking() || SDL_GetTicks64() < nextTick_) continue;
 
             DXTimer1Timer(game_);
+            ReleaseHeldButtons();
             if (game_.shell.QuitRequested) return 0;
             if (!game_.shell.TimerEnabled && !game_.shell.StartUpError.empty()) {
                 std::fprintf(stderr, "orbitex: cannot start: %s\n", game_.shell.StartUpError.c_str());
@@ -176,12 +186,33 @@ public:
     }
 
 private:
+    struct Release {
+        bool pending = false;
+        bool ctrl = false;
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    static constexpr MouseButton kButtons[3] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
+    static size_t Index(MouseButton b) { return static_cast<size_t>(b); }
+
     bool Ticking() const { return active_ && game_.shell.TimerEnabled; }
+
+    void ReleaseHeldButtons() {
+        for (MouseButton b : kButtons) {
+            pressedSinceTick_[Index(b)] = false;
+            Release& r = heldRelease_[Index(b)];
+            if (!r.pending) continue;
+            r.pending = false;
+            DXDraw1MouseUp(game_, b, r.ctrl, r.x, r.y);
+        }
+    }
 
     Game& game_;
     SdlScreen& screen_;
     SdlSound& sound_;
     CtrlKeys ctrl_;
+    std::array<bool, 3> pressedSinceTick_{};
+    std::array<Release, 3> heldRelease_{};
     bool active_ = true;  // the game starts active, also without a window manager to give it the focus
     Uint64 nextTick_ = 0;
 };
