@@ -63,6 +63,3 @@ BENCHMARK(FinishedGameTick)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orbitex
-
-// The bench target links the library without its main.
-BENCHMARK_MAIN();
