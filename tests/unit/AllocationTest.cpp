@@ -44,25 +44,21 @@ TEST(Allocation, PlayingTicksAllocateNothing) {
     } path[] = {{240, 43}, {400, 485}, {184, 252}, {184, 300}, {184, 348}, {184, 396},
                 {60, 50},  {653, 520}, {320, 43},  {400, 300}, {560, 43},  {321, 348}};
     long worst = 0;
-    for (const auto& p : path) {
-        DXDraw1MouseMove(g, p.x, p.y);
-        DXDraw1MouseDown(g, MouseButton::Left, false, p.x, p.y);
-        for (int i = 0; i < 3; ++i) {
-            h.machine.Waves().clear();
-            allocations = 0;
-            counting = true;
-            DXTimer1Timer(g);
-            counting = false;
-            worst = std::max<long>(worst, allocations);
-        }
-        DXDraw1Click(g);
-        DXDraw1MouseUp(g, MouseButton::Left, false, p.x, p.y);
-        h.machine.Waves().clear();
+    const auto countedTick = [&] {
+        h.machine.Waves().clear();  // the replay tool empties it the same way each tick
         allocations = 0;
         counting = true;
         DXTimer1Timer(g);
         counting = false;
         worst = std::max<long>(worst, allocations);
+    };
+    for (const auto& p : path) {
+        DXDraw1MouseMove(g, p.x, p.y);
+        DXDraw1MouseDown(g, MouseButton::Left, false, p.x, p.y);
+        for (int i = 0; i < 3; ++i) countedTick();
+        DXDraw1Click(g);
+        DXDraw1MouseUp(g, MouseButton::Left, false, p.x, p.y);
+        countedTick();
         if (g.shell.QuitRequested) break;
     }
     EXPECT_EQ(worst, 0);
