@@ -11,10 +11,12 @@ CLOSE_WINDOW="$BUILD/tests/window/orbitex_close_window"
 RUN_DIR="$BUILD/run"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/orbitex-window.XXXXXX")
 XVFB_PID=""
+WM_PID=""
 GAME_PID=""
 
 cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2>/dev/null
     if [ "${KEEP_WORK:-0}" = 1 ]; then echo "work files kept in $WORK"; else rm -rf "$WORK"; fi
@@ -52,8 +54,14 @@ start_xvfb() {
 # start_game FOLDER ARGS...: orbitex --windowed in FOLDER; output in $WORK/game.{out,err}.
 start_game() {
     local folder=$1; shift
+    start_game_as "$folder" --windowed "$@"
+}
+
+# start_game_as FOLDER ARGS...: orbitex with exactly these flags (full screen without --windowed).
+start_game_as() {
+    local folder=$1; shift
     ( cd "$folder" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" \
-        exec "$ORBITEX" --windowed "$@" > "$WORK/game.out" 2> "$WORK/game.err" ) &
+        exec "$ORBITEX" "$@" > "$WORK/game.out" 2> "$WORK/game.err" ) &
     GAME_PID=$!
 }
 

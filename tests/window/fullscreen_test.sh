@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The default start: full screen on a desktop with a window manager. The game
+# fills the screen scaled up from 800 x 600, the pointer maps back onto the
+# game's pixels (START pressed where it shows), and closing ends it cleanly.
+set -u
+source "$(dirname "$0")/lib.sh" "$@"
+
+CLOCK=2000
+start_xvfb
+openbox > "$WORK/wm.log" 2>&1 &
+WM_PID=$!
+poll 20 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || fail "openbox did not start"
+poll 20 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox is not managing the screen"
+
+start_game_as "$RUN_DIR" --clock "$CLOCK"
+poll 20 window_shown || fail "no window named Orbitex appeared"
+WINDOW=$(xdotool search --name '^Orbitex$' | head -n1)
+full_screen() { xwininfo -id "$WINDOW" | grep -q 'Width: 1024' && xwininfo -id "$WINDOW" | grep -q 'Height: 768'; }
+poll 20 full_screen || fail "the window does not cover the 1024 x 768 screen: $(xwininfo -id "$WINDOW" | grep -E 'Width|Height')"
+
+replay_shot "$WORK/idle.png" "tick 20"
+replay_shot "$WORK/started.png" "tick 20" "move 240 43" "down left" "tick 2" "up left" "tick 2"
+
+# The screen scaled back down to 800 x 600 is compared by how far it is from
+# each expected frame: scaling blurs single pixels, never the whole picture.
+distance() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
+closer_to() {
+    import -window root "$WORK/screen.png" 2>/dev/null || return 1
+    convert "$WORK/screen.png" -resize '800x600!' "$WORK/small.png"
+    local near far
+    near=$(distance "$WORK/small.png" "$1")
+    far=$(distance "$WORK/small.png" "$2")
+    awk -v n="$near" -v f="$far" 'BEGIN { exit !(n < 0.03 && n < f * 0.8) }'
+}
+poll 30 closer_to "$WORK/idle.png" "$WORK/started.png" || fail "the full screen does not show the idle board (see $WORK/small.png)"
+
+# START lies at (240, 43) of the game: (307, 55) on the 1.28 times larger screen.
+xdotool mousemove 307 55
+xdotool mousedown 1
+poll 20 closer_to "$WORK/started.png" "$WORK/idle.png" || fail "START pressed on the scaled screen did not start the game (see $WORK/small.png)"
+xdotool mouseup 1
+
+close_window
+wait_game 20
+[ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS"
+echo "full screen test passed"
