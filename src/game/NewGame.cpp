@@ -9,23 +9,15 @@ namespace orbitex {
 
 namespace {
 
-struct ObjectValues {
+struct BoardObject {
     int16_t kind, image, depth, piece, state, slice;
 };
 
-int16_t TakeSlot(Game& game, const ObjectValues& v, BoardPoint at) {
+int16_t TakeSlot(Game& game, const BoardObject& v, BoardPoint at) {
     ObjectTable& t = game.objects;
-    const int16_t slot = static_cast<int16_t>(++t.LastSlot);
-    CheckSlot(slot);
-    t.ObjUsed[slot] = 1;
-    t.ObjKind[slot] = v.kind;
-    t.ObjImage[slot] = v.image;
-    t.ObjDepth[slot] = v.depth;
-    t.ObjPiece[slot] = v.piece;
-    t.ObjState[slot] = v.state;
+    const auto slot = static_cast<int16_t>(++t.LastSlot);
+    PlaceObject(game, slot, {v.kind, v.image, v.piece, v.state, at.X, at.Y, v.depth});
     t.ObjSlice[slot] = v.slice;
-    t.ObjX[slot] = at.X;
-    t.ObjY[slot] = at.Y;
     return slot;
 }
 

@@ -19,6 +19,19 @@ void ResetObject(Game& game, int16_t slot) {
     t.ObjPiece[slot] = 1;
 }
 
+void PlaceObject(Game& game, int16_t slot, const ObjectValues& v) {
+    CheckSlot(slot);
+    ObjectTable& t = game.objects;
+    t.ObjUsed[slot] = 1;
+    t.ObjKind[slot] = v.kind;
+    t.ObjImage[slot] = v.image;
+    t.ObjPiece[slot] = v.piece;
+    t.ObjState[slot] = v.state;
+    t.ObjX[slot] = v.x;
+    t.ObjY[slot] = v.y;
+    t.ObjDepth[slot] = v.depth;
+}
+
 void ResetAllObjects(Game& game) {
     for (int16_t slot = 1; slot <= kSlotCount; ++slot) ResetObject(game, slot);
 }

@@ -55,6 +55,15 @@ inline void CheckSlot([[maybe_unused]] int slot) { assert(slot >= 1 && slot <= k
 
 struct Game;
 
+// What a builder writes into a slot it fills: picture, piece, state, centre and depth.
+struct ObjectValues {
+    int16_t kind, image, piece, state, x, y, depth;
+};
+
+// Marks the slot used and writes the values. Slice and tag are the few owners'
+// own business and are left as they are.
+void PlaceObject(Game& game, int16_t slot, const ObjectValues& v);
+
 // Frees a slot: used, state, position, tag and source rectangle to 0, piece to 1.
 // Kind, image, depth, sizes and slice are kept for the slot's next owner to overwrite.
 void ResetObject(Game& game, int16_t slot);

@@ -150,15 +150,7 @@ void BuildPanel(Game& game) {
     const int32_t base = t.LastSlot;
     for (const PanelObject& o : kPanelObjects) {
         const auto slot = static_cast<int16_t>(o.fixedSlot ? o.slot : base + o.slot);
-        CheckSlot(slot);
-        t.ObjUsed[slot] = 1;
-        t.ObjKind[slot] = o.kind;
-        t.ObjImage[slot] = 1;
-        t.ObjPiece[slot] = o.piece;
-        t.ObjX[slot] = o.x;
-        t.ObjY[slot] = o.y;
-        t.ObjDepth[slot] = o.depth;
-        t.ObjState[slot] = o.state;
+        PlaceObject(game, slot, {o.kind, 1, o.piece, o.state, o.x, o.y, o.depth});
     }
     t.LastSlot = kPanelLastSlot;
 }

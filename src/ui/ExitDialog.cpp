@@ -37,17 +37,9 @@ constexpr QuestionLine kQuestion[] = {
 }  // namespace
 
 void OpenDialog(Game& game) {
-    ObjectTable& t = game.objects;
     for (const DialogObject& o : kDialogObjects) {
-        t.ObjUsed[o.slot] = 1;
-        t.ObjKind[o.slot] = o.kind;
-        t.ObjImage[o.slot] = 1;
-        t.ObjPiece[o.slot] = kDialogPiece;
-        t.ObjX[o.slot] = o.x;
-        t.ObjY[o.slot] = o.y;
-        t.ObjDepth[o.slot] = o.depth;
-        t.ObjState[o.slot] = o.state;
-        t.ObjTag[o.slot] = o.tag;
+        PlaceObject(game, o.slot, {o.kind, 1, kDialogPiece, o.state, o.x, o.y, o.depth});
+        game.objects.ObjTag[o.slot] = o.tag;
     }
 }
 
