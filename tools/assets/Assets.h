@@ -17,10 +17,6 @@ Colour BallColour(int number);
 Canvas CellSheet(int cellSize, int highestColour);
 // The 3D sheet: a block of four shrinking slices per marking, one row per state.
 Canvas Cells3D();
-constexpr int k3DBlock = 172;
-constexpr int k3DPieces = 3;
-constexpr int k3DStates = 11;
-constexpr int k3DWidth = k3DPieces * k3DBlock + 35; // slice 5 of the last block stays inside
 Canvas RatingBalls();
 
 Canvas Layout();
@@ -33,16 +29,7 @@ Canvas SmallFont(SmallLook look);
 enum class LargeLook { Green, Ice, Gold };
 Canvas LargeFont(LargeLook look, int cellSize, const std::string& fontFile);
 
-// Waves: complete RIFF files.
-struct Wave {
-    const char* name;
-    int rate;
-    std::size_t dataBytes;
-};
-inline constexpr Wave kWaves[5] = {
-    {"ballweg.wav", 11025, 37888}, {"erschein1.wav", 22050, 37888}, {"maser3.WAV", 44100, 24758},
-    {"tusch.wav", 11025, 32768},   {"weiter.wav", 11025, 36196},
-};
+// Waves: complete RIFF files, wave i of sheets::kWaves.
 std::vector<std::uint8_t> SynthesiseWave(int index);
 std::string EmbeddedWavesSource(const std::vector<std::vector<std::uint8_t>>& files);
 

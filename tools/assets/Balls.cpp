@@ -2,11 +2,16 @@
 // perspective slices of the 3D sheet, and the metal rating balls.
 #include "Assets.h"
 #include "Paint.h"
+#include "sheets/PictureSheets.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace assets {
+
+namespace sheets = orbitex::sheets;
+
 namespace {
 
 enum class Symbol { Disc, TriangleUp, Plus, Square, Cross, Diamond, Ring, Star, Bar, TriangleDown, Equals };
@@ -150,13 +155,20 @@ void PaintCell(Canvas& c, int x0, int y0, int w, int h, float cx, float cy, floa
     });
 }
 
+// Every state a sheet holds has a ball style.
+static_assert([] {
+    for (const sheets::CellSheetInfo& s : sheets::kCellSheets)
+        if (s.columns > kHighestColour) return false;
+    return sheets::k3DStates <= kHighestColour;
+}());
+
 } // namespace
 
 Colour BallColour(int number) { return Rgb(kStyles[number].hex); }
 
 Canvas CellSheet(int size, int highestColour) {
-    Canvas c(size * highestColour, size * 3);
-    for (int piece = 1; piece <= 3; ++piece)
+    Canvas c(size * highestColour, size * sheets::kCellMarkings);
+    for (int piece = 1; piece <= sheets::kCellMarkings; ++piece)
         for (int state = 1; state <= highestColour; ++state) {
             const int x0 = (state - 1) * size, y0 = (piece - 1) * size;
             const float centre = float(size) / 2;
@@ -167,39 +179,42 @@ Canvas CellSheet(int size, int highestColour) {
 }
 
 Canvas Cells3D() {
-    struct Slice {
-        int start, width;
+    // Further back means smaller and darker, like balls seen in perspective.
+    struct Depth {
         float scale, light;
     };
-    // Further back means smaller and darker, like balls seen in perspective.
-    constexpr Slice kSlices[5] = {
-        {0, 48, 1.0f, 1.0f}, {48, 46, 0.9f, 0.84f}, {94, 43, 0.8f, 0.7f}, {137, 35, 0.7f, 0.58f}, {172, 35, 0.62f, 0.5f}};
-    Canvas c(k3DWidth, 48 * k3DStates);
-    for (int piece = 1; piece <= k3DPieces; ++piece)
-        for (int slice = 0; slice < 5; ++slice) {
-            // Slice 5 of a block overlaps the next block's front slice; only after
-            // the last block is there room for a picture of its own.
-            if (slice == 4 && piece != k3DPieces) continue;
-            const Slice& s = kSlices[slice];
-            for (int state = 1; state <= k3DStates; ++state) {
-                const int x0 = (piece - 1) * k3DBlock + s.start, y0 = (state - 1) * 48;
-                const float r = 19.0f * s.scale;
-                PaintCell(c, x0, y0, s.width, 48, float(x0) + float(s.width) / 2, float(y0) + 24, r,
-                          std::min(float(s.width) / 2, r + 6.5f) - 0.3f, state, piece, s.light);
+    constexpr int kSliceCount = int(std::size(sheets::kSlices)) - 1;
+    constexpr Depth kDepths[kSliceCount + 1] = {{}, {1.0f, 1.0f}, {0.9f, 0.84f}, {0.8f, 0.7f}, {0.7f, 0.58f}, {0.62f, 0.5f}};
+    constexpr int row = sheets::k3DRow;
+    Canvas c(sheets::k3DWidth, row * sheets::k3DStates);
+    for (int piece = 1; piece <= sheets::k3DBlocks; ++piece)
+        for (int slice = 1; slice <= kSliceCount; ++slice) {
+            // The deepest slice of a block overlaps the next block's front slice;
+            // only after the last block is there room for a picture of its own.
+            if (slice == kSliceCount && piece != sheets::k3DBlocks) continue;
+            const sheets::SliceSpan& s = sheets::kSlices[slice];
+            const int width = s.end - s.start;
+            for (int state = 1; state <= sheets::k3DStates; ++state) {
+                const int x0 = (piece - 1) * sheets::k3DBlock + s.start, y0 = (state - 1) * row;
+                const float r = 19.0f * kDepths[slice].scale;
+                PaintCell(c, x0, y0, width, row, float(x0) + float(width) / 2, float(y0) + float(row) / 2, r,
+                          std::min(float(width) / 2, r + 6.5f) - 0.3f, state, piece, kDepths[slice].light);
             }
         }
     return c;
 }
 
 Canvas RatingBalls() {
-    Canvas c(60, 40);
-    constexpr int kMetals[3] = {0xC07838, 0xC4CAD4, 0xF0C040}; // bronze, silver, gold
-    for (int piece = 1; piece <= 2; ++piece)
-        for (int state = 1; state <= 3; ++state) {
-            const float cx = float((state - 1) * 20) + 10, cy = float((piece - 1) * 20) + 10;
+    constexpr int size = sheets::kRatingBall;
+    Canvas c(sheets::kRatingMetals * size, sheets::kRatingPieces * size);
+    constexpr int kMetals[sheets::kRatingMetals] = {0xC07838, 0xC4CAD4, 0xF0C040}; // bronze, silver, gold
+    for (int piece = 1; piece <= sheets::kRatingPieces; ++piece)
+        for (int state = 1; state <= sheets::kRatingMetals; ++state) {
+            const int x0 = (state - 1) * size, y0 = (piece - 1) * size;
+            const float cx = float(x0) + float(size / 2), cy = float(y0) + float(size / 2);
             const Colour metal = Rgb(kMetals[state - 1]);
             const float r = 8.2f;
-            Shade(c, (state - 1) * 20, (piece - 1) * 20, 20, 20, [&](float px, float py) {
+            Shade(c, x0, y0, size, size, [&](float px, float py) {
                 const float dx = (px - cx) / r, dy = (py - cy) / r;
                 const float d = std::sqrt(dx * dx + dy * dy);
                 if (d <= 1) {

@@ -2,7 +2,8 @@
 // Every glyph gets a dark outline of its own and its anti-aliased edge is
 // blended into that outline, so nothing fringes against the magenta key.
 #include "Assets.h"
-#include "GlyphCells.h"
+#include "sheets/GlyphCells.h"
+#include "sheets/PictureSheets.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace assets {
+
+namespace sheets = orbitex::sheets;
+
 namespace {
 
 struct Rendered {
@@ -87,15 +91,16 @@ Canvas LargeFont(LargeLook lookName, int cell, const std::string& fontFile) {
     int size = cell;
     for (; size > 4; --size) {
         bool all = true;
-        for (char32_t ch : kLargeCells)
+        for (char32_t ch : sheets::kLargeCells)
             if (ch && IsCapitalOrDigit(ch) && !fits(face.Render(ch, size), 0)) all = false;
         if (all) break;
     }
     const int capTop = baseline - face.Render(U'H', size).top;
 
-    Canvas c(cell * 10, cell * 8);
-    for (int g = 0; g < kLargeGlyphs; ++g) {
-        const char32_t ch = kLargeCells[g];
+    constexpr int columns = sheets::kGlyphColumns;
+    Canvas c(cell * columns, cell * sheets::kLargeRows);
+    for (int g = 0; g < sheets::kLargeGlyphs; ++g) {
+        const char32_t ch = sheets::kLargeCells[std::size_t(g)];
         if (!ch) continue;
         // Anything else that does not fit is moved up (descenders) or, failing
         // that, drawn a size smaller.
@@ -111,7 +116,7 @@ Canvas LargeFont(LargeLook lookName, int cell, const std::string& fontFile) {
                 }
             if (ok) break;
         }
-        const int ox = (g % 10) * cell, oy = (g / 10) * cell;
+        const int ox = (g % columns) * cell, oy = (g / columns) * cell;
         const int gx = (cell - r.width) / 2, gy = baseline - r.top + shift;
         std::vector<float> cov(std::size_t(cell) * cell, 0.0f);
         for (int y = 0; y < r.height; ++y)

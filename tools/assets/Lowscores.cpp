@@ -1,5 +1,6 @@
 // The lowscore file the game ships with: every table filled with beatable scores.
 #include "Assets.h"
+#include "sheets/LowscoreRecord.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +8,12 @@
 #include <string_view>
 
 namespace assets {
+
+namespace sheets = orbitex::sheets;
+
 namespace {
 
-constexpr int kRows = 33, kPlaces = 7, kRecord = 16;
-constexpr int kRecords = (kRows - 1) * 8 + kPlaces; // the last row's eighth slot is never written
+constexpr int kPlaces = sheets::kLowscorePlaces;
 
 // Attempts of the eight modes; a row's seventh score equals them, so any win
 // short of the very last attempt enters an untouched table.
@@ -24,20 +27,18 @@ constexpr std::string_view kNames[] = {
     "WILLI", "XAVER", "YVONNE", "ZENZI", "ORBO", "KIM", "LEO", "MIA", "BO", "ELFI", "TOM",
 };
 
-void PutRecord(std::vector<std::uint8_t>& file, int record, std::string_view name, std::int32_t score) {
-    std::uint8_t* r = file.data() + record * kRecord;
-    r[0] = std::uint8_t(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) r[1 + i] = std::uint8_t(name[i]);
-    const auto u = std::uint32_t(score);
-    for (int i = 0; i < 4; ++i) r[12 + i] = std::uint8_t(u >> (8 * i));
+void PutRecord(std::vector<std::uint8_t>& file, int row, int place, std::string_view name, std::int32_t score) {
+    const sheets::Record r = sheets::EncodeRecord(name, score);
+    std::copy(r.begin(), r.end(), file.begin() + std::ptrdiff_t(sheets::RecordIndex(row, place)) * sheets::kRecordSize);
 }
 
 } // namespace
 
 std::vector<std::uint8_t> StartingLowscores() {
-    std::vector<std::uint8_t> file(std::size_t(kRecords) * kRecord, 0);
+    std::vector<std::uint8_t> file(sheets::kLowscoreFileSize, 0);
     constexpr int kNameCount = int(std::size(kNames));
-    for (int row = 1; row <= 32; ++row) {
+    constexpr int kLastRow = sheets::kLowscoreRows;
+    for (int row = 1; row < kLastRow; ++row) {
         const int attempts = kAttempts[std::size_t((row - 1) / 4)];
         int previous = 0;
         for (int place = 1; place <= kPlaces; ++place) {
@@ -47,11 +48,11 @@ std::vector<std::uint8_t> StartingLowscores() {
             previous = score;
             // Spread the names so neighbouring tables do not look alike.
             const auto& name = kNames[((row - 1) * 5 + (place - 1) * 11) % kNameCount];
-            PutRecord(file, (row - 1) * 8 + (place - 1), name, score);
+            PutRecord(file, row, place, name, score);
         }
     }
     // The game never shows the last row; it only carries it through.
-    for (int place = 1; place <= kPlaces; ++place) PutRecord(file, 32 * 8 + (place - 1), "-", 0);
+    for (int place = 1; place <= kPlaces; ++place) PutRecord(file, kLastRow, place, "-", 0);
     return file;
 }
 

@@ -1,11 +1,16 @@
 // The panel strips, the exit dialog's frame, the buttons and the background.
 #include "Assets.h"
 #include "Paint.h"
+#include "sheets/PictureSheets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace assets {
+
+namespace sheets = orbitex::sheets;
+
 namespace {
 
 // Repeatable grain in -1..1: the same pixel always gets the same value.
@@ -51,6 +56,15 @@ struct Rect {
     float x0, y0, x1, y1;
 };
 
+// Shades exactly the rectangle the game cuts as this layout piece.
+template <class F>
+void ShadePiece(Canvas& c, int piece, F f) {
+    const sheets::PieceBox& b = sheets::kLayoutPieces[piece];
+    Shade(c, b.left, b.top, b.right - b.left, b.bottom - b.top, f);
+}
+
+constexpr int kTopStrip = 1, kBottomStrip = 2, kDialogFrame = 5;
+
 // A plate band with a light top edge and a dark bottom edge.
 Ink PlateInk(float px, float py, float top, float bottom, bool lightTop, bool darkBottom) {
     if (py < top || py >= bottom) return {};
@@ -60,8 +74,9 @@ Ink PlateInk(float px, float py, float top, float bottom, bool lightTop, bool da
     return Ink{c, 1};
 }
 
-// The top strip: one plate down to y 187, with screens where the menus, the
-// lowscore summary, and the attempt row or status texts are written.
+// The top strip: one plate stopping three rows short of the strip's lower edge,
+// so the rating balls just below it stay clear, with screens where the menus,
+// the lowscore summary, and the attempt row or status texts are written.
 void TopStrip(Canvas& c) {
     constexpr Rect kScreens[] = {
         {16, 26, 200, 156},  // mode and repetition menus
@@ -69,20 +84,23 @@ void TopStrip(Canvas& c) {
         {230, 92, 570, 182}, // attempt row, status texts, page headings
         {200, 13, 600, 73},  // groove for the five buttons
     };
-    Shade(c, 0, 0, 800, 190, [&](float px, float py) {
+    const sheets::PieceBox& strip = sheets::kLayoutPieces[kTopStrip];
+    ShadePiece(c, kTopStrip, [&](float px, float py) {
         for (const Rect& r : kScreens) {
             const Ink s = ScreenInk(px, py, r.x0, r.y0, r.x1, r.y1);
             if (s.alpha > 0) return s;
         }
-        return PlateInk(px, py, 0, 187, true, true);
+        return PlateInk(px, py, float(strip.top), float(strip.bottom - 3), true, true);
     });
 }
 
 // The bottom strip: side plates for the page buttons, and across the middle
 // only a lower band for the title, so the palette above it stays in view.
 void BottomStrip(Canvas& c) {
-    constexpr float kTop = 480, kBand = 517, kLeft = 208, kRight = 592;
-    Shade(c, 0, 480, 800, 120, [&](float px, float py) {
+    const sheets::PieceBox& strip = sheets::kLayoutPieces[kBottomStrip];
+    const float kTop = strip.top, kBottom = strip.bottom;
+    constexpr float kBand = 517, kLeft = 208, kRight = 592;
+    ShadePiece(c, kBottomStrip, [&](float px, float py) {
         const bool side = px < kLeft || px >= kRight;
         float top = side ? kTop : kBand;
         // Round the inner corners where the side plates meet the band.
@@ -98,7 +116,7 @@ void BottomStrip(Canvas& c) {
         if (py < top) return Ink{};
         const Ink s = ScreenInk(px, py, 282, 527, 518, 569);
         if (s.alpha > 0) return s;
-        Colour col = PlateAt(px, py, kTop, 600);
+        Colour col = PlateAt(px, py, kTop, kBottom);
         // Bevel along every upper edge, dark line along the inner side edges.
         if (py < top + 2) col = kBevelLight;
         if (side && py < kBand && (std::fabs(px - kLeft) < 1.5f || std::fabs(px - kRight) < 1.5f))
@@ -109,15 +127,17 @@ void BottomStrip(Canvas& c) {
 
 // The exit dialog: a raised frame with a sunken field for the question.
 void DialogFrame(Canvas& c) {
-    const Rect f{240, 190, 560, 410};
-    Shade(c, 240, 190, 320, 220, [&](float px, float py) {
+    const sheets::PieceBox& box = sheets::kLayoutPieces[kDialogFrame];
+    const Rect f{float(box.left), float(box.top), float(box.right), float(box.bottom)};
+    const float cx = (f.x0 + f.x1) / 2, cy = (f.y0 + f.y1) / 2;
+    ShadePiece(c, kDialogFrame, [&](float px, float py) {
         const float d = RoundRectDistance(px, py, f.x0, f.y0, f.x1, f.y1, 12);
         if (d > 0) return Ink{};
         const Ink s = ScreenInk(px, py, 250, 222, 550, 292);
         if (s.alpha > 0) return s;
         Colour col = PlateAt(px, py, f.y0, f.y1);
         if (d > -4) {
-            const float lit = Clamp01(0.5f - ((px - 400) / 320 + (py - 300) / 220));
+            const float lit = Clamp01(0.5f - ((px - cx) / (f.x1 - f.x0) + (py - cy) / (f.y1 - f.y0)));
             col = Mix(kBevelDark, Mix(kBevelLight, Rgb(0xA8B8D0), 0.4f), lit);
             if (d > -1) col = kBevelDark;
         }
@@ -130,7 +150,13 @@ void DialogFrame(Canvas& c) {
 } // namespace
 
 Canvas Layout() {
-    Canvas c(800, 600);
+    // The picture reaches just as far as its pieces.
+    int width = 0, height = 0;
+    for (const sheets::PieceBox& b : sheets::kLayoutPieces) {
+        width = std::max(width, int(b.right));
+        height = std::max(height, int(b.bottom));
+    }
+    Canvas c(width, height);
     TopStrip(c);
     BottomStrip(c);
     DialogFrame(c);
@@ -140,15 +166,17 @@ Canvas Layout() {
 Canvas Buttons() {
     // Face tints of the six looks: start/exit, end/enter, new name, spare,
     // page buttons (and the dialog's), sound.
-    constexpr int kTints[6] = {0x7A2C2C, 0x2C4C84, 0x6E5C20, 0x4C505C, 0x1E6064, 0x54307A};
-    Canvas c(64, 864);
-    for (int look = 0; look < 6; ++look)
-        for (int state = 1; state <= 3; ++state) {
-            const int y0 = look * 144 + (state - 1) * 48;
+    constexpr int kTints[sheets::kButtonLooks] = {0x7A2C2C, 0x2C4C84, 0x6E5C20, 0x4C505C, 0x1E6064, 0x54307A};
+    constexpr int w = sheets::kButtonWidth, h = sheets::kButtonHeight, states = sheets::kButtonStates;
+    Canvas c(w, sheets::kButtonLooks * states * h);
+    for (int look = 0; look < sheets::kButtonLooks; ++look)
+        for (int state = 1; state <= states; ++state) {
+            const int y0 = (look * states + state - 1) * h;
             const Colour tint = Rgb(kTints[look]);
             const bool pressed = state == 3, hovered = state == 2;
-            const Rect b{2, float(y0) + 3, 62, float(y0) + 45};
-            Shade(c, 0, y0, 64, 48, [&](float px, float py) {
+            // Room left round the face for the drop shadow.
+            const Rect b{2, float(y0) + 3, float(w - 2), float(y0 + h - 3)};
+            Shade(c, 0, y0, w, h, [&](float px, float py) {
                 const float d = RoundRectDistance(px, py, b.x0, b.y0, b.x1, b.y1, 8);
                 if (d > 0) {
                     // Drop shadow below and right, gone when pressed down.
@@ -162,7 +190,7 @@ Canvas Buttons() {
                 level *= pressed ? 0.8f + 0.4f * t : 1.25f - 0.5f * t;
                 Colour col = Scale(tint, level);
                 if (d > -3.0f) {
-                    const float lx = (px - 32) / 60, ly = (py - float(y0) - 24) / 42;
+                    const float lx = (px - float(w / 2)) / (b.x1 - b.x0), ly = (py - float(y0) - float(h / 2)) / (b.y1 - b.y0);
                     const bool upperLeft = lx + ly < 0;
                     const bool lit = pressed ? !upperLeft : upperLeft;
                     col = lit ? Mix(tint, Rgb(0xFFFFFF), hovered ? 0.55f : 0.38f) : Scale(tint, 0.25f);
@@ -175,8 +203,8 @@ Canvas Buttons() {
 }
 
 Canvas Background() {
-    Canvas c(800, 518);
-    Shade(c, 0, 0, 800, 518, [&](float px, float py) {
+    Canvas c(sheets::kBackgroundWidth, sheets::kBackgroundHeight);
+    Shade(c, 0, 0, c.Width(), c.Height(), [&](float px, float py) {
         // Deep blue, a little lighter behind the board, darker towards the edges.
         const float dx = (px - 400) / 460, dy = (py - 330) / 300;
         const float light = 1.0f - 0.45f * Clamp01(dx * dx + dy * dy);

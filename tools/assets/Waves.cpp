@@ -1,6 +1,7 @@
 // The five effect waves, synthesised: additive tones with band-limited
 // harmonics, so nothing aliases at the low sample rates.
 #include "Assets.h"
+#include "sheets/Waves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,9 @@
 #include <stdexcept>
 
 namespace assets {
+
+namespace sheets = orbitex::sheets;
+
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -186,7 +190,8 @@ void PutTag(std::vector<std::uint8_t>& o, const char* tag) {
 } // namespace
 
 std::vector<std::uint8_t> SynthesiseWave(int index) {
-    const Wave& w = kWaves[index];
+    if (index < 0 || index >= sheets::kWaveCount) throw std::logic_error("no such wave");
+    const sheets::WaveSheet& w = sheets::kWaves[index];
     Buffer b{w.rate, std::vector<double>(w.dataBytes / 2, 0.0)};
     switch (index) {
     case 0: Fall(b); break;
@@ -231,9 +236,9 @@ std::string EmbeddedWavesSource(const std::vector<std::vector<std::uint8_t>>& fi
         }
         out += "\n};\n";
     }
-    out += "} // namespace\n\nconst EmbeddedWave kEmbeddedWaves[5] = {\n";
+    out += "} // namespace\n\nconst EmbeddedWave kEmbeddedWaves[" + std::to_string(files.size()) + "] = {\n";
     for (std::size_t i = 0; i < files.size(); ++i)
-        out += "    {\"" + std::string(kWaves[i].name) + "\", kWave" + std::to_string(i) + ", sizeof kWave" +
+        out += "    {\"" + std::string(sheets::kWaves[i].name) + "\", kWave" + std::to_string(i) + ", sizeof kWave" +
                std::to_string(i) + "},\n";
     out += "};\n\n} // namespace orbitex\n";
     return out;

@@ -7,20 +7,58 @@
 // yet (it holds the players' lowscores), the waves as C++ arrays to FILE.cpp and,
 // for listening, as .wav files to DIR.
 #include "Assets.h"
+#include "sheets/GlyphCells.h"
+#include "sheets/PictureSheets.h"
+#include "sheets/Waves.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+namespace sheets = orbitex::sheets;
 using namespace assets;
 
 namespace {
+
+// The drawing of one sheet the game loads.
+Canvas Draw(const sheets::PictureSheet& p, const std::string& fontFile) {
+    const int cell = sheets::FontOf(p.font).cell;
+    switch (p.font) {
+    case sheets::kFontGreen: return SmallFont(SmallLook::Green);
+    case sheets::kFontDarkGreen: return SmallFont(SmallLook::DarkGreen);
+    case sheets::kFontPlain: return SmallFont(SmallLook::Plain);
+    case sheets::kFontLargeGreen: return LargeFont(LargeLook::Green, cell, fontFile);
+    case sheets::kFontLargeGold: return LargeFont(LargeLook::Gold, cell, fontFile);
+    case sheets::kFontLargeIce: return LargeFont(LargeLook::Ice, cell, fontFile);
+    default: break;
+    }
+    switch (p.kind) {
+    case sheets::kLayoutKind: return Layout();
+    case sheets::kButtonKind: return Buttons();
+    case sheets::kCellKind: {
+        if (p.number == sheets::k3DImage) return Cells3D();
+        const sheets::CellSheetInfo& s = sheets::kCellSheets[p.number];
+        return CellSheet(s.cell, s.columns);
+    }
+    case sheets::kRatingBallKind: return RatingBalls();
+    case sheets::kBackgroundKind: return Background();
+    default: break;
+    }
+    throw std::logic_error(std::string("nothing draws ") + p.path);
+}
+
+Picture DrawSheet(const sheets::PictureSheet& p, const std::string& fontFile) {
+    const Canvas c = Draw(p, fontFile);
+    if (c.Width() != p.width || c.Height() != p.height)
+        throw std::logic_error(std::string("drawn at another size than the game cuts it: ") + p.path);
+    return p.magentaKey ? KeyOnMagenta(c) : KeyOnBlack(c);
+}
 
 void WriteFile(const fs::path& path, const void* data, std::size_t size) {
     fs::create_directories(path.parent_path());
@@ -66,38 +104,16 @@ int main(int argc, char** argv) {
         if (!fs::exists(lowscores)) WriteBytes(lowscores, StartingLowscores());
         if (lowscoresOnly) return 0;
 
-        struct Job {
-            const char* path;
-            std::function<Picture()> draw;
-        };
-        const std::vector<Job> pictures = {
-            {"res/schriftz/font1gruen.bmp", [] { return KeyOnMagenta(SmallFont(SmallLook::Green)); }},
-            {"res/schriftz/font1dgruen.bmp", [] { return KeyOnMagenta(SmallFont(SmallLook::DarkGreen)); }},
-            {"res/schriftz/font1.bmp", [] { return KeyOnMagenta(SmallFont(SmallLook::Plain)); }},
-            {"res/schriftz/font2gruen.bmp", [&] { return KeyOnMagenta(LargeFont(LargeLook::Green, 15, font)); }},
-            {"res/schriftz/font3.bmp", [&] { return KeyOnMagenta(LargeFont(LargeLook::Gold, 30, font)); }},
-            {"res/schriftz/font5.bmp", [&] { return KeyOnMagenta(LargeFont(LargeLook::Ice, 15, font)); }},
-            {"res/layouts/layout2.bmp", [] { return KeyOnBlack(Layout()); }},
-            {"res/layouts/knoepfe2.bmp", [] { return KeyOnBlack(Buttons()); }},
-            // Each sheet holds the colours of the modes drawn from it.
-            {"res/felder/feld4x8.bmp", [] { return KeyOnBlack(CellSheet(48, 8)); }},
-            {"res/felder/feld5x12.bmp", [] { return KeyOnBlack(CellSheet(38, 10)); }},
-            {"res/felder/feld7x20.bmp", [] { return KeyOnBlack(CellSheet(33, 11)); }},
-            {"res/felder/feld8x24.bmp", [] { return KeyOnBlack(CellSheet(30, 12)); }},
-            {"res/felder/alle3D2.bmp", [] { return KeyOnBlack(Cells3D()); }},
-            {"res/felder/bewert.bmp", [] { return KeyOnBlack(RatingBalls()); }},
-            {"res/hgs/hg3.bmp", [] { return KeyOnBlack(Background()); }},
-        };
-        for (const Job& job : pictures) WriteBytes(out / job.path, EncodeBmp(job.draw()));
+        for (const sheets::PictureSheet& p : sheets::kPictures) WriteBytes(out / p.path, EncodeBmp(DrawSheet(p, font)));
 
         std::vector<std::vector<std::uint8_t>> waves;
-        for (int i = 0; i < 5; ++i) waves.push_back(SynthesiseWave(i));
+        for (int i = 0; i < sheets::kWaveCount; ++i) waves.push_back(SynthesiseWave(i));
         if (!embedded.empty()) {
             const std::string source = EmbeddedWavesSource(waves);
             WriteFile(embedded, source.data(), source.size());
         }
         if (!wavesDir.empty())
-            for (int i = 0; i < 5; ++i) WriteBytes(wavesDir / kWaves[i].name, waves[std::size_t(i)]);
+            for (int i = 0; i < sheets::kWaveCount; ++i) WriteBytes(wavesDir / sheets::kWaves[i].name, waves[std::size_t(i)]);
     } catch (const std::exception& e) {
         std::cerr << "orbitex-assets: " << e.what() << "\n";
         return 1;

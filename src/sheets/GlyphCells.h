@@ -1,0 +1,85 @@
+#pragma once
+// The fonts: which character each glyph cell shows, the cell sizes and advances,
+// and the byte-to-glyph maps the game's text uses, all derived from the one list
+// of cells that the font generator draws.
+
+#include <array>
+#include <cstdint>
+
+namespace orbitex::sheets {
+
+// Font numbers as the pages use them.
+enum Font : int16_t {
+    kFontGreen = 1,       // 7-pixel letters, bright green
+    kFontLargeGreen = 2,  // 15-pixel letters
+    kFontLargeGold = 3,   // 30-pixel letters
+    kFontLargeIce = 4,    // 15-pixel letters
+    kFontNoPicture = 5,   // advances like 2 and 4 but draws nothing
+    kFontDarkGreen = 6,   // 7-pixel letters, dark green
+    kFontPlain = 7,       // 7-pixel letters, pale
+};
+constexpr int kFontCount = 7;
+
+struct FontInfo {
+    int16_t cell;     // square cell size in the font's picture, 0 = no picture
+    int16_t advance;  // distance from one character to the next
+    bool large;       // uses the large glyph map
+};
+
+// Fonts 1..7; any other number gives a font that draws nothing.
+constexpr FontInfo FontOf(int font) {
+    switch (font) {
+        case kFontGreen:
+        case kFontDarkGreen:
+        case kFontPlain:
+            return {7, 8, false};
+        case kFontLargeGreen:
+        case kFontLargeIce:
+            return {15, 15, true};
+        case kFontLargeGold:
+            return {30, 40, true};
+        case kFontNoPicture:
+            return {0, 15, true};
+        default:
+            return {0, 0, false};
+    }
+}
+
+constexpr int kSmallGlyphs = 60;
+constexpr int kLargeGlyphs = 80;
+
+// Glyph number g (1-based) shows entry g - 1 (Unicode; 0 = a cell no
+// character maps to, left transparent).
+constexpr std::array<char32_t, kSmallGlyphs> kSmallCells = {
+    U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L', U'M', U'N', U'O',
+    U'P', U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'Ä', U'Ö', U'Ü', U'.',
+    U',', U';', U':', U'-', U'_', U'!', U'?', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8',
+    U'9', U'0', U'+', U'/', U'\\', U'[', U']', U'=', U'*', U' ', U'<', U'>', U'b', U'c', U'd',
+};
+
+constexpr std::array<char32_t, kLargeGlyphs> kLargeCells = {
+    U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L', U'M', U'N', U'O', U'P',
+    U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'0', U'1', U'2', U'3', U'4', U'5',
+    U'6', U'7', U'8', U'9', U'Ä', U'Ö', U'Ü', U'?', U'!', U'.', U':', U';', U'=', U'*', U'&', U'\\',
+    U'/', U'€', U'-', U'_', U'(', U')', U'<', U'>', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i',
+    U'j', U'k', U'l', U'm', U'n', U'o', U'p', U'q', U'r', 0,    U't', 0,    U'v', 0,    U'@', U',',
+};
+
+// The code page 1252 byte of a character the fonts hold (only € lies outside Latin-1).
+constexpr int Cp1252Byte(char32_t c) { return c == U'€' ? 0x80 : c < 0x100 ? static_cast<int>(c) : -1; }
+
+template <std::size_t N>
+constexpr std::array<int16_t, 256> GlyphMap(const std::array<char32_t, N>& cells) {
+    std::array<int16_t, 256> map{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const int byte = cells[i] == 0 ? -1 : Cp1252Byte(cells[i]);
+        if (byte >= 0) map[static_cast<std::size_t>(byte)] = static_cast<int16_t>(i + 1);
+    }
+    return map;
+}
+
+// Glyph number of a code page 1252 byte; 0 is a blank that still takes its advance.
+constexpr std::array<int16_t, 256> kSmallMap = GlyphMap(kSmallCells);
+constexpr std::array<int16_t, 256> kLargeMap = GlyphMap(kLargeCells);
+
+}  // namespace orbitex::sheets
