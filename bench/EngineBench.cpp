@@ -15,7 +15,7 @@
 #include "scene/ObjectUpdate.h"
 #include "scene/SceneRenderer.h"
 #include "shell/Game.h"
-#include "shell/SoundCues.h"
+#include "sound/SoundCues.h"
 #include "text/GlyphQueue.h"
 
 namespace orbitex {
@@ -53,8 +53,8 @@ void Place(Game& g, int16_t slot, int16_t kind, int16_t image, int16_t piece, in
 
 void Build(Busy& b) {
     Game& g = *b.game;
-    FormCreate(g);
-    for (int i = 0; i <= 10; ++i) DXTimer1Timer(g);
+    CreateGame(g);
+    for (int i = 0; i <= 10; ++i) RunTick(g);
     if (!g.shell.StartUpError.empty()) {
         // No generated pictures: stand-ins of the same sizes.
         b.realPictures = false;
@@ -66,7 +66,7 @@ void Build(Busy& b) {
             else g.images.Entry[kKind[i - 6][0]][kKind[i - 6][1]] = std::move(s);
         }
     }
-    ResetAllObjects(g);
+    ResetAllObjects(g.objects);
     Lcg r;
     int16_t slot = 0;
     Place(g, ++slot, 10, 1, 1, 1, 0, 400, 259, 200);                 // background
@@ -100,7 +100,7 @@ void QueueBusyText(Game& g) {
         const int16_t advance = int16_t(font == 3 ? 40 : font == 2 || font == 4 ? 15 : 8);
         const auto x = int16_t((i * 37) % (800 - 21 * advance > 0 ? 800 - 21 * advance : 1));
         const auto y = int16_t((i * 53) % 560);
-        QueueText(g, x, y, kLine, font, alpha);
+        QueueText(g.glyphs, x, y, kLine, font, alpha);
     }
 }
 
@@ -110,21 +110,22 @@ void FullTick600Objects2000Glyphs(benchmark::State& state) {
     Game& g = *b->game;
     for (auto _ : state) {
         g.backBuffer.Fill(0);
-        ClearGlyphQueue(g);
+        ClearGlyphQueue(g.glyphs);
         QueueBusyText(g);
-        UpdateObjects(g);
+        PressedButtons pressed;
+        UpdateObjects(g.objects, {g.mouse.MouseX, g.mouse.MouseY, g.mouse.LeftDown || g.mouse.RightDown}, pressed);
         g.mouse.ClickPending = false;
-        DrawScene(g);
-        DrawGlyphs(g);
-        if (g.shell.SoundOn) PlaySoundCues(g);
-        ClearCues(g);
+        DrawScene(g.objects, g.images, g.backBuffer);
+        DrawGlyphs(g.glyphs, g.fonts, g.backBuffer);
+        PlaySoundCues(g.cues, g.settings.SoundOn, g.settings.SoundVolume, *g.machine);
+        ClearCues(g.cues);
         g.machine->Present(g.backBuffer);
         ++g.shell.TickCount;
         benchmark::DoNotOptimize(b->machine.LastFrame().Pixels.data());
     }
     DrawList list{};
     state.counters["objects"] = 600;
-    state.counters["drawn"] = BuildDrawList(g, list);
+    state.counters["drawn"] = BuildDrawList(g.objects, g.backBuffer.Width, list);
     state.counters["glyphs"] = g.glyphs.Count;
     state.SetLabel(b->realPictures ? "generated pictures" : "stand-in pictures");
 }
@@ -134,13 +135,13 @@ BENCHMARK(FullTick600Objects2000Glyphs)->Unit(benchmark::kMicrosecond);
 void IdleBoardTick(benchmark::State& state) {
     HeadlessMachine machine(ORBITEX_RUN_DIR);
     auto game = std::make_unique<Game>(machine);
-    FormCreate(*game);
-    for (int i = 0; i <= 10; ++i) DXTimer1Timer(*game);
+    CreateGame(*game);
+    for (int i = 0; i <= 10; ++i) RunTick(*game);
     if (!game->shell.StartUpError.empty()) {
         state.SkipWithError(game->shell.StartUpError.c_str());
         return;
     }
-    for (auto _ : state) DXTimer1Timer(*game);
+    for (auto _ : state) RunTick(*game);
 }
 BENCHMARK(IdleBoardTick)->Unit(benchmark::kMicrosecond);
 

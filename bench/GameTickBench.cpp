@@ -21,40 +21,39 @@ void FinishedGameTick(benchmark::State& state) {
     machine.SetClock(45296789);
     auto game = std::make_unique<Game>(machine);
     Game& g = *game;
-    FormCreate(g);
-    for (int i = 0; i <= 10; ++i) DXTimer1Timer(g);
+    CreateGame(g);
+    for (int i = 0; i <= 10; ++i) RunTick(g);
     if (!g.shell.StartUpError.empty()) {
         state.SkipWithError(g.shell.StartUpError.c_str());
         return;
     }
     // The mode as a player picks it, then START.
     constexpr int32_t kMenuY[9] = {0, 50, 60, 70, 80, 90, 120, 130, 140};
-    DXDraw1MouseMove(g, 60, kMenuY[mode]);
-    DXDraw1Click(g);
-    DXTimer1Timer(g);
-    DXDraw1MouseMove(g, 240, 43);
-    DXDraw1MouseDown(g, MouseButton::Left, false, 240, 43);
-    DXTimer1Timer(g);
-    DXDraw1MouseUp(g, MouseButton::Left, false, 240, 43);
+    const auto menuY = static_cast<int16_t>(kMenuY[mode]);
+    PushInput(g, {InputKind::Move, MouseButton::Left, false, 60, menuY});
+    PushInput(g, {InputKind::Click, MouseButton::Left, false, 60, menuY});
+    RunTick(g);
+    PushInput(g, {InputKind::Move, MouseButton::Left, false, 240, 43});
+    PushInput(g, {InputKind::Down, MouseButton::Left, false, 240, 43});
+    RunTick(g);
+    PushInput(g, {InputKind::Up, MouseButton::Left, false, 240, 43});
 
     // Fill and rate every attempt without winning: a colour the code lacks
     // in the first cell keeps every attempt short of all gold.
-    BoardState& b = g.board;
+    Rules& b = g.rules;
     const ModeInfo& m = ModeOf(mode);
     const int32_t cells = CellsPerAttempt(m);
     for (int32_t j = 1; j <= b.AttemptCount; ++j) {
         for (int32_t c = 1; c <= cells; ++c) b.CellColour[j][c] = static_cast<int16_t>(2 + (j + c) % m.Colours);
         if (b.CellColour[j][1] == b.SecretCode[1]) b.CellColour[j][1] = static_cast<int16_t>(2 + (b.SecretCode[1] - 1) % m.Colours);
         b.CurrentAttempt = static_cast<int16_t>(j);
-        RateAttempt(g);
+        RateIfFull(b);
     }
-    b.CurrentAttempt = static_cast<int16_t>(b.AttemptCount + 1);
-    b.GameOver = true;
-    DXDraw1MouseMove(g, 400, 300);
-    DXTimer1Timer(g);
+    PushInput(g, {InputKind::Move, MouseButton::Left, false, 400, 300});
+    RunTick(g);
 
     for (auto _ : state) {
-        DXTimer1Timer(g);
+        RunTick(g);
         benchmark::DoNotOptimize(machine.LastFrame().Pixels.data());
     }
     state.SetLabel(b.GameOver && !b.GameWon ? "game over" : "NOT OVER");

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/SdlCommandLine.h"
+#include "shell/CommandLine.h"
 #include "platform/SdlFrontEnd.h"
 
 int main(int argc, char** argv) {

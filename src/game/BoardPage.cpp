@@ -2,25 +2,17 @@
 
 #include "game/AttemptNavigator.h"
 #include "game/Modes.h"
-#include "game/Rating.h"
-#include "lowscore/Lowscores.h"
+#include "lowscore/LowscoreTable.h"
 #include "shell/Game.h"
-#include "text/GlyphQueue.h"
-#include "ui/DecimalText.h"
+#include "text/DecimalText.h"
 
 namespace orbitex {
 
 namespace {
 
-constexpr int16_t kGreenFont = 1;
-constexpr int16_t kDarkFont = 6;
-constexpr int16_t kLargeFont = 3;
-
-constexpr int kCuePlace = 2;
-constexpr int kCueRated = 0;
-constexpr int kCueLastWon = 16;
-constexpr int kCueLastLost = 17;
-constexpr int kCueLowscore = 13;
+constexpr int16_t kPlainMark = 1;
+constexpr int16_t kFramedMark = 2;
+constexpr int16_t kLitMark = 3;
 
 // Only the inner part of a swatch picks its colour, so a sweep that grazes the
 // palette's edge does not pick by accident.
@@ -36,9 +28,9 @@ struct BoardShape {
     int32_t labelCell;  // the cell under which the attempt number stands
 };
 
-BoardShape ShapeOf(const Game& game) {
-    const ModeInfo& m = ModeOf(game.panel.GameMode);
-    const int32_t n = game.board.CodeSize;
+BoardShape ShapeOf(const Rules& rules) {
+    const ModeInfo& m = ModeOf(rules.Mode);
+    const int32_t n = rules.CodeSize;
     const int32_t cells = m.Is3D ? n * n : n;
     // 2D: the bottom position; 3D: the bottom front cell.
     const int32_t label = m.Is3D ? n * n - n + 1 : n;
@@ -75,34 +67,38 @@ bool OverCell(const Game& game, const BoardShape& shape, int16_t slot) {
 }
 
 // The count a rating ball shows: 2D silver, gold; 3D bronze, silver, gold.
-int32_t CountOfBall(const BoardState& b, const BoardShape& shape, int32_t j, int32_t ball) {
+int32_t CountOfBall(const Rules& r, const BoardShape& shape, int32_t j, int32_t ball) {
     const int32_t metal = shape.mode->Is3D ? ball : ball + 1;
     switch (metal) {
-        case 1: return b.BronzeCount[j];
-        case 2: return b.SilverCount[j];
-        default: return b.GoldCount[j];
+        case 1: return r.BronzeCount[j];
+        case 2: return r.SilverCount[j];
+        default: return r.GoldCount[j];
     }
 }
 
 void RatingNumbers(Game& game, const BoardShape& shape) {
+    const Rules& r = game.rules;
     BoardState& b = game.board;
     ObjectTable& t = game.objects;
-    for (int32_t j = 1; j <= b.AttemptCount; ++j) {
+    for (int32_t j = 1; j <= r.AttemptCount; ++j) {
         for (int32_t ball = 1; ball <= shape.balls; ++ball) {
             const int16_t slot = b.RatingBallSlot[j][ball];
-            QueueText(game, static_cast<int16_t>(t.ObjX[slot] - 11), static_cast<int16_t>(t.ObjY[slot] - 3),
-                      DecimalText(CountOfBall(b, shape, j, ball)).View(), kGreenFont, 0);
-            t.ObjPiece[slot] = j == b.CurrentAttempt ? 2 : 1;
+            QueueText(game.glyphs, static_cast<int16_t>(t.ObjX[slot] - 11), static_cast<int16_t>(t.ObjY[slot] - 3),
+                      DecimalText(CountOfBall(r, shape, j, ball)).View(), kFontGreen);
+            t.ObjPiece[slot] = j == r.CurrentAttempt ? 2 : 1;
         }
     }
 }
 
+// While a game runs: the palette, placing, rating, the attempt numbers, and the
+// board's tables copied into its objects.
 void PlaySteps(Game& game, const BoardShape& shape) {
+    Rules& r = game.rules;
     BoardState& b = game.board;
     ObjectTable& t = game.objects;
     const bool leftDown = game.mouse.LeftDown;
 
-    // P1: the palette. A colour stays picked until another swatch is pressed.
+    // A colour stays picked until another swatch is pressed.
     b.HoveredSwatch = 0;
     for (int32_t i = 1; i <= shape.swatches; ++i) {
         if (OverSwatch(game, b.SwatchSlot[i])) {
@@ -112,56 +108,47 @@ void PlaySteps(Game& game, const BoardShape& shape) {
                 b.SelectedSwatch = i;
             }
         }
-        b.SwatchMark[i] = (i == b.HoveredSwatch || i == b.SelectedSwatch) ? 3 : 2;
+        b.SwatchMark[i] = (i == b.HoveredSwatch || i == b.SelectedSwatch) ? kLitMark : kFramedMark;
     }
 
-    // P2: placing into the current attempt; a cell can be recoloured, never emptied.
-    const int32_t a = b.CurrentAttempt;
+    // Sweeping the held button over the current attempt colours its cells.
+    const int32_t a = r.CurrentAttempt;
     for (int32_t c = 1; c <= shape.cells; ++c) {
         if (OverCell(game, shape, b.CellSlot[a][c])) {
-            b.CellMark[a][c] = 3;
-            if (leftDown && b.SelectedColour > 0) {
-                if (b.CellColour[a][c] != b.SelectedColour) RaiseCue(game, kCuePlace, 0);
-                b.CellColour[a][c] = static_cast<int16_t>(b.SelectedColour);
-            }
+            b.CellMark[a][c] = kLitMark;
+            if (leftDown && b.SelectedColour > 0 && PlaceColour(r, c, b.SelectedColour)) RaiseCue(game.cues, sheets::kCuePlaced);
         } else {
-            b.CellMark[a][c] = 2;
+            b.CellMark[a][c] = kFramedMark;
         }
     }
 
-    // P3: the rating numbers; the open dialog stands in their place.
+    // The open dialog stands where the rating numbers would.
     if (!game.panel.DialogOpen) RatingNumbers(game, shape);
 
-    // P4: a full attempt is rated at once, without a confirmation.
-    bool full = true;
-    for (int32_t c = 1; c <= shape.cells; ++c) full = full && b.CellColour[a][c] != 1;
-    if (full) {
-        RateAttempt(game);
-        ++b.CurrentAttempt;
-        RaiseCue(game, kCueRated, 0);
-        if (b.CurrentAttempt > b.AttemptCount) {
-            b.GameOver = true;
-            RaiseCue(game, b.GoldCount[b.AttemptCount] == shape.cells ? kCueLastWon : kCueLastLost, 0);
-        }
+    // A full attempt is rated at once, without a confirmation.
+    const RateOutcome rated = RateIfFull(r);
+    if (rated.Rated) {
+        RaiseCue(game.cues, sheets::kCueRated);
+        if (rated.LastRated) RaiseCue(game.cues, rated.Won ? sheets::kCueLastWon : sheets::kCueLastLost);
     }
 
-    // P5: attempt numbers under each attempt; only the current one is marked.
-    for (int32_t j = 1; j <= b.AttemptCount; ++j) {
-        const bool current = j == b.CurrentAttempt;
+    // Attempt numbers under each attempt; only the current one is marked.
+    for (int32_t j = 1; j <= r.AttemptCount; ++j) {
+        const bool current = j == r.CurrentAttempt;
         if (!current) {
-            for (int32_t c = 1; c <= shape.cells; ++c) b.CellMark[j][c] = 1;
+            for (int32_t c = 1; c <= shape.cells; ++c) b.CellMark[j][c] = kPlainMark;
         }
         const int16_t slot = b.CellSlot[j][shape.labelCell];
-        QueueText(game, static_cast<int16_t>(t.ObjX[slot] - 12), static_cast<int16_t>(t.ObjY[slot] + t.ObjHalfHeight[slot] + 8),
-                  DecimalText(j).View(), current ? kGreenFont : kDarkFont, 0);
+        QueueText(game.glyphs, static_cast<int16_t>(t.ObjX[slot] - 12),
+                  static_cast<int16_t>(t.ObjY[slot] + t.ObjHalfHeight[slot] + 8), DecimalText(j).View(),
+                  current ? kFontGreen : kFontDarkGreen);
     }
 
-    // P6, P7: the board's tables into its objects.
-    for (int32_t j = 1; j <= b.AttemptCount; ++j) {
+    for (int32_t j = 1; j <= r.AttemptCount; ++j) {
         for (int32_t c = 1; c <= shape.cells; ++c) {
             const int16_t slot = b.CellSlot[j][c];
             t.ObjPiece[slot] = b.CellMark[j][c];
-            t.ObjState[slot] = b.CellColour[j][c];
+            t.ObjState[slot] = r.CellColour[j][c];
         }
     }
     for (int32_t i = 1; i <= shape.swatches; ++i) {
@@ -171,33 +158,34 @@ void PlaySteps(Game& game, const BoardShape& shape) {
     }
 }
 
+// After the game: the verdict, the code revealed, the ratings, and a good
+// enough win handed to the lowscore page.
 void EndSteps(Game& game, const BoardShape& shape) {
+    Rules& r = game.rules;
     BoardState& b = game.board;
     ObjectTable& t = game.objects;
 
-    // E1
-    if (!game.panel.DialogOpen) QueueText(game, 190, 260, b.GameWon ? "GEWONNEN !" : "GAME OVER", kLargeFont, 0);
+    if (!game.panel.DialogOpen) QueueText(game.glyphs, 190, 260, r.GameWon ? "GEWONNEN !" : "GAME OVER", kFontLargeGold);
 
-    // E2: the code is revealed.
     for (int32_t c = 1; c <= shape.cells; ++c) {
         const int16_t slot = b.CodeSlot[c];
         t.ObjPiece[slot] = b.CodeRevealMark[c];
-        t.ObjState[slot] = b.SecretCode[c];
+        t.ObjState[slot] = r.SecretCode[c];
     }
 
-    // E3
     if (!game.panel.DialogOpen) RatingNumbers(game, shape);
 
-    // E4: a win with fewer attempts than the row's seventh place goes to the
+    // A win with fewer attempts than the row's seventh place goes to the
     // lowscore page, which runs later in this same tick. A tie does not enter.
-    if (b.GameWon) {
-        const int32_t attempts = b.CurrentAttempt - 1;
-        if (attempts < game.lowscores.LowscoreScores[static_cast<size_t>(LowscoreRow(game))][kLowscorePlaces]) {
+    if (r.GameWon) {
+        const int32_t attempts = r.CurrentAttempt - 1;
+        const int32_t row = LowscoreRow(r.Mode, r.BoardRepeatLimit);
+        if (attempts < game.lowscores.LowscoreScores[static_cast<size_t>(row)][kLowscorePlaces]) {
             game.panel.CurrentPage = kLowscorePage;
             game.lowscores.NameEntry.clear();
             game.lowscores.NameLength = 0;
-            RaiseCue(game, kCueLowscore, (400 / game.shell.ScreenWidth) * 4000 - 2000);
-            b.CurrentAttempt = static_cast<int16_t>(attempts);
+            RaiseCue(game.cues, sheets::kCueLowscore, (400 / game.shell.ScreenWidth) * 4000 - 2000);
+            r.CurrentAttempt = static_cast<int16_t>(attempts);
         }
     }
 }
@@ -206,16 +194,16 @@ void EndSteps(Game& game, const BoardShape& shape) {
 
 void BoardPage(Game& game) {
     AttemptNavigator(game);
-    BoardState& b = game.board;
-    if (!b.GameRunning) {
+    const Rules& r = game.rules;
+    if (!r.GameRunning) {
         // The new board stays visible but takes no input.
-        QueueText(game, 345, 160, "SPIEL FERTIG", kDarkFont, 0);
-        QueueText(game, 345, 170, "START DR\xDC" "CKEN", kDarkFont, 0);
+        QueueText(game.glyphs, 345, 160, "SPIEL FERTIG", kFontDarkGreen);
+        QueueText(game.glyphs, 345, 170, "START DR\xDC" "CKEN", kFontDarkGreen);
         return;
     }
-    QueueText(game, 350, 170, b.GameOver ? " " : "SPIEL L\xC4UFT", kDarkFont, 0);
-    const BoardShape shape = ShapeOf(game);
-    if (!b.GameOver) {
+    QueueText(game.glyphs, 350, 170, r.GameOver ? " " : "SPIEL L\xC4UFT", kFontDarkGreen);
+    const BoardShape shape = ShapeOf(r);
+    if (!r.GameOver) {
         PlaySteps(game, shape);
     } else {
         EndSteps(game, shape);

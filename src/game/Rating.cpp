@@ -3,8 +3,6 @@
 #include <array>
 #include <cassert>
 
-#include "game/Modes.h"
-#include "shell/Game.h"
 
 namespace orbitex {
 
@@ -81,26 +79,6 @@ RatingCounts RateSquare(int32_t n, std::span<const int16_t> attempt, std::span<c
         }
     }
     return r;
-}
-
-void RateAttempt(Game& game) {
-    BoardState& b = game.board;
-    const ModeInfo& m = ModeOf(game.panel.GameMode);
-    const int32_t n = b.CodeSize;
-    const int32_t cells = m.Is3D ? n * n : n;
-    const auto j = static_cast<size_t>(b.CurrentAttempt);
-    assert(j >= 1 && j <= 50);
-    const std::span<const int16_t> attempt(b.CellColour[j].data() + 1, static_cast<size_t>(cells));
-    const std::span<const int16_t> code(b.SecretCode.data() + 1, static_cast<size_t>(cells));
-
-    const RatingCounts r = m.Is3D ? RateSquare(n, attempt, code) : RateRow(attempt, code);
-    if (m.Is3D) b.BronzeCount[j] = static_cast<int16_t>(r.Bronze);
-    b.SilverCount[j] = static_cast<int16_t>(r.Silver);
-    b.GoldCount[j] = static_cast<int16_t>(r.Gold);
-    if (r.Gold == cells) {
-        b.GameWon = true;
-        b.GameOver = true;
-    }
 }
 
 }  // namespace orbitex

@@ -24,10 +24,4 @@ RatingCounts RateRow(std::span<const int16_t> attempt, std::span<const int16_t> 
 // right colour in another column. Silver pairs are taken before bronze ones.
 RatingCounts RateSquare(int32_t n, std::span<const int16_t> attempt, std::span<const int16_t> code);
 
-struct Game;
-
-// Rates attempt CurrentAttempt, stores its counts and ends the game as won
-// when it is all gold. CurrentAttempt is advanced by the caller.
-void RateAttempt(Game& game);
-
 }  // namespace orbitex

@@ -1,11 +1,8 @@
-#include "lowscore/Lowscores.h"
-
-#include "shell/Game.h"
+#include "lowscore/LowscoreFile.h"
 
 namespace orbitex {
 
-int32_t LowscoreRow(const Game& game) { return (game.panel.GameMode - 1) * 4 + game.board.BoardRepeatLimit; }
-
-void ReadLowscores(Game&) {}
+// Filled in together with the lowscore page.
+bool ReadLowscores(LowscoreState&, Machine&, std::string&) { return true; }
 
 }  // namespace orbitex

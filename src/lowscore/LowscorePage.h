@@ -11,7 +11,7 @@ void LowscorePage(Game& game);
 void LowscoreSummary(Game& game);
 
 // The page-4 effects of the panel's "NEU" (clear the typed name) and "ENTER"
-// (store the name, write the file, new game).
+// (store the name and write the file; the panel then starts a new game).
 void ClearNameEntry(Game& game);
 void ConfirmNameEntry(Game& game);
 

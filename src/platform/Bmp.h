@@ -16,10 +16,4 @@ bool LoadBmpFile(const std::string& path, Surface& out, std::string& error);
 // Writes a surface as a 24-bit BMP (for screenshots).
 bool SaveBmpFile(const std::string& path, const Surface& surface, std::string& error);
 
-// Encodes a surface as an 8-bit RGB PNG with stored (uncompressed) deflate
-// blocks: exact pixels, no compression library needed. Each 5- or 6-bit
-// channel is widened by repeating its top bits, as display hardware does.
-std::vector<uint8_t> EncodePng(const Surface& surface);
-bool SavePngFile(const std::string& path, const Surface& surface, std::string& error);
-
 }  // namespace orbitex

@@ -1,11 +1,20 @@
 #include "platform/HeadlessMachine.h"
 
 #include "platform/Bmp.h"
+#include "platform/Files.h"
 
 namespace orbitex {
 
 bool HeadlessMachine::LoadPicture(const std::string& path, Surface& out, std::string& error) {
-    return LoadBmpFile(folder_ + "/" + path, out, error);
+    return LoadBmpFile(PathOf(path), out, error);
+}
+
+bool HeadlessMachine::ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    return ReadWholeFile(PathOf(path), bytes, error);
+}
+
+bool HeadlessMachine::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    return ReplaceFileAtomically(PathOf(path), bytes, error);
 }
 
 void HeadlessMachine::StartWave(const char* name, int32_t volume, int32_t pan) { waves_.push_back({name, volume, pan}); }

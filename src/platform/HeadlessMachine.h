@@ -1,6 +1,6 @@
 #pragma once
-// A complete front end without a window or a sound device: pictures come from
-// files under a folder, started waves are recorded, the clock is scripted and
+// A complete front end without a window or a sound device: pictures and files
+// come from a folder, started waves are recorded, the clock is scripted and
 // the last presented frame is kept. Tests and the replay tool run the same core
 // code as the real game on it.
 
@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/Machine.h"
+#include "machine/Machine.h"
+#include "scene/Surface.h"
 
 namespace orbitex {
 
-struct StartedWave {
+struct RecordedWave {
     std::string name;
     int32_t volume;
     int32_t pan;
@@ -24,6 +25,8 @@ public:
     explicit HeadlessMachine(std::string folder = ".") : folder_(std::move(folder)) { waves_.reserve(256); }
 
     bool LoadPicture(const std::string& path, Surface& out, std::string& error) override;
+    bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) override;
+    bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override;
     void StartWave(const char* name, int32_t volume, int32_t pan) override;
     int32_t TimeOfDayMs() override { return clockMs_; }
     void Present(const Surface& backBuffer) override;
@@ -34,14 +37,16 @@ public:
 
     const Surface& LastFrame() const { return lastFrame_; }
     int32_t PresentCount() const { return presentCount_; }
-    std::vector<StartedWave>& Waves() { return waves_; }
+    std::vector<RecordedWave>& Waves() { return waves_; }
 
 private:
+    std::string PathOf(const std::string& path) const { return folder_ + "/" + path; }
+
     std::string folder_;
     int32_t clockMs_ = 0;
     Surface lastFrame_;
     int32_t presentCount_ = 0;
-    std::vector<StartedWave> waves_;
+    std::vector<RecordedWave> waves_;
 };
 
 }  // namespace orbitex

@@ -1,7 +1,7 @@
 // The event loop of the real game. Between two ticks it sleeps in
-// SDL_WaitEventTimeout until the next 33 ms deadline, handing every event that
-// arrives to the mouse handlers; at the deadline it runs one tick, which ends
-// in Present. A late tick runs once, late, and the schedule starts afresh from
+// SDL_WaitEventTimeout until the next 33 ms deadline, turning every event that
+// arrives into the game's input events; at the deadline the tick driver applies
+// them and runs one tick, which ends in Present. A late tick runs once, late, and the schedule starts afresh from
 // it: missed ticks are neither caught up nor skipped. While the window has lost
 // the input focus no tick runs and the mixer is paused.
 
@@ -15,11 +15,14 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "platform/Bmp.h"
+#include "platform/Files.h"
 #include "platform/SdlScreen.h"
 #include "platform/SdlSound.h"
 #include "shell/Game.h"
+#include "shell/Recorder.h"
 
 namespace orbitex {
 
@@ -45,14 +48,31 @@ public:
     bool LoadPicture(const std::string& path, Surface& out, std::string& error) override {
         return LoadBmpFile(path, out, error);
     }
+    bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) override {
+        return ReadWholeFile(path, bytes, error);
+    }
+    bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override {
+        return ReplaceFileAtomically(path, bytes, error);
+    }
     void StartWave(const char* name, int32_t volume, int32_t pan) override { sound_.StartWave(name, volume, pan); }
-    int32_t TimeOfDayMs() override { return options_.clockFrozen ? options_.clockMs : LocalTimeOfDayMs(); }
+    int32_t TimeOfDayMs() override {
+        lastClockRead_ = options_.clockFrozen ? options_.clockMs : LocalTimeOfDayMs();
+        return lastClockRead_;
+    }
     void Present(const Surface& backBuffer) override { screen_.Present(backBuffer); }
+
+    // The time of day read since the last call, or -1 (for the recorder).
+    int32_t TakeClockRead() {
+        const int32_t ms = lastClockRead_;
+        lastClockRead_ = -1;
+        return ms;
+    }
 
 private:
     SdlScreen& screen_;
     SdlSound& sound_;
     const GameOptions& options_;
+    int32_t lastClockRead_ = -1;
 };
 
 // Ctrl as the event queue says it was when each event happened, never as the
@@ -82,7 +102,8 @@ bool ToButton(Uint8 sdlButton, MouseButton& button) {
 
 class Session {
 public:
-    Session(Game& game, SdlScreen& screen, SdlSound& sound) : game_(game), screen_(screen), sound_(sound) {}
+    Session(Game& game, SdlMachine& machine, SdlScreen& screen, SdlSound& sound, ScriptRecorder* recorder)
+        : game_(game), machine_(machine), screen_(screen), sound_(sound), recorder_(recorder) {}
 
     // False when the window was closed.
     bool Handle(const SDL_Event& e) {
@@ -118,14 +139,12 @@ public:
                 ctrl_.Track(e.key);
                 break;
             case SDL_MOUSEMOTION:
-                DXDraw1MouseMove(game_, ClampToScreen(e.motion.x, kScreenWidth), ClampToScreen(e.motion.y, kScreenHeight));
+                Push({InputKind::Move, MouseButton::Left, false, ScreenX(e.motion.x), ScreenY(e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONDOWN: {
                 MouseButton b;
                 if (!ToButton(e.button.button, b)) break;
-                pressedSinceTick_[Index(b)] = true;
-                DXDraw1MouseDown(game_, b, ctrl_.Held(), ClampToScreen(e.button.x, kScreenWidth),
-                                 ClampToScreen(e.button.y, kScreenHeight));
+                Push({InputKind::Down, b, ctrl_.Held(), ScreenX(e.button.x), ScreenY(e.button.y)});
                 break;
             }
             case SDL_MOUSEBUTTONUP: {
@@ -134,16 +153,9 @@ public:
                 const bool overDrawing =
                     e.button.x >= 0 && e.button.x < kScreenWidth && e.button.y >= 0 && e.button.y < kScreenHeight;
                 // The toolkit reports the click before the release.
-                if (b == MouseButton::Left && overDrawing) DXDraw1Click(game_);
-                const Release release{true, ctrl_.Held(), ClampToScreen(e.button.x, kScreenWidth),
-                                      ClampToScreen(e.button.y, kScreenHeight)};
-                // The game samples held buttons once per tick. A press released
-                // before any tick saw it (a quick tap, a touchpad click) would
-                // never act, so its release waits until one tick has run.
-                if (pressedSinceTick_[Index(b)])
-                    heldRelease_[Index(b)] = release;
-                else
-                    DXDraw1MouseUp(game_, b, release.ctrl, release.x, release.y);
+                if (b == MouseButton::Left && overDrawing)
+                    Push({InputKind::Click, b, false, ScreenX(e.button.x), ScreenY(e.button.y)});
+                Push({InputKind::Up, b, ctrl_.Held(), ScreenX(e.button.x), ScreenY(e.button.y)});
                 break;
             }
             default:
@@ -153,7 +165,7 @@ public:
     }
 
     int Run() {
-        FormCreate(game_);
+        CreateGame(game_);
         nextTick_ = SDL_GetTicks64();
         for (;;) {
             SDL_Event e;
@@ -172,8 +184,9 @@ public:
             }
             if (!Ticking() || SDL_GetTicks64() < nextTick_) continue;
 
-            DXTimer1Timer(game_);
-            ReleaseHeldButtons();
+            RunTick(game_);
+            const int32_t clockRead = machine_.TakeClockRead();
+            if (recorder_ != nullptr) recorder_->Tick(clockRead);
             if (game_.shell.QuitRequested) return 0;
             if (!game_.shell.TimerEnabled && !game_.shell.StartUpError.empty()) {
                 std::fprintf(stderr, "orbitex: cannot start: %s\n", game_.shell.StartUpError.c_str());
@@ -186,33 +199,22 @@ public:
     }
 
 private:
-    struct Release {
-        bool pending = false;
-        bool ctrl = false;
-        int32_t x = 0;
-        int32_t y = 0;
-    };
-    static constexpr MouseButton kButtons[3] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
-    static size_t Index(MouseButton b) { return static_cast<size_t>(b); }
+    static int16_t ScreenX(int32_t x) { return static_cast<int16_t>(ClampToScreen(x, kScreenWidth)); }
+    static int16_t ScreenY(int32_t y) { return static_cast<int16_t>(ClampToScreen(y, kScreenHeight)); }
+
+    void Push(const InputEvent& e) {
+        if (recorder_ != nullptr) recorder_->Event(e);
+        PushInput(game_, e);
+    }
 
     bool Ticking() const { return active_ && game_.shell.TimerEnabled; }
 
-    void ReleaseHeldButtons() {
-        for (MouseButton b : kButtons) {
-            pressedSinceTick_[Index(b)] = false;
-            Release& r = heldRelease_[Index(b)];
-            if (!r.pending) continue;
-            r.pending = false;
-            DXDraw1MouseUp(game_, b, r.ctrl, r.x, r.y);
-        }
-    }
-
     Game& game_;
+    SdlMachine& machine_;
     SdlScreen& screen_;
     SdlSound& sound_;
+    ScriptRecorder* recorder_;
     CtrlKeys ctrl_;
-    std::array<bool, 3> pressedSinceTick_{};
-    std::array<Release, 3> heldRelease_{};
     bool active_ = true;  // the game starts active, also without a window manager to give it the focus
     Uint64 nextTick_ = 0;
 };
@@ -220,6 +222,17 @@ private:
 }  // namespace
 
 int32_t ClampToScreen(int32_t value, int32_t size) { return std::clamp(value, 0, size - 1); }
+
+namespace {
+
+bool WriteRecord(const std::string& file, const std::string& script) {
+    std::string error;
+    if (ReplaceFileAtomically(file, std::vector<uint8_t>(script.begin(), script.end()), error)) return true;
+    std::fprintf(stderr, "orbitex: cannot write the record %s: %s\n", file.c_str(), error.c_str());
+    return false;
+}
+
+}  // namespace
 
 int RunGame(const GameOptions& options) {
     // Video and events only: joystick and controller subsystems would make SDL
@@ -239,7 +252,12 @@ int RunGame(const GameOptions& options) {
             SdlSound sound;
             SdlMachine machine(screen, sound, options);
             auto game = std::make_unique<Game>(machine);
-            status = Session(*game, screen, sound).Run();
+            std::optional<ScriptRecorder> recorder;
+            if (!options.recordFile.empty())
+                recorder.emplace(std::string("# recorded by orbitex ") + ORBITEX_VERSION +
+                                 "; replay with orbitex-replay in the game's folder\n");
+            status = Session(*game, machine, screen, sound, recorder ? &*recorder : nullptr).Run();
+            if (recorder && !WriteRecord(options.recordFile, recorder->Finish(*game)) && status == 0) status = 1;
         }
     }
     SDL_Quit();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/SdlCommandLine.h"
+#include "shell/CommandLine.h"
 
 namespace orbitex {
 

@@ -1,12 +1,9 @@
 #include "scene/ObjectTable.h"
 
-#include "shell/Game.h"
-
 namespace orbitex {
 
-void ResetObject(Game& game, int16_t slot) {
+void ResetObject(ObjectTable& t, int16_t slot) {
     CheckSlot(slot);
-    ObjectTable& t = game.objects;
     t.ObjUsed[slot] = 0;
     t.ObjState[slot] = 0;
     t.ObjX[slot] = 0;
@@ -19,9 +16,8 @@ void ResetObject(Game& game, int16_t slot) {
     t.ObjPiece[slot] = 1;
 }
 
-void PlaceObject(Game& game, int16_t slot, const ObjectValues& v) {
+void PlaceObject(ObjectTable& t, int16_t slot, const ObjectValues& v) {
     CheckSlot(slot);
-    ObjectTable& t = game.objects;
     t.ObjUsed[slot] = 1;
     t.ObjKind[slot] = v.kind;
     t.ObjImage[slot] = v.image;
@@ -32,8 +28,8 @@ void PlaceObject(Game& game, int16_t slot, const ObjectValues& v) {
     t.ObjDepth[slot] = v.depth;
 }
 
-void ResetAllObjects(Game& game) {
-    for (int16_t slot = 1; slot <= kSlotCount; ++slot) ResetObject(game, slot);
+void ResetAllObjects(ObjectTable& t) {
+    for (int16_t slot = 1; slot <= kSlotCount; ++slot) ResetObject(t, slot);
 }
 
 }  // namespace orbitex

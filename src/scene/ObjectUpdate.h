@@ -1,19 +1,37 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "scene/ObjectTable.h"
 #include "scene/Surface.h"
 
 namespace orbitex {
-
-struct Game;
 
 // The one rule from kind, image, state, piece and slice to the rectangle of the
 // picture an object shows. Combinations the game never builds give an empty box.
 Rect SourceBox(int16_t kind, int16_t image, int16_t state, int16_t piece, int16_t slice);
 
-// Once per tick: buttons follow the pointer and act while held; every used slot
-// gets its source rectangle and size anew.
-void UpdateObjects(Game& game);
+// Where the pointer is and whether a button is held, as the tick sampled them.
+struct Pointer {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool held = false;  // left or right
+};
+
+// The buttons held under the pointer in one update, in slot order.
+struct PressedButtons {
+    std::array<int16_t, 8> Slot{};
+    int32_t Count = 0;
+};
+
+// Once per tick: buttons follow the pointer and every used slot gets its source
+// rectangle and size anew. The buttons held under the pointer are reported, not
+// acted on, so nothing rebuilds the table while this walks it.
+void UpdateObjects(ObjectTable& t, const Pointer& pointer, PressedButtons& pressed);
+
+// Derives the rectangles and sizes of every used slot again, for slots that a
+// button's action placed after the update.
+void DeriveGeometry(ObjectTable& t);
 
 }  // namespace orbitex

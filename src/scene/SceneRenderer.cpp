@@ -3,13 +3,10 @@
 #include <array>
 #include <utility>
 
-#include "shell/Game.h"
 
 namespace orbitex {
 
-int BuildDrawList(const Game& game, DrawList& list) {
-    const ObjectTable& t = game.objects;
-    const int32_t screenW = game.shell.ScreenWidth;
+int BuildDrawList(const ObjectTable& t, int32_t screenW, DrawList& list) {
     std::array<int16_t, kSlotCount> key;
     int n = 0;
     for (int16_t slot = 1; slot <= kSlotCount; ++slot) {
@@ -38,12 +35,11 @@ int BuildDrawList(const Game& game, DrawList& list) {
     return n;
 }
 
-void DrawScene(Game& game) {
-    const ObjectTable& t = game.objects;
-    const int32_t screenW = game.shell.ScreenWidth;
-    const int32_t screenH = game.shell.ScreenHeight;
+void DrawScene(const ObjectTable& t, const Images& images, Surface& target) {
+    const int32_t screenW = target.Width;
+    const int32_t screenH = target.Height;
     DrawList list;
-    const int n = BuildDrawList(game, list);
+    const int n = BuildDrawList(t, screenW, list);
 
     for (int i = 0; i < n; ++i) {
         const int16_t slot = list[i];
@@ -54,10 +50,9 @@ void DrawScene(Game& game) {
         const int32_t w = t.ObjWidth[slot];
         const int32_t h = t.ObjHeight[slot];
         if (x + w < 0 || y + halfH < 0 || x > screenW + halfW || y > screenH + halfH) continue;
-        const Surface* picture = game.images.Find(t.ObjKind[slot], t.ObjImage[slot]);
+        const Surface* picture = images.Find(t.ObjKind[slot], t.ObjImage[slot]);
         if (picture == nullptr) continue;
         const Rect src{t.ObjSrcLeft[slot], t.ObjSrcTop[slot], t.ObjSrcRight[slot], t.ObjSrcBottom[slot]};
-        Surface& target = game.backBuffer;
 
         // Each copy draws only when wholly on the target, so exactly one of these
         // draws an object that crosses a single edge.

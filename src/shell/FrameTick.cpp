@@ -1,65 +1,45 @@
-// The frame tick orders all work of the game:
-//   clear the back buffer -> (tick 10: start-up) -> clear the glyph queue ->
-//   the current page places objects and queues text -> the panel does the same ->
-//   the object update derives rectangles and presses buttons -> the click is
-//   forgotten -> the scene is drawn, then the text over it -> the raised sound
-//   cues play -> present -> count the tick.
-// Pages never draw directly; everything they want on screen goes through the
-// object table, the glyph queue and the cue table, and is turned into pixels
-// and sound at the end of the tick.
+// The frame tick orders all work of the game. Ticks 0 to 9 only clear and
+// present; tick 10 starts the game up. From then on, every tick:
+//   the back buffer is cleared and the glyph queue emptied;
+//   the current page, then the panel, place objects, queue text and raise cues;
+//   the object update derives every object's rectangle and reports the buttons
+//   held under the pointer, and the panel acts on them after the walk;
+//   the click is forgotten;
+//   the scene is drawn, then the text over it (a label lies over its button);
+//   the raised cues start their waves and are cleared;
+//   the frame is presented and the tick counted.
+// Pages never draw directly: everything they want on screen or in the speakers
+// goes through the object table, the glyph queue and the cue table, and is
+// turned into pixels and sound at the end of the tick.
 
+#include <string>
 
-#include "game/Board.h"
-#include "lowscore/Lowscores.h"
+#include "lowscore/LowscoreFile.h"
 #include "scene/ObjectUpdate.h"
 #include "scene/SceneRenderer.h"
+#include "sheets/PictureSheets.h"
 #include "shell/Game.h"
 #include "text/GlyphQueue.h"
 #include "ui/ControlPanel.h"
+#include "ui/NewGame.h"
 
 namespace orbitex {
 
 namespace {
 
-struct PictureFile {
-    const char* path;
-    uint16_t key;
-    int font;    // 1..7, or 0 for a scene picture
-    int kind;
-    int number;
-};
-
-constexpr uint16_t kMagenta = Rgb565(0xFF, 0x00, 0xFF);
-constexpr uint16_t kBlack = Rgb565(0x00, 0x00, 0x00);
-
-// Loaded in this order on tick 10.
-constexpr PictureFile kPictures[] = {
-    {"res/schriftz/font1gruen.bmp", kMagenta, 1, 0, 0},
-    {"res/schriftz/font1dgruen.bmp", kMagenta, 6, 0, 0},
-    {"res/schriftz/font1.bmp", kMagenta, 7, 0, 0},
-    {"res/schriftz/font2gruen.bmp", kMagenta, 2, 0, 0},
-    {"res/schriftz/font3.bmp", kMagenta, 3, 0, 0},
-    {"res/schriftz/font5.bmp", kMagenta, 4, 0, 0},
-    {"res/layouts/layout2.bmp", kBlack, 0, 2, 1},
-    {"res/layouts/knoepfe2.bmp", kBlack, 0, 3, 1},
-    {"res/felder/feld4x8.bmp", kBlack, 0, 4, 1},
-    {"res/felder/feld5x12.bmp", kBlack, 0, 4, 2},
-    {"res/felder/feld7x20.bmp", kBlack, 0, 4, 3},
-    {"res/felder/feld8x24.bmp", kBlack, 0, 4, 4},
-    {"res/felder/alle3D2.bmp", kBlack, 0, 4, 5},
-    {"res/felder/bewert.bmp", kBlack, 0, 5, 1},
-    {"res/hgs/hg3.bmp", kBlack, 0, 10, 1},
-};
+constexpr int32_t kStartUpTick = 10;
+constexpr int32_t kDefaultVolume = 50000;
 
 bool LoadPictures(Game& game) {
-    for (const PictureFile& p : kPictures) {
-        Surface& target = p.font != 0 ? game.fonts.Picture[p.font] : game.images.Entry[p.kind][p.number];
+    for (const sheets::PictureSheet& p : sheets::kPictures) {
+        Surface& target = p.font != 0 ? game.fonts.Picture[static_cast<size_t>(p.font)]
+                                      : game.images.Entry[static_cast<size_t>(p.kind)][static_cast<size_t>(p.number)];
         std::string error;
         if (!game.machine->LoadPicture(p.path, target, error)) {
             game.shell.StartUpError = std::string(p.path) + ": " + error;
             return false;
         }
-        target.ColourKey = p.key;
+        target.ColourKey = sheets::KeyOf(p);
     }
     return true;
 }
@@ -69,50 +49,58 @@ void StartUp(Game& game) {
     game.shell.ScreenWidth = game.backBuffer.Width;
     game.shell.ScreenHeight = game.backBuffer.Height;
     StartUpInit(game);
+    if (!game.shell.StartUpError.empty()) return;  // the timer stays off; the front end reports and ends the run
     NewGame(game);
-    if (!LoadPictures(game)) return;  // the timer stays off; the front end reports and ends the run
+    // A press made before the game started does not count.
+    game.mouse.ClickPending = false;
+    game.mouse.LeftDown = false;
+    if (!LoadPictures(game)) return;
     game.shell.TimerEnabled = true;
 }
 
 }  // namespace
 
-void FormCreate(Game& game) {
+void CreateGame(Game& game) {
     game.backBuffer.Resize(kScreenWidth, kScreenHeight);
     game.shell.TickCount = 0;
     game.shell.TimerEnabled = true;
 }
 
 void StartUpInit(Game& game) {
-    game.shell.SoundOn = true;
-    game.shell.SoundVolume = 50000;
+    game.settings.SoundOn = true;
+    game.settings.SoundVolume = kDefaultVolume;
     game.shell.QuitRequested = false;
-    game.mouse.MouseX = 400;
-    game.mouse.MouseY = 300;
+    game.mouse.MouseX = kScreenWidth / 2;
+    game.mouse.MouseY = kScreenHeight / 2;
     game.random.Reseed(game.machine->TimeOfDayMs());
-    ResetAllObjects(game);
+    ResetAllObjects(game.objects);
     game.panel.DialogOpen = false;
-    game.panel.GameMode = 1;
-    game.panel.RepeatLimit = 1;
-    ReadLowscores(game);
+    game.settings.GameMode = 1;
+    game.settings.RepeatLimit = 1;
+    std::string error;
+    if (!ReadLowscores(game.lowscores, *game.machine, error)) game.shell.StartUpError = error;
 }
 
-void DXTimer1Timer(Game& game) {
+void Tick(Game& game) {
     ShellState& shell = game.shell;
     game.backBuffer.Fill(0);
-    if (shell.TickCount == 10) {
+    if (shell.TickCount == kStartUpTick) {
         StartUp(game);
         if (!shell.StartUpError.empty()) return;
     }
-    if (shell.TickCount >= 10) {
-        ClearGlyphQueue(game);
+    if (shell.TickCount >= kStartUpTick) {
+        ClearGlyphQueue(game.glyphs);
         DispatchPage(game);
         PanelFrame(game);
-        UpdateObjects(game);
+        PressedButtons pressed;
+        UpdateObjects(game.objects, {game.mouse.MouseX, game.mouse.MouseY, game.mouse.LeftDown || game.mouse.RightDown},
+                      pressed);
+        PanelButtons(game, pressed);
         game.mouse.ClickPending = false;
-        DrawScene(game);
-        DrawGlyphs(game);
-        if (shell.SoundOn) PlaySoundCues(game);
-        ClearCues(game);  // cues raised while the sound is off are dropped, not kept
+        DrawScene(game.objects, game.images, game.backBuffer);
+        DrawGlyphs(game.glyphs, game.fonts, game.backBuffer);
+        PlaySoundCues(game.cues, game.settings.SoundOn, game.settings.SoundVolume, *game.machine);
+        ClearCues(game.cues);
         if (shell.QuitRequested) shell.TimerEnabled = false;
     }
     game.machine->Present(game.backBuffer);

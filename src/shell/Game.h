@@ -1,20 +1,24 @@
 #pragma once
-// All run-wide state of one run of the game, one struct per subsystem. The
-// named routines are free functions over it; a test makes a fresh Game.
+// All run-wide state of one run of the game, one struct per subsystem, each
+// declared in its own folder. This header stands above everything it gathers:
+// the frame tick, the pages and the panel take the whole Game; every other
+// routine takes only the part it needs. A test makes a fresh Game.
 
 #include <cstdint>
 #include <string>
 
 #include "game/Board.h"
-#include "lowscore/Lowscores.h"
+#include "game/Random.h"
+#include "game/Rules.h"
+#include "game/Settings.h"
+#include "lowscore/LowscoreTable.h"
+#include "machine/Machine.h"
 #include "scene/ObjectTable.h"
 #include "scene/Surface.h"
-#include "shell/Machine.h"
-#include "shell/Mouse.h"
-#include "shell/Random.h"
-#include "shell/SoundCues.h"
+#include "shell/Input.h"
+#include "sound/SoundCues.h"
 #include "text/GlyphQueue.h"
-#include "ui/ControlPanel.h"
+#include "ui/PanelState.h"
 
 namespace orbitex {
 
@@ -26,10 +30,8 @@ struct ShellState {
     int32_t ScreenWidth = 0;
     int32_t ScreenHeight = 0;
     bool QuitRequested = false;
-    bool SoundOn = false;
-    int32_t SoundVolume = 0;
     bool TimerEnabled = false;  // ticks run only while set
-    std::string StartUpError;   // why the pictures could not be loaded, if they could not
+    std::string StartUpError;   // why the game could not start, if it could not
 };
 
 struct Game {
@@ -37,13 +39,16 @@ struct Game {
 
     Machine* machine;
     ShellState shell;
+    Settings settings;
     MouseState mouse;
+    InputState input;
     ObjectTable objects;
     Images images;
     GlyphQueue glyphs;
     Fonts fonts;
     SoundCues cues;
     PanelState panel;
+    Rules rules;
     BoardState board;
     LowscoreState lowscores;
     Random random;
@@ -51,11 +56,12 @@ struct Game {
 };
 
 // Creates the 800 x 600 back buffer and switches the frame timer on.
-void FormCreate(Game& game);
+void CreateGame(Game& game);
 
-// One frame tick; the platform calls it every 33 ms while TimerEnabled is set.
-void DXTimer1Timer(Game& game);
+// One frame tick; the tick driver runs it every 33 ms while TimerEnabled is set.
+void Tick(Game& game);
 
+// The settings every run starts with, the empty object table and the lowscores.
 void StartUpInit(Game& game);
 
 }  // namespace orbitex

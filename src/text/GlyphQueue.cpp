@@ -2,22 +2,20 @@
 
 #include <cstring>
 
-#include "shell/Game.h"
+#include "sheets/PictureSheets.h"
 #include "text/GlyphMaps.h"
 
 namespace orbitex {
 
-void ClearGlyphQueue(Game& game) {
-    GlyphQueue& q = game.glyphs;
+void ClearGlyphQueue(GlyphQueue& q) {
     q.Count = 0;
     for (GlyphEntry& e : q.Entries) e.Glyph = -1;
     q.Log.CallCount = 0;
     q.Log.CharCount = 0;
 }
 
-void QueueText(Game& game, int16_t x, int16_t y, std::string_view text, int16_t font, int16_t addAlpha) {
+void QueueText(GlyphQueue& q, int16_t x, int16_t y, std::string_view text, int16_t font, int16_t addAlpha) {
     if (text.empty()) return;
-    GlyphQueue& q = game.glyphs;
 
     TextLog& log = q.Log;
     if (log.CallCount < TextLog::kCalls && log.CharCount + static_cast<int32_t>(text.size()) <= TextLog::kChars) {
@@ -42,23 +40,22 @@ void QueueText(Game& game, int16_t x, int16_t y, std::string_view text, int16_t 
     }
 }
 
-void DrawGlyphs(Game& game) {
-    const GlyphQueue& q = game.glyphs;
+void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target) {
     for (int32_t i = 1; i <= q.Count; ++i) {
         const GlyphEntry& e = q.Entries[i];
         if (e.Glyph <= 0) continue;
         if (e.Font < 1 || e.Font > 7) continue;
         const FontInfo info = FontOf(e.Font);
-        const Surface& picture = game.fonts.Picture[e.Font];
+        const Surface& picture = fonts.Picture[static_cast<size_t>(e.Font)];
         if (info.cell == 0 || picture.Empty()) continue;
         const int32_t cell = e.Glyph - 1;
-        const int32_t left = (cell % 10) * info.cell;
-        const int32_t top = (cell / 10) * info.cell;
+        const int32_t left = (cell % sheets::kGlyphColumns) * info.cell;
+        const int32_t top = (cell / sheets::kGlyphColumns) * info.cell;
         const Rect r{left, top, left + info.cell, top + info.cell};
         if (info.large && e.AddAlpha > 0) {
-            BlendAdd(game.backBuffer, e.X, e.Y, picture, r, e.AddAlpha);
+            BlendAdd(target, e.X, e.Y, picture, r, e.AddAlpha);
         } else {
-            CopyKeyed(game.backBuffer, e.X, e.Y, picture, r);
+            CopyKeyed(target, e.X, e.Y, picture, r);
         }
     }
 }

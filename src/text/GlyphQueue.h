@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "scene/Surface.h"
+#include "sheets/GlyphCells.h"
 
 namespace orbitex {
 
@@ -49,10 +50,21 @@ struct Fonts {
     std::array<Surface, 8> Picture;
 };
 
-struct Game;
+using sheets::Font;
+using sheets::kFontGreen;
+using sheets::kFontLargeGreen;
+using sheets::kFontLargeGold;
+using sheets::kFontLargeIce;
+using sheets::kFontDarkGreen;
+using sheets::kFontPlain;
 
-void ClearGlyphQueue(Game& game);
-void QueueText(Game& game, int16_t x, int16_t y, std::string_view text, int16_t font, int16_t addAlpha);
-void DrawGlyphs(Game& game);
+void ClearGlyphQueue(GlyphQueue& q);
+
+// Queues one glyph per character; the first stands one advance right of x.
+void QueueText(GlyphQueue& q, int16_t x, int16_t y, std::string_view text, int16_t font, int16_t addAlpha = 0);
+
+// Draws the queued glyphs onto `target`: fonts 2..4 with an alpha above 0 are
+// added, saturating; everything else is a keyed copy.
+void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target);
 
 }  // namespace orbitex

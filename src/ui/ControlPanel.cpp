@@ -1,46 +1,44 @@
 #include "ui/ControlPanel.h"
 
-#include "game/Board.h"
 #include "game/BoardPage.h"
 #include "lowscore/LowscorePage.h"
 #include "shell/Game.h"
+#include "text/DecimalText.h"
 #include "text/GlyphQueue.h"
-#include "ui/DecimalText.h"
 #include "ui/ExitDialog.h"
 #include "ui/InfoPages.h"
 #include "ui/ModeMenu.h"
+#include "ui/NewGame.h"
 
 namespace orbitex {
 
 namespace {
 
-// --- the panel's objects -------------------------------------------------
-
+// The panel's objects. The button pictures have six looks (the piece).
 struct PanelObject {
     int16_t slot, kind, piece, x, y, depth, state;
-    bool fixedSlot;  // 21, 22 and 24 stand where they are; the rest count from LastSlot
+    bool fixedSlot;  // TIPS, TRICKS and the background stand where they are; the rest count from LastSlot
 };
 
 constexpr PanelObject kPanelObjects[] = {
-    {1, 2, 1, 400, 95, 100, 0, false},    // top strip
-    {2, 2, 2, 400, 540, 100, 0, false},   // bottom strip
-    {5, 3, 1, 561, 43, 101, 1, false},    // "EXIT"
-    {6, 3, 2, 320, 43, 101, 1, false},    // "ENDE"
-    {7, 3, 5, 47, 520, 101, 1, false},    // "SPIEL"
-    {8, 3, 5, 147, 520, 101, 1, false},   // "HILFE"
-    {9, 3, 5, 97, 570, 101, 1, false},    // "WERBUNG"
-    {10, 3, 6, 653, 520, 101, 1, false},  // "SOUND"
-    {12, 3, 1, 240, 43, 101, 1, false},   // "START"
-    {13, 3, 3, 480, 43, 101, 1, false},   // "NEU"
-    {14, 3, 2, 400, 43, 101, 1, false},   // "ENTER"
-    {21, 3, 5, 753, 520, 101, 1, true},   // "TIPS"
-    {22, 3, 5, 703, 570, 101, 1, true},   // "TRICKS"
-    {24, 10, 1, 400, 259, 50, 0, true},   // background
+    {kTopStripSlot, kLayoutKind, 1, 400, 95, kPanelDepth, 0, false},
+    {kBottomStripSlot, kLayoutKind, 2, 400, 540, kPanelDepth, 0, false},
+    {kExitButton, kButtonKind, 1, 561, 43, kButtonDepth, kButtonUp, false},
+    {kEndeButton, kButtonKind, 2, 320, 43, kButtonDepth, kButtonUp, false},
+    {kSpielButton, kButtonKind, 5, 47, 520, kButtonDepth, kButtonUp, false},
+    {kHilfeButton, kButtonKind, 5, 147, 520, kButtonDepth, kButtonUp, false},
+    {kWerbungButton, kButtonKind, 5, 97, 570, kButtonDepth, kButtonUp, false},
+    {kSoundButton, kButtonKind, 6, 653, 520, kButtonDepth, kButtonUp, false},
+    {kStartButton, kButtonKind, 1, 240, 43, kButtonDepth, kButtonUp, false},
+    {kNeuButton, kButtonKind, 3, 480, 43, kButtonDepth, kButtonUp, false},
+    {kEnterButton, kButtonKind, 2, 400, 43, kButtonDepth, kButtonUp, false},
+    {kTipsButton, kButtonKind, 5, 753, 520, kButtonDepth, kButtonUp, true},
+    {kTricksButton, kButtonKind, 5, 703, 570, kButtonDepth, kButtonUp, true},
+    {kBackgroundSlot, kBackgroundKind, 1, 400, 259, kBackgroundDepth, 0, true},
 };
-constexpr int32_t kPanelLastSlot = 24;
+constexpr int32_t kPanelLastSlot = kBackgroundSlot;
 
-// --- the labels that follow their buttons --------------------------------
-
+// The labels follow their buttons: they are placed from the slot every tick.
 struct Label {
     int16_t slot;
     const char* text;  // nullptr: the row shows SoundVolume, under "SOUND"
@@ -48,11 +46,14 @@ struct Label {
 };
 
 constexpr Label kLabels[] = {
-    {5, "EXIT", -22, -4, 1},     {6, "ENDE", -24, -4, 1},  {7, "SPIEL", -26, -4, 1},
-    {8, "HILFE", -28, -4, 1},    {9, "WERBUNG", -34, -4, 1}, {10, "SOUND", -28, -9, 1},
-    {10, nullptr, -28, 1, 1},    {12, "START", -27, -4, 1}, {13, "NEU", -20, -4, 1},
-    {14, "ENTER", -28, -4, 1},   {15, "JA", -17, -4, 1},    {16, "NEIN", -22, -4, 1},
-    {17, "?", -21, -9, 2},       {21, "TIPS", -22, -4, 1},  {22, "TRICKS", -32, -4, 1},
+    {kExitButton, "EXIT", -22, -4, kFontGreen},       {kEndeButton, "ENDE", -24, -4, kFontGreen},
+    {kSpielButton, "SPIEL", -26, -4, kFontGreen},     {kHilfeButton, "HILFE", -28, -4, kFontGreen},
+    {kWerbungButton, "WERBUNG", -34, -4, kFontGreen}, {kSoundButton, "SOUND", -28, -9, kFontGreen},
+    {kSoundButton, nullptr, -28, 1, kFontGreen},      {kStartButton, "START", -27, -4, kFontGreen},
+    {kNeuButton, "NEU", -20, -4, kFontGreen},         {kEnterButton, "ENTER", -28, -4, kFontGreen},
+    {kYesButton, "JA", -17, -4, kFontGreen},          {kNoButton, "NEIN", -22, -4, kFontGreen},
+    {kCoinButton, "?", -21, -9, kFontLargeGreen},     {kTipsButton, "TIPS", -22, -4, kFontGreen},
+    {kTricksButton, "TRICKS", -32, -4, kFontGreen},
 };
 
 constexpr int16_t kTitleX = 334, kTitleY = 535;
@@ -60,7 +61,7 @@ constexpr int16_t kCreditX = 289, kCreditY = 555;
 // 26 characters, so that X 289 centres it on the screen.
 constexpr const char* kCreditLine = "EIN SPIEL VON ORBITEX 2026";
 
-// --- what the buttons do --------------------------------------------------
+// What the buttons do.
 
 constexpr int32_t kVolumeStep = 100;
 constexpr int32_t kVolumeMin = 10000;
@@ -76,25 +77,21 @@ void Exit(Game& game) {
     game.panel.DialogOpen = true;
     game.panel.CurrentPage = kBoardPage;  // the dialog always stands over the board
 }
-void GiveUp(Game& game) {
-    if (game.board.GameRunning) game.board.GameOver = true;
-}
+void GiveUpGame(Game& game) { GiveUp(game.rules); }
 void ShowBoard(Game& game) { ShowPage(game, kBoardPage); }
 void ShowHelp(Game& game) { ShowPage(game, kHelpPage); }
 void ShowMaker(Game& game) { ShowPage(game, kMakerPage); }
 void ShowTips(Game& game) { ShowPage(game, kTipsPage); }
 void ShowTricks(Game& game) { ShowPage(game, kTricksPage); }
 void Louder(Game& game) {
-    if (game.shell.SoundVolume < kVolumeMax) game.shell.SoundVolume += kVolumeStep;
+    if (game.settings.SoundVolume < kVolumeMax) game.settings.SoundVolume += kVolumeStep;
 }
 void Softer(Game& game) {
-    if (game.shell.SoundVolume > kVolumeMin) game.shell.SoundVolume -= kVolumeStep;
+    if (game.settings.SoundVolume > kVolumeMin) game.settings.SoundVolume -= kVolumeStep;
 }
-// NewGame releases the held button, so one press starts one game.
 void Start(Game& game) {
-    NewGame(game);
-    game.panel.CurrentPage = kBoardPage;
-    game.board.GameRunning = true;
+    NewGameOnPress(game);
+    StartPlay(game.rules);
 }
 void NameNew(Game& game) {
     if (game.panel.CurrentPage == kLowscorePage) ClearNameEntry(game);
@@ -113,23 +110,31 @@ struct ButtonRow {
 };
 
 constexpr ButtonRow kButtons[] = {
-    {5, Exit, nullptr, true},
-    {6, GiveUp, nullptr, false},
-    {7, ShowBoard, nullptr, true},
-    {8, ShowHelp, nullptr, true},
-    {9, ShowMaker, nullptr, true},
-    {10, Louder, Softer, false},
-    {12, Start, nullptr, false},
-    {13, NameNew, nullptr, false},
-    {14, NameEnter, nullptr, false},
+    {kExitButton, Exit, nullptr, true},
+    {kEndeButton, GiveUpGame, nullptr, false},
+    {kSpielButton, ShowBoard, nullptr, true},
+    {kHilfeButton, ShowHelp, nullptr, true},
+    {kWerbungButton, ShowMaker, nullptr, true},
+    {kSoundButton, Louder, Softer, false},
+    {kStartButton, Start, nullptr, false},
+    {kNeuButton, NameNew, nullptr, false},
+    {kEnterButton, NameEnter, nullptr, false},
     {kYesButton, AnswerYes, nullptr, false},
     {kNoButton, AnswerNo, nullptr, false},
     {kCoinButton, AnswerCoin, nullptr, false},
-    {21, ShowTips, nullptr, true},
-    {22, ShowTricks, nullptr, true},
+    {kTipsButton, ShowTips, nullptr, true},
+    {kTricksButton, ShowTricks, nullptr, true},
 };
 
-// --- the pages --------------------------------------------------------------
+void ButtonAction(Game& game, int16_t button) {
+    for (const ButtonRow& row : kButtons) {
+        if (row.button != button) continue;
+        if (row.notOnLowscorePage && game.panel.CurrentPage == kLowscorePage) return;
+        if (game.mouse.LeftDown && row.left != nullptr) row.left(game);
+        if (game.mouse.RightDown && row.right != nullptr) row.right(game);
+        return;
+    }
+}
 
 struct PageRow {
     int32_t page;
@@ -145,12 +150,11 @@ constexpr PageRow kPages[] = {
 
 }  // namespace
 
-void BuildPanel(Game& game) {
-    ObjectTable& t = game.objects;
+void BuildPanel(ObjectTable& t) {
     const int32_t base = t.LastSlot;
     for (const PanelObject& o : kPanelObjects) {
         const auto slot = static_cast<int16_t>(o.fixedSlot ? o.slot : base + o.slot);
-        PlaceObject(game, slot, {o.kind, 1, o.piece, o.state, o.x, o.y, o.depth});
+        PlaceObject(t, slot, {o.kind, 1, o.piece, o.state, o.x, o.y, o.depth});
     }
     t.LastSlot = kPanelLastSlot;
 }
@@ -162,26 +166,29 @@ void PanelFrame(Game& game) {
         const auto x = static_cast<int16_t>(t.ObjX[l.slot] + l.dx);
         const auto y = static_cast<int16_t>(t.ObjY[l.slot] + l.dy);
         if (l.text != nullptr) {
-            QueueText(game, x, y, l.text, l.font, 0);
+            QueueText(game.glyphs, x, y, l.text, l.font);
         } else {
-            QueueText(game, x, y, DecimalText(game.shell.SoundVolume).View(), l.font, 0);
+            QueueText(game.glyphs, x, y, DecimalText(game.settings.SoundVolume).View(), l.font);
         }
     }
     ModeMenus(game);
     LowscoreSummary(game);
     DialogQuestion(game);
-    QueueText(game, kTitleX, kTitleY, "ORBITEX", 2, 0);
-    QueueText(game, kCreditX, kCreditY, kCreditLine, 6, 0);
+    QueueText(game.glyphs, kTitleX, kTitleY, "ORBITEX", kFontLargeGreen);
+    QueueText(game.glyphs, kCreditX, kCreditY, kCreditLine, kFontDarkGreen);
 }
 
-void ButtonAction(Game& game, int16_t button) {
-    for (const ButtonRow& row : kButtons) {
-        if (row.button != button) continue;
-        if (row.notOnLowscorePage && game.panel.CurrentPage == kLowscorePage) return;
-        if (game.mouse.LeftDown && row.left != nullptr) row.left(game);
-        if (game.mouse.RightDown && row.right != nullptr) row.right(game);
-        return;
+void PanelButtons(Game& game, const PressedButtons& pressed) {
+    if (pressed.Count == 0) return;
+    const ObjectTable& t = game.objects;
+    for (int32_t i = 0; i < pressed.Count; ++i) {
+        const int16_t slot = pressed.Slot[static_cast<size_t>(i)];
+        // An earlier action may have taken this button away (the dialog closed).
+        if (t.ObjUsed[slot] > 0 && t.ObjKind[slot] == kButtonKind) ButtonAction(game, slot);
     }
+    // An action may have rebuilt the table (START) or opened the dialog: every
+    // object stands in this frame with its rectangle.
+    DeriveGeometry(game.objects);
 }
 
 void DispatchPage(Game& game) {

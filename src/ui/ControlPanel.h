@@ -1,31 +1,27 @@
 #pragma once
+// The button panel that frames every page, and the page dispatcher.
 
 #include <cstdint>
 
+#include "scene/ObjectTable.h"
+#include "scene/ObjectUpdate.h"
+
 namespace orbitex {
-
-// Pages by number.
-enum Page : int32_t {
-    kBoardPage = 1,
-    kHelpPage = 2,
-    kLowscorePage = 4,
-    kMakerPage = 5,
-    kTipsPage = 7,
-    kTricksPage = 8,
-};
-
-struct PanelState {
-    int32_t CurrentPage = kBoardPage;
-    bool DialogOpen = false;
-    int32_t GameMode = 1;     // 1..8, chosen in the mode menu
-    int32_t RepeatLimit = 1;  // 1..4, how often a colour may occur in the code
-};
 
 struct Game;
 
-void BuildPanel(Game& game);
+// Places the strips, the buttons and the background.
+void BuildPanel(ObjectTable& t);
+
+// Every tick: the labels that follow their buttons, the menus, the winners'
+// summary, the dialog's question and the title.
 void PanelFrame(Game& game);
-void ButtonAction(Game& game, int16_t button);
+
+// The actions of the buttons held under the pointer, in slot order, after the
+// object update has walked the table.
+void PanelButtons(Game& game, const PressedButtons& pressed);
+
+// Runs the routine of the current page.
 void DispatchPage(Game& game);
 
 }  // namespace orbitex

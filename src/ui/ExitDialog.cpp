@@ -14,15 +14,17 @@ struct DialogObject {
 
 // Frame first, then the buttons; the frame lies over the board (89, 90) and
 // under its own buttons.
+constexpr int32_t kExitQuestion = 1;  // the frame's tag: which question it asks
+
 constexpr DialogObject kDialogObjects[] = {
-    {kDialogFrameSlot, 2, 400, 300, 100, 0, 1},
-    {kYesButton, 3, 321, 348, 101, 1, 0},
-    {kNoButton, 3, 481, 348, 101, 1, 0},
-    {kCoinButton, 3, 400, 320, 101, 1, 0},
+    {kDialogFrameSlot, kLayoutKind, 400, 300, kPanelDepth, 0, kExitQuestion},
+    {kYesButton, kButtonKind, 321, 348, kButtonDepth, kButtonUp, 0},
+    {kNoButton, kButtonKind, 481, 348, kButtonDepth, kButtonUp, 0},
+    {kCoinButton, kButtonKind, 400, 320, kButtonDepth, kButtonUp, 0},
 };
 
+// The frame is layout piece 5; the answers use button look 5.
 constexpr int16_t kDialogPiece = 5;
-constexpr int32_t kExitDialogKind = 1;  // the frame's tag: which question it asks
 
 struct QuestionLine {
     int16_t x, y;
@@ -38,7 +40,7 @@ constexpr QuestionLine kQuestion[] = {
 
 void OpenDialog(Game& game) {
     for (const DialogObject& o : kDialogObjects) {
-        PlaceObject(game, o.slot, {o.kind, 1, kDialogPiece, o.state, o.x, o.y, o.depth});
+        PlaceObject(game.objects, o.slot, {o.kind, 1, kDialogPiece, o.state, o.x, o.y, o.depth});
         game.objects.ObjTag[o.slot] = o.tag;
     }
 }
@@ -46,12 +48,12 @@ void OpenDialog(Game& game) {
 void CloseDialog(Game& game) {
     if (!game.panel.DialogOpen) return;
     game.panel.DialogOpen = false;
-    for (const DialogObject& o : kDialogObjects) ResetObject(game, o.slot);
+    for (const DialogObject& o : kDialogObjects) ResetObject(game.objects, o.slot);
 }
 
 void DialogQuestion(Game& game) {
-    if (!game.panel.DialogOpen || game.objects.ObjTag[kDialogFrameSlot] != kExitDialogKind) return;
-    for (const QuestionLine& line : kQuestion) QueueText(game, line.x, line.y, line.text, 2, 0);
+    if (!game.panel.DialogOpen || game.objects.ObjTag[kDialogFrameSlot] != kExitQuestion) return;
+    for (const QuestionLine& line : kQuestion) QueueText(game.glyphs, line.x, line.y, line.text, kFontLargeGreen);
 }
 
 void AnswerYes(Game& game) { game.shell.QuitRequested = true; }

@@ -4,12 +4,6 @@ namespace orbitex {
 
 struct Game;
 
-// Slots of the exit dialog: its frame and its three answers.
-constexpr int kDialogFrameSlot = 19;
-constexpr int kYesButton = 15;
-constexpr int kNoButton = 16;
-constexpr int kCoinButton = 17;
-
 // Creates the frame and the "JA", "NEIN" and "?" buttons. The caller sets DialogOpen.
 void OpenDialog(Game& game);
 

@@ -2,18 +2,18 @@
 
 #include <span>
 
-#include "game/Board.h"
 #include "game/Modes.h"
 #include "shell/Game.h"
 #include "text/GlyphQueue.h"
+#include "ui/NewGame.h"
 
 namespace orbitex {
 
 namespace {
 
-constexpr int16_t kHighlightFont = 1;
-constexpr int16_t kPlainFont = 6;
-constexpr int16_t kSelectedFont = 7;
+constexpr int16_t kHoveredFont = kFontGreen;
+constexpr int16_t kUnselectedFont = kFontDarkGreen;
+constexpr int16_t kSelectedFont = kFontPlain;
 
 enum class Setting { None, Mode, Limit };
 
@@ -56,14 +56,14 @@ const char* TextOf(const MenuEntry& e) {
     return kHeadings[e.value];
 }
 
-int32_t& SettingOf(Game& game, Setting s) { return s == Setting::Mode ? game.panel.GameMode : game.panel.RepeatLimit; }
+int32_t& SettingOf(Game& game, Setting s) { return s == Setting::Mode ? game.settings.GameMode : game.settings.RepeatLimit; }
 
 // Queues the entries, then, while unlocked, lights the one under the pointer
 // or takes the click on it. A click shows as the selection from the next tick.
 void RunMenu(Game& game, std::span<const MenuEntry> entries, bool unlocked) {
     for (const MenuEntry& e : entries) {
         const bool selected = e.setting == Setting::None || SettingOf(game, e.setting) == e.value;
-        QueueText(game, e.x, e.y, TextOf(e), selected ? kSelectedFont : kPlainFont, 0);
+        QueueText(game.glyphs, e.x, e.y, TextOf(e), selected ? kSelectedFont : kUnselectedFont);
     }
     if (!unlocked) return;
     const MouseState& mouse = game.mouse;
@@ -73,7 +73,7 @@ void RunMenu(Game& game, std::span<const MenuEntry> entries, bool unlocked) {
         if (mouse.ClickPending) {
             SettingOf(game, e.setting) = e.value;
         } else {
-            QueueText(game, e.x, e.y, TextOf(e), kHighlightFont, 0);
+            QueueText(game.glyphs, e.x, e.y, TextOf(e), kHoveredFont);
         }
     }
 }
@@ -81,13 +81,13 @@ void RunMenu(Game& game, std::span<const MenuEntry> entries, bool unlocked) {
 }  // namespace
 
 void ModeMenus(Game& game) {
-    const int32_t mode = game.panel.GameMode;
-    const int32_t limit = game.panel.RepeatLimit;
+    const int32_t mode = game.settings.GameMode;
+    const int32_t limit = game.settings.RepeatLimit;
     // A game in progress keeps its settings: no highlight, no clicks.
-    const bool unlocked = game.board.GameOver || !game.board.GameRunning;
+    const bool unlocked = game.rules.GameOver || !game.rules.GameRunning;
     RunMenu(game, kModeMenu, unlocked);
     RunMenu(game, kLimitMenu, unlocked);
-    if (game.panel.GameMode != mode || game.panel.RepeatLimit != limit) NewGame(game);
+    if (game.settings.GameMode != mode || game.settings.RepeatLimit != limit) NewGameOnPress(game);
 }
 
 }  // namespace orbitex

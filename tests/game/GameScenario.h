@@ -1,6 +1,6 @@
 #pragma once
 // A game on the headless front end with the real pictures of the run folder,
-// played through the mouse handlers and the frame tick only, as a person would.
+// played through input events and the tick driver only, as a person would.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "game/Board.h"
 #include "game/Modes.h"
+#include "game/Rules.h"
 #include "platform/HeadlessMachine.h"
 #include "shell/Game.h"
 
@@ -47,7 +48,7 @@ protected:
         machine = std::make_unique<HeadlessMachine>(run);
         machine->SetClock(kClock);
         game = std::make_unique<Game>(*machine);
-        FormCreate(*game);
+        CreateGame(*game);
         Tick(11);
         if (!game->shell.StartUpError.empty()) {
             GTEST_SKIP() << "the game's pictures are not in " << run << "/res yet (" << game->shell.StartUpError
@@ -57,24 +58,31 @@ protected:
 
     Game& G() { return *game; }
     BoardState& B() { return game->board; }
+    Rules& R() { return game->rules; }
 
     // One tick; the waves it started are kept in `waves`.
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
             machine->Waves().clear();
-            DXTimer1Timer(*game);
+            RunTick(*game);
         }
     }
     bool WaveStarted(std::string_view name) const {
-        for (const StartedWave& w : machine->Waves())
+        for (const RecordedWave& w : machine->Waves())
             if (w.name == name) return true;
         return false;
     }
 
-    void MoveTo(int32_t x, int32_t y) { DXDraw1MouseMove(*game, x, y); }
+    void Push(InputKind kind, MouseButton b = MouseButton::Left, bool ctrl = false) {
+        PushInput(*game, {kind, b, ctrl, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)});
+    }
+    void MoveTo(int32_t x, int32_t y) {
+        at = {x, y};
+        Push(InputKind::Move);
+    }
     void MoveTo(ScreenPoint p) { MoveTo(p.x, p.y); }
-    void Down(MouseButton b = MouseButton::Left) { DXDraw1MouseDown(*game, b, false, game->mouse.MouseX, game->mouse.MouseY); }
-    void Up(MouseButton b = MouseButton::Left) { DXDraw1MouseUp(*game, b, false, game->mouse.MouseX, game->mouse.MouseY); }
+    void Down(MouseButton b = MouseButton::Left, bool ctrl = false) { Push(InputKind::Down, b, ctrl); }
+    void Up(MouseButton b = MouseButton::Left) { Push(InputKind::Up, b); }
 
     // A panel button held for `ticks` ticks, then released.
     void HoldButton(ScreenPoint p, int ticks = 1, MouseButton b = MouseButton::Left) {
@@ -84,19 +92,19 @@ protected:
         Up(b);
         Tick();
     }
-    // A click as the platform reports it: press, release, click; then the tick that sees it.
+    // A click as the platform reports it: press, click, release; then the tick that sees it.
     void ClickAt(ScreenPoint p) {
         MoveTo(p);
         Down();
+        Push(InputKind::Click);
         Up();
-        DXDraw1Click(*game);
         Tick();
     }
 
     ScreenPoint ObjectCentre(int16_t slot) const { return {game->objects.ObjX[slot], game->objects.ObjY[slot]}; }
     ScreenPoint SwatchOf(int32_t colour) const { return ObjectCentre(game->board.SwatchSlot[colour - 1]); }
     ScreenPoint CellOf(int32_t attempt, int32_t cell) const { return ObjectCentre(game->board.CellSlot[attempt][cell]); }
-    int32_t Cells() const { return CellsPerAttempt(ModeOf(game->panel.GameMode)); }
+    int32_t Cells() const { return CellsOf(game->rules); }
 
     // Presses the swatch of `colour` and, still holding, moves onto the cell;
     // the colour lands in the tick after the move.
@@ -104,7 +112,7 @@ protected:
         MoveTo(SwatchOf(colour));
         Down();
         Tick();
-        MoveTo(CellOf(B().CurrentAttempt, cell));
+        MoveTo(CellOf(R().CurrentAttempt, cell));
         Tick();
         Up();
     }
@@ -114,9 +122,10 @@ protected:
         for (size_t c = 0; c < colours.size(); ++c) PlaceColour(static_cast<int32_t>(c) + 1, colours[c]);
     }
     std::vector<int16_t> SecretCode() const {
-        return {B().SecretCode.begin() + 1, B().SecretCode.begin() + 1 + Cells()};
+        return {R().SecretCode.begin() + 1, R().SecretCode.begin() + 1 + Cells()};
     }
     const BoardState& B() const { return game->board; }
+    const Rules& R() const { return game->rules; }
 
     // Whether the last tick queued `text` in `font` at (x, y); any place if x < 0.
     bool Queued(std::string_view text, int16_t font = -1, int32_t x = -1, int32_t y = -1) const {
@@ -133,6 +142,7 @@ protected:
 
     std::unique_ptr<HeadlessMachine> machine;
     std::unique_ptr<Game> game;
+    ScreenPoint at{400, 300};  // where the pointer was last moved to
 };
 
 }  // namespace orbitex::test

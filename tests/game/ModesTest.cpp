@@ -8,6 +8,7 @@
 
 #include "game/Board.h"
 #include "game/Modes.h"
+#include "ui/NewGame.h"
 #include "platform/HeadlessMachine.h"
 #include "shell/Game.h"
 
@@ -90,9 +91,9 @@ class NewGameTest : public ::testing::Test {
 protected:
     void Build(int mode, int limit, int32_t clock = 1234) {
         machine.SetClock(clock);
-        game->panel.GameMode = mode;
-        game->panel.RepeatLimit = limit;
-        NewGame(*game);
+        game->settings.GameMode = mode;
+        game->settings.RepeatLimit = limit;
+        NewGameOnPress(*game);
     }
     HeadlessMachine machine;
     std::unique_ptr<Game> game = std::make_unique<Game>(machine);
@@ -109,13 +110,14 @@ TEST_F(NewGameTest, EveryModeTakesItsSlotsInOrderFrom26) {
         Build(c.mode, 2);
         const ObjectTable& t = game->objects;
         const BoardState& b = game->board;
+        const Rules& r = game->rules;
         const ModeInfo& m = ModeOf(c.mode);
         EXPECT_EQ(t.LastSlot, c.lastSlot);
-        EXPECT_EQ(b.CodeSize, m.CodeSize);
-        EXPECT_EQ(b.AttemptCount, m.AttemptCount);
-        EXPECT_EQ(b.BoardRepeatLimit, 2);
-        EXPECT_EQ(b.CurrentAttempt, 1);
-        EXPECT_FALSE(b.GameRunning);
+        EXPECT_EQ(r.CodeSize, m.CodeSize);
+        EXPECT_EQ(r.AttemptCount, m.AttemptCount);
+        EXPECT_EQ(r.BoardRepeatLimit, 2);
+        EXPECT_EQ(r.CurrentAttempt, 1);
+        EXPECT_FALSE(r.GameRunning);
         for (int s = 26; s <= c.lastSlot; ++s) ASSERT_EQ(t.ObjUsed[s], 1) << s;
         for (int s = c.lastSlot + 1; s <= kSlotCount; ++s) ASSERT_EQ(t.ObjUsed[s], 0) << s;
 
@@ -159,11 +161,11 @@ TEST_F(NewGameTest, EveryModeTakesItsSlotsInOrderFrom26) {
 TEST_F(NewGameTest, TheSameModeGivesTheSameSlotsAndOnlyTheCodeChanges) {
     Build(3, 3, 1000);
     const ObjectTable first = game->objects;
-    const auto firstCode = game->board.SecretCode;
+    const auto firstCode = game->rules.SecretCode;
     bool codeChanged = false;
     for (int32_t clock = 1001; clock < 1010 && !codeChanged; ++clock) {
         Build(3, 3, clock);
-        codeChanged = game->board.SecretCode != firstCode;
+        codeChanged = game->rules.SecretCode != firstCode;
     }
     EXPECT_TRUE(codeChanged);
     EXPECT_EQ(first.ObjX, game->objects.ObjX);
@@ -172,7 +174,7 @@ TEST_F(NewGameTest, TheSameModeGivesTheSameSlotsAndOnlyTheCodeChanges) {
     EXPECT_EQ(first.ObjUsed, game->objects.ObjUsed);
     // The clock decides the code: the same time of day, the same code.
     Build(3, 3, 1000);
-    EXPECT_EQ(game->board.SecretCode, firstCode);
+    EXPECT_EQ(game->rules.SecretCode, firstCode);
 }
 
 TEST_F(NewGameTest, TheCodeKeepsTheRepetitionLimit) {
@@ -183,7 +185,7 @@ TEST_F(NewGameTest, TheCodeKeepsTheRepetitionLimit) {
             bool repeatsAcrossColumns = false;
             for (int32_t clock = 0; clock < 60; ++clock) {
                 Build(mode, limit, clock * 7919);
-                const BoardState& b = game->board;
+                const Rules& b = game->rules;
                 std::map<int, int> whole;
                 for (int c = 1; c <= CellsPerAttempt(m); ++c) {
                     ASSERT_GE(b.SecretCode[c], 2);
@@ -215,10 +217,10 @@ TEST_F(NewGameTest, TheCodeKeepsTheRepetitionLimit) {
 
 TEST_F(NewGameTest, ResetsTheGameAndReleasesTheHeldButton) {
     Build(1, 1);
-    BoardState& b = game->board;
+    Rules& b = game->rules;
     b.GameRunning = b.GameOver = b.GameWon = true;
     b.CurrentAttempt = 5;
-    b.SelectedColour = 3;
+    game->board.SelectedColour = 3;
     b.GoldCount[30] = 2;
     game->mouse.LeftDown = game->mouse.ClickPending = true;
     game->panel.CurrentPage = 7;
@@ -226,7 +228,7 @@ TEST_F(NewGameTest, ResetsTheGameAndReleasesTheHeldButton) {
     Build(2, 1);
     EXPECT_FALSE(b.GameRunning || b.GameOver || b.GameWon);
     EXPECT_EQ(b.CurrentAttempt, 1);
-    EXPECT_EQ(b.SelectedColour, 0);
+    EXPECT_EQ(game->board.SelectedColour, 0);
     EXPECT_EQ(b.GoldCount[30], 0);
     EXPECT_FALSE(game->mouse.LeftDown || game->mouse.ClickPending);
     EXPECT_EQ(game->panel.CurrentPage, 1);

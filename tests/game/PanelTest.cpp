@@ -34,31 +34,31 @@ TEST_F(Panel, LabelsTitleAndCreditAreQueuedEveryTick) {
 
 TEST_F(Panel, SoundHeldMovesTheVolumeByOneStepPerTickWithinItsBounds) {
     HoldButton(kSoundButton, 5, MouseButton::Left);
-    EXPECT_EQ(G().shell.SoundVolume, 50000);
+    EXPECT_EQ(G().settings.SoundVolume, 50000);
     MoveTo(kSoundButton);
     Down(MouseButton::Right);
     Tick(3);
-    EXPECT_EQ(G().shell.SoundVolume, 49700);
+    EXPECT_EQ(G().settings.SoundVolume, 49700);
     // The label is queued before the buttons act, so it shows the tick's starting value.
     EXPECT_TRUE(Queued("49800", 1, 625, 521));
     Tick(400);
-    EXPECT_EQ(G().shell.SoundVolume, 10000);
+    EXPECT_EQ(G().settings.SoundVolume, 10000);
     Up(MouseButton::Right);
     Down(MouseButton::Left);
     Tick(2);
-    EXPECT_EQ(G().shell.SoundVolume, 10200);
+    EXPECT_EQ(G().settings.SoundVolume, 10200);
     // Both buttons: up then down in each tick.
     Down(MouseButton::Right);
     Tick(4);
-    EXPECT_EQ(G().shell.SoundVolume, 10200);
+    EXPECT_EQ(G().settings.SoundVolume, 10200);
     Up(MouseButton::Left);
     Up(MouseButton::Right);
     // At the top, both buttons leave it one step below.
-    G().shell.SoundVolume = 50000;
+    G().settings.SoundVolume = 50000;
     Down(MouseButton::Left);
     Down(MouseButton::Right);
     Tick(3);
-    EXPECT_EQ(G().shell.SoundVolume, 49900);
+    EXPECT_EQ(G().settings.SoundVolume, 49900);
     // A right press on another button does nothing, though it shows pressed.
     Up(MouseButton::Left);
     Up(MouseButton::Right);
@@ -80,24 +80,24 @@ TEST_F(Panel, MenusAreLockedDuringAGameAndUnlockedAfterEnde) {
     EXPECT_FALSE(Queued("-6 X 16", 1));
     ClickAt(ModeEntry(3));
     ClickAt(LimitEntry(2));
-    EXPECT_EQ(G().panel.GameMode, 1);
-    EXPECT_EQ(G().panel.RepeatLimit, 1);
-    EXPECT_TRUE(B().GameRunning);
+    EXPECT_EQ(G().settings.GameMode, 1);
+    EXPECT_EQ(G().settings.RepeatLimit, 1);
+    EXPECT_TRUE(R().GameRunning);
 
     HoldButton(kEndeButton);
     ClickAt(ModeEntry(3));
     // The new board is built in the tick of the click, idle.
-    EXPECT_EQ(G().panel.GameMode, 3);
-    EXPECT_EQ(B().CodeSize, 6);
-    EXPECT_EQ(B().AttemptCount, 16);
-    EXPECT_FALSE(B().GameRunning);
+    EXPECT_EQ(G().settings.GameMode, 3);
+    EXPECT_EQ(R().CodeSize, 6);
+    EXPECT_EQ(R().AttemptCount, 16);
+    EXPECT_FALSE(R().GameRunning);
     Tick();
     EXPECT_TRUE(Queued("-6 X 16", 7, 26, 65));
     EXPECT_TRUE(Queued("-4 X  8", 6, 26, 45));
 
     ClickAt(LimitEntry(2));
-    EXPECT_EQ(G().panel.RepeatLimit, 2);
-    EXPECT_EQ(B().BoardRepeatLimit, 2);
+    EXPECT_EQ(G().settings.RepeatLimit, 2);
+    EXPECT_EQ(R().BoardRepeatLimit, 2);
 }
 
 TEST_F(Panel, MenuHitsAreStrictAndReselectingBuildsNoBoard) {
@@ -108,12 +108,12 @@ TEST_F(Panel, MenuHitsAreStrictAndReselectingBuildsNoBoard) {
     EXPECT_FALSE(Queued("-4 X  8", 1));
     EXPECT_FALSE(Queued("-5 X 12", 1));
     ClickAt({60, 55});
-    EXPECT_EQ(G().panel.GameMode, 1);
+    EXPECT_EQ(G().settings.GameMode, 1);
     // The mode 6..8 rows reach further right than the 2D rows.
     ClickAt({110, 60});
-    EXPECT_EQ(G().panel.GameMode, 1);
+    EXPECT_EQ(G().settings.GameMode, 1);
     ClickAt({110, 130});
-    EXPECT_EQ(G().panel.GameMode, 7);
+    EXPECT_EQ(G().settings.GameMode, 7);
 
     // Clicking the selected entry keeps the board and its code.
     machine->SetClock(kClock + 5);
@@ -129,7 +129,7 @@ TEST_F(Panel, ChoosingAModeOnAnotherPageShowsTheNewBoard) {
     EXPECT_EQ(G().panel.CurrentPage, 2);
     ClickAt(ModeEntry(2));
     EXPECT_EQ(G().panel.CurrentPage, 1);
-    EXPECT_EQ(B().CodeSize, 5);
+    EXPECT_EQ(R().CodeSize, 5);
 }
 
 TEST_F(Panel, ExitNeinExitJaEndsTheRunAfterThatTick) {
@@ -164,7 +164,7 @@ TEST_F(Panel, TheDialogHidesTheEndTextAndRatingsButPlayGoesOn) {
     HoldButton(kStartButton);
     HoldButton(kExitButton);
     PlaceColour(1, 3);
-    EXPECT_EQ(B().CellColour[1][1], 3);
+    EXPECT_EQ(R().CellColour[1][1], 3);
     EXPECT_FALSE(Queued("0", 1));
     HoldButton(kEndeButton);
     EXPECT_FALSE(Queued("GAME OVER"));
@@ -232,7 +232,7 @@ TEST_F(Panel, PageButtonsSwitchPagesExceptOnTheLowscorePage) {
     // START works everywhere.
     HoldButton(kStartButton);
     EXPECT_EQ(G().panel.CurrentPage, 1);
-    EXPECT_TRUE(B().GameRunning);
+    EXPECT_TRUE(R().GameRunning);
 }
 
 TEST_F(Panel, AnotherPageFreezesTheGame) {
@@ -246,11 +246,11 @@ TEST_F(Panel, AnotherPageFreezesTheGame) {
     MoveTo(CellOf(1, 4));
     Tick();
     Up();
-    EXPECT_EQ(B().CellColour[1][4], 1);
-    EXPECT_EQ(B().CurrentAttempt, 1);
+    EXPECT_EQ(R().CellColour[1][4], 1);
+    EXPECT_EQ(R().CurrentAttempt, 1);
     HoldButton(kGameButton);
     PlaceColour(4, 5);
-    EXPECT_EQ(B().CurrentAttempt, 2);
+    EXPECT_EQ(R().CurrentAttempt, 2);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "GameScenario.h"
 
 #include "game/Rating.h"
-#include "lowscore/Lowscores.h"
+#include "lowscore/LowscoreTable.h"
 
 namespace orbitex::test {
 namespace {
@@ -15,12 +15,12 @@ TEST_F(Play, TheIdleBoardTakesNoMovesUntilStart) {
     EXPECT_TRUE(Queued("SPIEL FERTIG", 6, 345, 160));
     EXPECT_TRUE(Queued("START DR\xDC" "CKEN", 6, 345, 170));
     PlaceColour(1, 3);
-    EXPECT_EQ(B().CellColour[1][1], 1);
+    EXPECT_EQ(R().CellColour[1][1], 1);
     EXPECT_EQ(B().SelectedColour, 0);
 
     HoldButton(kStartButton, 3);
-    EXPECT_TRUE(B().GameRunning);
-    EXPECT_FALSE(B().GameOver);
+    EXPECT_TRUE(R().GameRunning);
+    EXPECT_FALSE(R().GameOver);
     EXPECT_TRUE(Queued("SPIEL L\xC4UFT", 6, 350, 170));
     EXPECT_FALSE(Queued("SPIEL FERTIG"));
     // No colour is picked at the start: a held button over the cells does nothing.
@@ -28,7 +28,7 @@ TEST_F(Play, TheIdleBoardTakesNoMovesUntilStart) {
     Down();
     Tick(2);
     Up();
-    EXPECT_EQ(B().CellColour[1][1], 1);
+    EXPECT_EQ(R().CellColour[1][1], 1);
 }
 
 TEST_F(Play, APickedColourIsSweptOverTheCellsAndTheFullAttemptIsRatedAtOnce) {
@@ -47,7 +47,7 @@ TEST_F(Play, APickedColourIsSweptOverTheCellsAndTheFullAttemptIsRatedAtOnce) {
     for (int c = 1; c <= 3; ++c) {
         MoveTo(CellOf(1, c));
         Tick();
-        EXPECT_EQ(B().CellColour[1][c], 4) << c;
+        EXPECT_EQ(R().CellColour[1][c], 4) << c;
         EXPECT_EQ(G().objects.ObjState[B().CellSlot[1][c]], 4);
         EXPECT_EQ(G().objects.ObjPiece[B().CellSlot[1][c]], 3);  // under the pointer
         EXPECT_TRUE(WaveStarted("maser3.wav"));
@@ -59,7 +59,7 @@ TEST_F(Play, APickedColourIsSweptOverTheCellsAndTheFullAttemptIsRatedAtOnce) {
     // Cells of other attempts do not react.
     MoveTo(CellOf(2, 1));
     Tick();
-    EXPECT_EQ(B().CellColour[2][1], 1);
+    EXPECT_EQ(R().CellColour[2][1], 1);
     Up();
 
     // The last cell rates the attempt in the same tick.
@@ -68,7 +68,7 @@ TEST_F(Play, APickedColourIsSweptOverTheCellsAndTheFullAttemptIsRatedAtOnce) {
     Down();
     Tick();
     Up();
-    EXPECT_EQ(B().CurrentAttempt, 2);
+    EXPECT_EQ(R().CurrentAttempt, 2);
     EXPECT_TRUE(WaveStarted("weiter.wav"));
     int gold = 0, silver = 0;
     {
@@ -79,8 +79,8 @@ TEST_F(Play, APickedColourIsSweptOverTheCellsAndTheFullAttemptIsRatedAtOnce) {
         }
         silver = std::min(inCode, 4) - gold;
     }
-    EXPECT_EQ(B().GoldCount[1], gold);
-    EXPECT_EQ(B().SilverCount[1], silver);
+    EXPECT_EQ(R().GoldCount[1], gold);
+    EXPECT_EQ(R().SilverCount[1], silver);
     // The numbers stand on the rating balls from the next tick on; the new
     // attempt's balls and number are the current ones.
     Tick();
@@ -101,13 +101,13 @@ TEST_F(Play, APickedColourIsSweptOverTheCellsAndTheFullAttemptIsRatedAtOnce) {
 TEST_F(Play, PlacingTheSecretCodeWinsAndRevealsIt) {
     HoldButton(kStartButton);
     PlayAttempt({2, 2, 2, 2});
-    ASSERT_EQ(B().CurrentAttempt, 2);
+    ASSERT_EQ(R().CurrentAttempt, 2);
     const auto code = SecretCode();
     PlayAttempt(code);
-    EXPECT_TRUE(B().GameWon);
-    EXPECT_TRUE(B().GameOver);
-    EXPECT_EQ(B().GoldCount[2], 4);
-    EXPECT_EQ(B().CurrentAttempt, 3);
+    EXPECT_TRUE(R().GameWon);
+    EXPECT_TRUE(R().GameOver);
+    EXPECT_EQ(R().GoldCount[2], 4);
+    EXPECT_EQ(R().CurrentAttempt, 3);
     EXPECT_TRUE(WaveStarted("weiter.wav"));
     EXPECT_FALSE(WaveStarted("erschein1.wav"));  // only a win on the last attempt
     Tick();
@@ -119,7 +119,7 @@ TEST_F(Play, PlacingTheSecretCodeWinsAndRevealsIt) {
     }
     // Nothing reacts any more; a win that does not beat the seventh place stays here.
     PlaceColour(1, 5);
-    EXPECT_EQ(B().CellColour[3][1], 1);
+    EXPECT_EQ(R().CellColour[3][1], 1);
     EXPECT_EQ(G().panel.CurrentPage, 1);
 }
 
@@ -128,12 +128,12 @@ TEST_F(Play, UsingUpTheAttemptsLosesOnTheLastRating) {
     const auto code = SecretCode();
     // One colour everywhere never wins under a limit of 1.
     for (int j = 1; j <= 8; ++j) PlayAttempt({code[0], code[0], code[0], code[0]});
-    EXPECT_EQ(B().CurrentAttempt, 9);
-    EXPECT_TRUE(B().GameOver);
-    EXPECT_FALSE(B().GameWon);
+    EXPECT_EQ(R().CurrentAttempt, 9);
+    EXPECT_TRUE(R().GameOver);
+    EXPECT_FALSE(R().GameWon);
     EXPECT_TRUE(WaveStarted("weiter.wav"));
     EXPECT_TRUE(WaveStarted("ballweg.wav"));
-    for (int j = 1; j <= 8; ++j) EXPECT_EQ(B().GoldCount[j], 1);
+    for (int j = 1; j <= 8; ++j) EXPECT_EQ(R().GoldCount[j], 1);
     Tick();
     EXPECT_TRUE(Queued("GAME OVER", 3, 190, 260));
     for (int j = 1; j <= 8; ++j) EXPECT_EQ(G().objects.ObjPiece[B().RatingBallSlot[j][2]], 1) << j;
@@ -146,7 +146,7 @@ TEST_F(Play, AWinOnTheLastAttemptSoundsBothCues) {
     const auto code = SecretCode();
     for (int j = 1; j <= 7; ++j) PlayAttempt({code[0], code[0], code[0], code[0]});
     PlayAttempt(code);
-    EXPECT_TRUE(B().GameWon);
+    EXPECT_TRUE(R().GameWon);
     EXPECT_TRUE(WaveStarted("weiter.wav"));
     EXPECT_TRUE(WaveStarted("erschein1.wav"));
     EXPECT_FALSE(WaveStarted("ballweg.wav"));
@@ -154,15 +154,15 @@ TEST_F(Play, AWinOnTheLastAttemptSoundsBothCues) {
 
 TEST_F(Play, EndeGivesUpWithoutASound) {
     HoldButton(kEndeButton);  // nothing to give up yet
-    EXPECT_FALSE(B().GameOver);
+    EXPECT_FALSE(R().GameOver);
     HoldButton(kStartButton);
     PlayAttempt({2, 3, 4, 5});
     MoveTo(kEndeButton);
     Down();
     Tick();
     Up();
-    EXPECT_TRUE(B().GameOver);
-    EXPECT_FALSE(B().GameWon);
+    EXPECT_TRUE(R().GameOver);
+    EXPECT_FALSE(R().GameWon);
     EXPECT_TRUE(machine->Waves().empty());
     Tick();
     EXPECT_TRUE(Queued("GAME OVER", 3, 190, 260));
@@ -174,7 +174,7 @@ TEST_F(Play, StartDuringAGameDiscardsItOncePerPress) {
     HoldButton(kStartButton);
     PlayAttempt({2, 3, 4, 5});
     PlaceColour(1, 6);
-    ASSERT_EQ(B().CurrentAttempt, 2);
+    ASSERT_EQ(R().CurrentAttempt, 2);
     machine->SetClock(kClock + 1);
     const int16_t firstCell = B().CellSlot[1][1];
     // Held for many ticks, it still builds one new board: NewGame releases the button.
@@ -186,37 +186,37 @@ TEST_F(Play, StartDuringAGameDiscardsItOncePerPress) {
     Tick(5);
     Up();
     EXPECT_EQ(SecretCode(), code);
-    EXPECT_TRUE(B().GameRunning);
-    EXPECT_FALSE(B().GameOver);
-    EXPECT_EQ(B().CurrentAttempt, 1);
-    EXPECT_EQ(B().CellColour[1][1], 1);
-    EXPECT_EQ(B().CellColour[2][1], 1);
-    EXPECT_EQ(B().GoldCount[1] + B().SilverCount[1], 0);
+    EXPECT_TRUE(R().GameRunning);
+    EXPECT_FALSE(R().GameOver);
+    EXPECT_EQ(R().CurrentAttempt, 1);
+    EXPECT_EQ(R().CellColour[1][1], 1);
+    EXPECT_EQ(R().CellColour[2][1], 1);
+    EXPECT_EQ(R().GoldCount[1] + R().SilverCount[1], 0);
     EXPECT_EQ(B().CellSlot[1][1], firstCell);
     EXPECT_EQ(G().objects.ObjState[firstCell], 1);
 }
 
 TEST_F(Play, AThreeDimensionalGameFromTheMenuIsPlayedAndWon) {
     ClickAt(ModeEntry(6));
-    EXPECT_EQ(G().panel.GameMode, 6);
-    EXPECT_EQ(B().CodeSize, 2);
-    EXPECT_EQ(B().AttemptCount, 8);
+    EXPECT_EQ(G().settings.GameMode, 6);
+    EXPECT_EQ(R().CodeSize, 2);
+    EXPECT_EQ(R().AttemptCount, 8);
     HoldButton(kStartButton);
     const auto code = SecretCode();
     ASSERT_EQ(code.size(), 4u);
     // The same colours one column over: all bronze unless a colour also
     // stands in its own column.
     PlayAttempt({code[1], code[0], code[3], code[2]});
-    EXPECT_EQ(B().CurrentAttempt, 2);
+    EXPECT_EQ(R().CurrentAttempt, 2);
     const RatingCounts expected = RateSquare(2, std::vector<int16_t>{code[1], code[0], code[3], code[2]}, code);
-    EXPECT_EQ(B().BronzeCount[1], expected.Bronze);
-    EXPECT_EQ(B().SilverCount[1], expected.Silver);
-    EXPECT_EQ(B().GoldCount[1], expected.Gold);
+    EXPECT_EQ(R().BronzeCount[1], expected.Bronze);
+    EXPECT_EQ(R().SilverCount[1], expected.Silver);
+    EXPECT_EQ(R().GoldCount[1], expected.Gold);
     Tick();
     const int16_t bronze = B().RatingBallSlot[1][1];
     EXPECT_TRUE(Queued(std::to_string(expected.Bronze), 1, G().objects.ObjX[bronze] - 11, G().objects.ObjY[bronze] - 3));
     PlayAttempt(code);
-    EXPECT_TRUE(B().GameWon);
+    EXPECT_TRUE(R().GameWon);
     Tick();
     for (int c = 1; c <= 4; ++c) {
         EXPECT_EQ(G().objects.ObjState[B().CodeSlot[c]], code[static_cast<size_t>(c - 1)]);
@@ -237,10 +237,10 @@ TEST_F(Play, ADeepThreeDimensionalCellIsHitOnlyWithinItsScaledBox) {
     Tick();
     MoveTo(centre.x + static_cast<int32_t>(halfWidth) + 1, centre.y);  // 12 px right: outside
     Tick();
-    EXPECT_EQ(B().CellColour[1][4], 1);
+    EXPECT_EQ(R().CellColour[1][4], 1);
     MoveTo(centre.x + static_cast<int32_t>(halfWidth), centre.y);  // 11 px right: inside
     Tick();
-    EXPECT_EQ(B().CellColour[1][4], 5);
+    EXPECT_EQ(R().CellColour[1][4], 5);
     Up();
 }
 
@@ -252,15 +252,15 @@ TEST_F(Play, AWinBeatingTheSeventhPlaceGoesToTheLowscorePageInTheSameTick) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seventh);
         HoldButton(kStartButton);
-        G().lowscores.LowscoreScores[static_cast<size_t>(LowscoreRow(G()))][7] = c.seventh;
+        G().lowscores.LowscoreScores[static_cast<size_t>(LowscoreRow(R().Mode, R().BoardRepeatLimit))][7] = c.seventh;
         PlayAttempt({2, 2, 2, 2});
         const auto code = SecretCode();
         PlayAttempt(code);
-        ASSERT_TRUE(B().GameWon);
+        ASSERT_TRUE(R().GameWon);
         // The end steps run from the tick after the winning one.
         Tick();
         EXPECT_EQ(G().panel.CurrentPage, c.qualifies ? 4 : 1);
-        EXPECT_EQ(B().CurrentAttempt, c.qualifies ? 2 : 3);
+        EXPECT_EQ(R().CurrentAttempt, c.qualifies ? 2 : 3);
         EXPECT_EQ(WaveStarted("tusch.wav"), c.qualifies);
         if (c.qualifies) {
             EXPECT_EQ(G().lowscores.NameLength, 0);

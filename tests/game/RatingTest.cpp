@@ -5,15 +5,14 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <random>
+#include <set>
+#include <tuple>
 #include <vector>
 
-#include "game/Board.h"
 #include "game/Modes.h"
 #include "game/Rating.h"
-#include "platform/HeadlessMachine.h"
-#include "shell/Game.h"
+#include "game/Rules.h"
 
 namespace orbitex {
 namespace {
@@ -99,7 +98,7 @@ RatingCounts ClosedFormSquare(int n, const Colours& a, const Colours& s) {
 
 TEST(Rating, CountsEqualTheClosedFormInEveryMode) {
     std::mt19937 random(20261215);
-    int tried = 0;
+    std::set<std::tuple<int, int, int>> outcomes;
     for (int mode = 1; mode <= kModeCount; ++mode) {
         const ModeInfo& m = ModeOf(mode);
         const int cells = CellsPerAttempt(m);
@@ -113,57 +112,72 @@ TEST(Rating, CountsEqualTheClosedFormInEveryMode) {
                 const RatingCounts got = m.Is3D ? RateSquare(m.CodeSize, a, s) : RateRow(a, s);
                 const RatingCounts want = m.Is3D ? ClosedFormSquare(m.CodeSize, a, s) : ClosedFormRow(a, s);
                 ASSERT_EQ(got, want) << "mode " << mode << " case " << i;
-                ++tried;
+                outcomes.insert({got.Gold, got.Silver, got.Bronze});
             }
         }
+        // The random cases must reach far into the rating, or they prove little.
+        EXPECT_GE(outcomes.size(), m.Is3D ? 12u : 8u) << "mode " << mode;
+        outcomes.clear();
     }
-    EXPECT_EQ(tried, 8 * 3 * 400);
 }
 
-class RateAttemptTest : public ::testing::Test {
-protected:
-    void Start(int mode) {
-        game->panel.GameMode = mode;
-        NewGame(*game);
+// The rules' moves on a board, as a table: from a fresh board of the mode with
+// the given code, attempt `attempt` is filled and RateIfFull is asked.
+TEST(RulesMoves, RateIfFullRatesAdvancesAndEnds) {
+    const struct {
+        int mode;
+        Colours code;
+        int attempt;
+        Colours colours;  // 1 = an empty hole
+        int gold, silver, bronze;
+        RateOutcome out;
+        int currentAfter;
+        bool over, won;
+    } cases[] = {
+        {1, {2, 2, 3, 4}, 3, {2, 5, 2, 2}, 1, 1, 0, {true, false, false}, 4, false, false},
+        {1, {2, 2, 3, 4}, 3, {2, 1, 2, 2}, 0, 0, 0, {false, false, false}, 3, false, false},  // not full
+        {1, {2, 2, 3, 4}, 7, {2, 2, 3, 4}, 4, 0, 0, {true, false, true}, 8, true, true},      // won early
+        {1, {2, 2, 3, 4}, 8, {2, 2, 3, 4}, 4, 0, 0, {true, true, true}, 9, true, true},       // won last
+        {1, {2, 2, 3, 4}, 8, {4, 3, 2, 2}, 0, 4, 0, {true, true, false}, 9, true, false},     // lost
+        {6, {3, 2, 5, 4}, 1, {2, 3, 4, 5}, 0, 0, 4, {true, false, false}, 2, false, false},
+        {6, {3, 2, 5, 4}, 1, {2, 3, 5, 4}, 2, 0, 2, {true, false, false}, 2, false, false},
+        {6, {3, 2, 5, 4}, 2, {3, 2, 5, 4}, 4, 0, 0, {true, false, true}, 3, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " attempt " << c.attempt);
+        Rules r;
+        ResetRules(r, c.mode, 1);
+        StartPlay(r);
+        for (size_t k = 0; k < c.code.size(); ++k) r.SecretCode[k + 1] = c.code[k];
+        r.CurrentAttempt = static_cast<int16_t>(c.attempt);
+        for (size_t k = 0; k < c.colours.size(); ++k)
+            if (c.colours[k] != 1) EXPECT_TRUE(PlaceColour(r, static_cast<int32_t>(k + 1), c.colours[k]));
+        const RateOutcome out = RateIfFull(r);
+        EXPECT_EQ(out.Rated, c.out.Rated);
+        EXPECT_EQ(out.LastRated, c.out.LastRated);
+        EXPECT_EQ(out.Won, c.out.Won);
+        EXPECT_EQ(r.GoldCount[c.attempt], c.gold);
+        EXPECT_EQ(r.SilverCount[c.attempt], c.silver);
+        EXPECT_EQ(r.BronzeCount[c.attempt], c.bronze);
+        EXPECT_EQ(r.CurrentAttempt, c.currentAfter);
+        EXPECT_EQ(r.GameOver, c.over);
+        EXPECT_EQ(r.GameWon, c.won);
     }
-    void Fill(int attempt, const Colours& colours) {
-        for (size_t c = 0; c < colours.size(); ++c) game->board.CellColour[attempt][c + 1] = colours[c];
-        game->board.CurrentAttempt = static_cast<int16_t>(attempt);
-    }
-    void SetCode(const Colours& colours) {
-        for (size_t c = 0; c < colours.size(); ++c) game->board.SecretCode[c + 1] = colours[c];
-    }
-    HeadlessMachine machine;
-    std::unique_ptr<Game> game = std::make_unique<Game>(machine);
-};
+}
 
-TEST_F(RateAttemptTest, StoresTheCountsOfTheCurrentAttemptAndWinsOnAllGold) {
-    Start(1);
-    BoardState& b = game->board;
-    SetCode({2, 2, 3, 4});
-    Fill(3, {2, 5, 2, 2});
-    RateAttempt(*game);
-    EXPECT_EQ(b.GoldCount[3], 1);
-    EXPECT_EQ(b.SilverCount[3], 1);
-    EXPECT_EQ(b.CurrentAttempt, 3);  // advanced by the caller
-    EXPECT_FALSE(b.GameWon || b.GameOver);
-    Fill(8, {2, 2, 3, 4});  // the last attempt may win too
-    RateAttempt(*game);
-    EXPECT_EQ(b.GoldCount[8], 4);
-    EXPECT_TRUE(b.GameWon && b.GameOver);
-
-    Start(6);
-    SetCode({3, 2, 5, 4});
-    Fill(1, {2, 3, 4, 5});
-    RateAttempt(*game);
-    EXPECT_EQ(b.BronzeCount[1], 4);
-    EXPECT_EQ(b.SilverCount[1], 0);
-    EXPECT_EQ(b.GoldCount[1], 0);
-    EXPECT_FALSE(b.GameWon || b.GameOver);
-    Fill(2, {3, 2, 5, 4});
-    RateAttempt(*game);
-    EXPECT_EQ(b.GoldCount[2], 4);
-    EXPECT_TRUE(b.GameWon && b.GameOver);
+TEST(RulesMoves, PlacingRecoloursButNeverRepeatsAndGivingUpNeedsARunningGame) {
+    Rules r;
+    ResetRules(r, 2, 1);
+    EXPECT_TRUE(PlaceColour(r, 3, 5));
+    EXPECT_FALSE(PlaceColour(r, 3, 5));  // the same colour again: no change, no sound
+    EXPECT_TRUE(PlaceColour(r, 3, 6));
+    EXPECT_EQ(r.CellColour[1][3], 6);
+    GiveUp(r);
+    EXPECT_FALSE(r.GameOver);  // an idle board has nothing to give up
+    StartPlay(r);
+    GiveUp(r);
+    EXPECT_TRUE(r.GameOver);
+    EXPECT_FALSE(r.GameWon);
 }
 
 }  // namespace

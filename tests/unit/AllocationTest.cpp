@@ -48,16 +48,17 @@ TEST(Allocation, PlayingTicksAllocateNothing) {
         h.machine.Waves().clear();  // the replay tool empties it the same way each tick
         allocations = 0;
         counting = true;
-        DXTimer1Timer(g);
+        RunTick(g);
         counting = false;
         worst = std::max<long>(worst, allocations);
     };
     for (const auto& p : path) {
-        DXDraw1MouseMove(g, p.x, p.y);
-        DXDraw1MouseDown(g, MouseButton::Left, false, p.x, p.y);
+        const auto x = static_cast<int16_t>(p.x), y = static_cast<int16_t>(p.y);
+        PushInput(g, {InputKind::Move, MouseButton::Left, false, x, y});
+        PushInput(g, {InputKind::Down, MouseButton::Left, false, x, y});
         for (int i = 0; i < 3; ++i) countedTick();
-        DXDraw1Click(g);
-        DXDraw1MouseUp(g, MouseButton::Left, false, p.x, p.y);
+        PushInput(g, {InputKind::Click, MouseButton::Left, false, x, y});
+        PushInput(g, {InputKind::Up, MouseButton::Left, false, x, y});
         countedTick();
         if (g.shell.QuitRequested) break;
     }

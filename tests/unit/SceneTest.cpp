@@ -93,13 +93,13 @@ TEST_F(SceneTest, EqualDepthsFollowTheUnstableSelectionSort) {
     Place(7, 10, 5, 5);
     Place(9, 10, 5, 3);
     DrawList list;
-    ASSERT_EQ(BuildDrawList(*game, list), 3);
+    ASSERT_EQ(BuildDrawList(t, game->backBuffer.Width, list), 3);
     EXPECT_EQ(list[0], 9);
     EXPECT_EQ(list[1], 7);
     EXPECT_EQ(list[2], 3);
 
-    ResetObject(*game, 9);
-    ASSERT_EQ(BuildDrawList(*game, list), 2);
+    ResetObject(t, 9);
+    ASSERT_EQ(BuildDrawList(t, game->backBuffer.Width, list), 2);
     EXPECT_EQ(list[0], 3);
     EXPECT_EQ(list[1], 7);
 }
@@ -110,16 +110,16 @@ TEST_F(SceneTest, LaterInTheListLiesOnTop) {
     game->images.Entry[5][2] = game->images.Entry[5][1];
     game->images.Entry[5][2].Fill(0x0777);
     t.ObjImage[9] = 2;  // deeper down, drawn first
-    DrawScene(*game);
+    DrawScene(t, game->images, game->backBuffer);
     EXPECT_EQ(Screen(5, 2), Source(0, 0));
     t.ObjDepth[9] = 6;
-    DrawScene(*game);
+    DrawScene(t, game->images, game->backBuffer);
     EXPECT_EQ(Screen(5, 2), 0x0777);
 }
 
 TEST_F(SceneTest, WhollyOnScreenIsOneExactCopy) {
     Place(1, 10, 5, 1, 2);  // ObjUsed 2 counts as used
-    DrawScene(*game);
+    DrawScene(t, game->images, game->backBuffer);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 10; ++x) ASSERT_EQ(Screen(5 + x, 2 + y), Source(x, y));
     EXPECT_EQ(Drawn(), 60);
@@ -142,9 +142,9 @@ TEST_F(SceneTest, OneEdgeCrossedIsCutAtThatEdge) {
     };
     for (const EdgeCase& c : cases) {
         game->backBuffer.Fill(0);
-        ResetAllObjects(*game);
+        ResetAllObjects(t);
         Place(1, c.x, c.y, 1);
-        DrawScene(*game);
+        DrawScene(t, game->images, game->backBuffer);
         EXPECT_EQ(Screen(c.firstScreenX, c.firstScreenY), Source(c.srcX, c.srcY)) << c.name;
         EXPECT_EQ(Drawn(), c.pixels) << c.name;
     }
@@ -160,9 +160,9 @@ TEST_F(SceneTest, NothingIsDrawnOverTwoEdgesOrWithTheCentreAboveTheTop) {
     };
     for (const auto& c : cases) {
         game->backBuffer.Fill(0);
-        ResetAllObjects(*game);
+        ResetAllObjects(t);
         Place(1, c.x, c.y, 1);
-        DrawScene(*game);
+        DrawScene(t, game->images, game->backBuffer);
         EXPECT_EQ(Drawn(), 0) << c.name;
     }
 }
@@ -173,7 +173,7 @@ TEST_F(SceneTest, TransparentPixelsAndMissingPicturesDrawNothing) {
     Place(1, 10, 5, 1);
     Place(2, 10, 5, 2);
     t.ObjImage[2] = 3;  // no picture loaded there
-    DrawScene(*game);
+    DrawScene(t, game->images, game->backBuffer);
     EXPECT_EQ(Screen(5, 2), 0x1234);
     EXPECT_EQ(Screen(6, 2), Source(1, 0));
 }
@@ -184,7 +184,7 @@ TEST_F(SceneTest, ResetKeepsWhatTheNextOwnerMustOverwrite) {
     t.ObjState[900] = 3;
     t.ObjPiece[900] = 2;
     t.ObjTag[900] = 1;
-    ResetObject(*game, 900);
+    ResetObject(t, 900);
     EXPECT_EQ(t.ObjUsed[900], 0);
     EXPECT_EQ(t.ObjState[900], 0);
     EXPECT_EQ(t.ObjPiece[900], 1);
@@ -196,8 +196,8 @@ TEST_F(SceneTest, ResetKeepsWhatTheNextOwnerMustOverwrite) {
     EXPECT_EQ(t.ObjDepth[900], 7);
     EXPECT_EQ(t.ObjSlice[900], 4);
     EXPECT_EQ(t.ObjWidth[900], 10);
-    ResetAllObjects(*game);
-    DrawScene(*game);
+    ResetAllObjects(t);
+    DrawScene(t, game->images, game->backBuffer);
     EXPECT_EQ(Drawn(), 0);
 }
 
@@ -216,9 +216,14 @@ protected:
     int16_t StateAfterUpdate(int32_t mx, int32_t my) {
         game->mouse.MouseX = mx;
         game->mouse.MouseY = my;
-        UpdateObjects(*game);
+        Update();
         return t.ObjState[12];
     }
+    void Update() {
+        const MouseState& m = game->mouse;
+        UpdateObjects(t, {m.MouseX, m.MouseY, m.LeftDown || m.RightDown}, pressed);
+    }
+    PressedButtons pressed;
 };
 
 TEST_F(ButtonTest, FirstUpdateHasNoSizeSoTheButtonCannotBeHovered) {
@@ -229,7 +234,7 @@ TEST_F(ButtonTest, FirstUpdateHasNoSizeSoTheButtonCannotBeHovered) {
 }
 
 TEST_F(ButtonTest, HoverIsStrictOnEverySide) {
-    UpdateObjects(*game);
+    Update();
     const struct {
         int32_t x, y;
         int16_t state;
@@ -239,7 +244,7 @@ TEST_F(ButtonTest, HoverIsStrictOnEverySide) {
 }
 
 TEST_F(ButtonTest, HeldButtonPressesWhenThePointerArrivesAndShowsPressedAtOnce) {
-    UpdateObjects(*game);
+    Update();
     game->mouse.RightDown = true;
     EXPECT_EQ(StateAfterUpdate(200, 43), 1);  // pressed beside the button
     EXPECT_EQ(StateAfterUpdate(320, 43), 3);  // moved onto it, still held

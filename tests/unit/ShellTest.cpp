@@ -19,30 +19,30 @@ protected:
 };
 
 TEST_F(MouseTest, CtrlWithTheLeftButtonSwitchesTheSoundAndPressesNothing) {
-    game->shell.SoundOn = true;
-    DXDraw1MouseDown(*game, MouseButton::Left, true, 5, 5);
-    EXPECT_FALSE(game->shell.SoundOn);
+    game->settings.SoundOn = true;
+    OnMouseDown(*game, MouseButton::Left, true);
+    EXPECT_FALSE(game->settings.SoundOn);
     EXPECT_FALSE(m.LeftDown);
-    DXDraw1MouseUp(*game, MouseButton::Left, true, 5, 5);
-    DXDraw1MouseDown(*game, MouseButton::Left, true, 5, 5);
-    EXPECT_TRUE(game->shell.SoundOn);
+    OnMouseUp(*game, MouseButton::Left);
+    OnMouseDown(*game, MouseButton::Left, true);
+    EXPECT_TRUE(game->settings.SoundOn);
 
-    DXDraw1MouseDown(*game, MouseButton::Right, true, 5, 5);  // Ctrl + right: nothing at all
+    OnMouseDown(*game, MouseButton::Right, true);  // Ctrl + right: nothing at all
     EXPECT_FALSE(m.RightDown);
-    EXPECT_TRUE(game->shell.SoundOn);
-    DXDraw1MouseDown(*game, MouseButton::Middle, false, 5, 5);
+    EXPECT_TRUE(game->settings.SoundOn);
+    OnMouseDown(*game, MouseButton::Middle, false);
     EXPECT_FALSE(m.LeftDown || m.RightDown);
 }
 
 TEST_F(MouseTest, ReleasesClearWhateverKeysAreHeldAndOnlyMovesMoveThePointer) {
-    DXDraw1MouseDown(*game, MouseButton::Left, false, 1, 2);
-    DXDraw1MouseDown(*game, MouseButton::Right, false, 1, 2);
+    OnMouseDown(*game, MouseButton::Left, false);
+    OnMouseDown(*game, MouseButton::Right, false);
     EXPECT_TRUE(m.LeftDown && m.RightDown);
     EXPECT_EQ(m.MouseX, 0);  // presses do not move the pointer
-    DXDraw1MouseUp(*game, MouseButton::Left, true, 3, 4);
-    DXDraw1MouseUp(*game, MouseButton::Right, true, 3, 4);
+    OnMouseUp(*game, MouseButton::Left);
+    OnMouseUp(*game, MouseButton::Right);
     EXPECT_FALSE(m.LeftDown || m.RightDown);
-    DXDraw1MouseMove(*game, 799, 599);
+    OnMouseMove(*game, 799, 599);
     EXPECT_EQ(m.MouseX, 799);
     EXPECT_EQ(m.MouseY, 599);
 }
@@ -62,7 +62,7 @@ TEST_F(TickTest, FirstTenTicksAreBlackThenStartUpRuns) {
     EXPECT_EQ(h.machine.PresentCount(), 10);
     EXPECT_TRUE(std::all_of(h.machine.LastFrame().Pixels.begin(), h.machine.LastFrame().Pixels.end(),
                             [](uint16_t p) { return p == 0; }));
-    EXPECT_FALSE(h.game->shell.SoundOn);  // start-up has not run yet
+    EXPECT_FALSE(h.game->settings.SoundOn);  // start-up has not run yet
     h.Tick();
     const Game& g = *h.game;
     EXPECT_EQ(g.shell.TickCount, 11);
@@ -70,12 +70,12 @@ TEST_F(TickTest, FirstTenTicksAreBlackThenStartUpRuns) {
     EXPECT_TRUE(g.shell.StartUpError.empty());
     EXPECT_EQ(g.shell.ScreenWidth, 800);
     EXPECT_EQ(g.shell.ScreenHeight, 600);
-    EXPECT_TRUE(g.shell.SoundOn);
-    EXPECT_EQ(g.shell.SoundVolume, 50000);
+    EXPECT_TRUE(g.settings.SoundOn);
+    EXPECT_EQ(g.settings.SoundVolume, 50000);
     EXPECT_EQ(g.mouse.MouseX, 400);
     EXPECT_EQ(g.mouse.MouseY, 300);
-    EXPECT_EQ(g.panel.GameMode, 1);
-    EXPECT_EQ(g.panel.RepeatLimit, 1);
+    EXPECT_EQ(g.settings.GameMode, 1);
+    EXPECT_EQ(g.settings.RepeatLimit, 1);
     EXPECT_EQ(g.images.Entry[10][1].Width, 800);
     EXPECT_EQ(g.images.Entry[4][5].ColourKey, 0);
     EXPECT_EQ(g.fonts.Picture[4].ColourKey, 0xF81F);
@@ -85,8 +85,8 @@ TEST_F(TickTest, FirstTenTicksAreBlackThenStartUpRuns) {
 TEST_F(TickTest, AClickIsSeenByExactlyOneTick) {
     test::HeadlessGame h(folder);
     h.Tick(11);
-    DXDraw1Click(*h.game);
-    DXDraw1Click(*h.game);  // several clicks between two ticks count as one
+    OnClick(*h.game);
+    OnClick(*h.game);  // several clicks between two ticks count as one
     EXPECT_TRUE(h.game->mouse.ClickPending);
     h.Tick();
     EXPECT_FALSE(h.game->mouse.ClickPending);
@@ -159,14 +159,14 @@ TEST(Bmp, MalformedFilesAreRefusedWithAReason) {
 TEST(SoundCues, RaisedCuesStartTheirWavesOnceInOrderAtTheSetVolume) {
     HeadlessMachine machine("/nonexistent");
     auto game = std::make_unique<Game>(machine);
-    game->shell.SoundVolume = 30000;
-    RaiseCue(*game, 17);
-    RaiseCue(*game, 2);
-    RaiseCue(*game, 2);
-    RaiseCue(*game, 0);
-    RaiseCue(*game, 13, -2000);
-    RaiseCue(*game, 5);  // wired to no wave
-    PlaySoundCues(*game);
+    game->settings.SoundVolume = 30000;
+    RaiseCue(game->cues, 17);
+    RaiseCue(game->cues, 2);
+    RaiseCue(game->cues, 2);
+    RaiseCue(game->cues, 0);
+    RaiseCue(game->cues, 13, -2000);
+    RaiseCue(game->cues, 5);  // wired to no wave
+    PlaySoundCues(game->cues, true, game->settings.SoundVolume, machine);
     const auto& w = machine.Waves();
     ASSERT_EQ(w.size(), 4u);
     EXPECT_EQ(w[0].name, "weiter.wav");
@@ -180,22 +180,22 @@ TEST(SoundCues, RaisedCuesStartTheirWavesOnceInOrderAtTheSetVolume) {
 
     // Over the top of the range the loudest two waves stay at full volume.
     machine.Waves().clear();
-    game->shell.SoundVolume = 50000;
-    PlaySoundCues(*game);
+    game->settings.SoundVolume = 50000;
+    PlaySoundCues(game->cues, true, game->settings.SoundVolume, machine);
     EXPECT_EQ(machine.Waves().back().volume, 0);
-    ClearCues(*game);
+    ClearCues(game->cues);
     machine.Waves().clear();
-    PlaySoundCues(*game);
+    PlaySoundCues(game->cues, true, game->settings.SoundVolume, machine);
     EXPECT_TRUE(machine.Waves().empty());
 }
 
 TEST_F(TickTest, CuesRaisedWhileTheSoundIsOffAreDropped) {
     test::HeadlessGame h(folder);
     h.Tick(11);
-    h.game->shell.SoundOn = false;
-    RaiseCue(*h.game, 0);
+    h.game->settings.SoundOn = false;
+    RaiseCue(h.game->cues, 0);
     h.Tick();
-    h.game->shell.SoundOn = true;
+    h.game->settings.SoundOn = true;
     h.Tick();
     EXPECT_TRUE(h.machine.Waves().empty());
     EXPECT_FALSE(h.game->cues.Cue[0].Flag);

@@ -33,11 +33,11 @@ protected:
     std::unique_ptr<Game> game = std::make_unique<Game>(machine);
     GlyphQueue& q = game->glyphs;
 
-    void SetUp() override { ClearGlyphQueue(*game); }
+    void SetUp() override { ClearGlyphQueue(game->glyphs); }
 };
 
 TEST_F(GlyphQueueTest, FirstCharacterStandsOneAdvanceRightOfX) {
-    QueueText(*game, 100, 7, "NEU", 1, 0);
+    QueueText(game->glyphs, 100, 7, "NEU", 1, 0);
     ASSERT_EQ(q.Count, 3);
     const int16_t xs[] = {108, 116, 124};
     const int16_t glyphs[] = {14, 5, 21};
@@ -46,24 +46,24 @@ TEST_F(GlyphQueueTest, FirstCharacterStandsOneAdvanceRightOfX) {
         EXPECT_EQ(q.Entries[i + 1].Glyph, glyphs[i]);
         EXPECT_EQ(q.Entries[i + 1].Y, 7);
     }
-    QueueText(*game, 0, 0, "A\x80" " B", 3, 0);  // advance 40; a space is a blank in the large map
+    QueueText(game->glyphs, 0, 0, "A\x80" " B", 3, 0);  // advance 40; a space is a blank in the large map
     EXPECT_EQ(q.Count, 7);
     EXPECT_EQ(q.Entries[5].Glyph, 50);
     EXPECT_EQ(q.Entries[6].Glyph, 0);
     EXPECT_EQ(q.Entries[7].X, 160);
-    QueueText(*game, 0, 0, "", 1, 0);
+    QueueText(game->glyphs, 0, 0, "", 1, 0);
     EXPECT_EQ(q.Count, 7);
     ASSERT_EQ(q.Log.CallCount, 2);
     EXPECT_EQ(q.Log.TextOf(q.Log.Calls[0]), "NEU");
 }
 
 TEST_F(GlyphQueueTest, AFullQueueOverwritesItsLastEntry) {
-    for (int i = 0; i < kGlyphCapacity - 2; ++i) QueueText(*game, 0, 0, "A", 1, 0);
-    QueueText(*game, 0, 0, "XYZ", 1, 0);
+    for (int i = 0; i < kGlyphCapacity - 2; ++i) QueueText(game->glyphs, 0, 0, "A", 1, 0);
+    QueueText(game->glyphs, 0, 0, "XYZ", 1, 0);
     EXPECT_EQ(q.Count, kGlyphCapacity);
     EXPECT_EQ(q.Entries[kGlyphCapacity - 1].Glyph, 24);  // X
     EXPECT_EQ(q.Entries[kGlyphCapacity].Glyph, 26);      // Z over Y
-    ClearGlyphQueue(*game);
+    ClearGlyphQueue(game->glyphs);
     EXPECT_EQ(q.Count, 0);
     EXPECT_EQ(q.Entries[kGlyphCapacity].Glyph, -1);
 }
@@ -92,12 +92,12 @@ protected:
 };
 
 TEST_F(GlyphDrawTest, PlainFontsCopyAndLargeFontsBlendWithAlpha) {
-    QueueText(*game, 0, 10, "A", 1, 128);   // alpha is ignored by the small fonts
-    QueueText(*game, 0, 30, "A", 2, 128);
-    QueueText(*game, 100, 30, "A", 2, 0);
-    QueueText(*game, 0, 60, "A", 5, 0);     // font 5 has no picture
+    QueueText(game->glyphs, 0, 10, "A", 1, 128);   // alpha is ignored by the small fonts
+    QueueText(game->glyphs, 0, 30, "A", 2, 128);
+    QueueText(game->glyphs, 100, 30, "A", 2, 0);
+    QueueText(game->glyphs, 0, 60, "A", 5, 0);     // font 5 has no picture
     EXPECT_EQ(q.Count, 4);
-    DrawGlyphs(*game);
+    DrawGlyphs(game->glyphs, game->fonts, game->backBuffer);
     EXPECT_EQ(At(8, 10), kUnder);  // the keyed corner
     EXPECT_EQ(At(9, 10), kInk);
     EXPECT_EQ(At(14, 16), kInk);
@@ -109,10 +109,10 @@ TEST_F(GlyphDrawTest, PlainFontsCopyAndLargeFontsBlendWithAlpha) {
 }
 
 TEST_F(GlyphDrawTest, GlyphsNotWhollyOnScreenAreLeftOut) {
-    QueueText(*game, -10, 0, "AB", 6, 0);    // A at -2 is cut off, B at 6 shows
-    QueueText(*game, 770, 590, "A", 2, 0);   // crosses the bottom edge
-    QueueText(*game, 100, -3, "A", 7, 0);
-    DrawGlyphs(*game);
+    QueueText(game->glyphs, -10, 0, "AB", 6, 0);    // A at -2 is cut off, B at 6 shows
+    QueueText(game->glyphs, 770, 590, "A", 2, 0);   // crosses the bottom edge
+    QueueText(game->glyphs, 100, -3, "A", 7, 0);
+    DrawGlyphs(game->glyphs, game->fonts, game->backBuffer);
     EXPECT_EQ(At(0, 3), kUnder);
     EXPECT_EQ(At(7, 3), kInk);
     EXPECT_EQ(At(790, 595), kUnder);

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/Bmp.h"
-#include "platform/SdlCommandLine.h"
+#include "platform/Png.h"
+#include "shell/CommandLine.h"
 #include "platform/SdlFrontEnd.h"
 #include "platform/SdlScreen.h"
 #include "platform/SdlSound.h"

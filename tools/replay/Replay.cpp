@@ -9,15 +9,17 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
-#include "Dump.h"
 #include "Script.h"
 #include "platform/Bmp.h"
 #include "platform/HeadlessMachine.h"
-#include "platform/SdlCommandLine.h"
+#include "platform/Png.h"
+#include "shell/CommandLine.h"
 #include "shell/Game.h"
+#include "shell/StateDump.h"
 
 namespace {
 
@@ -31,8 +33,10 @@ const char* kUsage =
     "usage: orbitex-replay [--dir DIR] [--clock MS] SCRIPT\n"
     "Runs the game headless in DIR (default: here) under the commands of SCRIPT:\n"
     "  tick N | move X Y | down left|right [ctrl] | up left|right | click\n"
-    "  shot FILE.bmp|FILE.png | dump FILE|-\n"
-    "The time of day starts at 0 ms and advances 33 ms per tick; --clock MS freezes it.\n";
+    "  clock MS | shot FILE.bmp|FILE.png | dump FILE|- | expect KEY VALUE...\n"
+    "The time of day starts at 0 ms and advances 33 ms per tick; --clock MS (or a\n"
+    "clock command) freezes it. An expect line that the dump does not hold stops\n"
+    "the run with status 1.\n";
 
 int UsageError(const std::string& why) {
     std::fprintf(stderr, "orbitex-replay: %s\n%s", why.c_str(), kUsage);
@@ -47,7 +51,7 @@ class Replay {
 public:
     Replay(bool clockFrozen, int32_t clockMs) : clockFrozen_(clockFrozen), clockMs_(clockMs) {
         game_ = std::make_unique<orbitex::Game>(machine_);
-        orbitex::FormCreate(*game_);
+        orbitex::CreateGame(*game_);
     }
 
     // The exit status if the run has to end here, or -1 to go on.
@@ -57,8 +61,7 @@ public:
             case Op::Tick:
                 for (int32_t i = 0; i < c.count && g.shell.TimerEnabled; ++i) {
                     machine_.SetClock(clockFrozen_ ? clockMs_ : static_cast<int32_t>((int64_t(ticks_) * kTickMs) % kDayMs));
-                    machine_.Waves().clear();
-                    orbitex::DXTimer1Timer(g);
+                    orbitex::RunTick(g);
                     ++ticks_;
                     // Once the quit is handled the game would have ended: no further tick runs.
                     if (!g.shell.TimerEnabled && !g.shell.StartUpError.empty()) {
@@ -68,17 +71,23 @@ public:
                 }
                 break;
             case Op::Move:
-                orbitex::DXDraw1MouseMove(g, c.x, c.y);
+                Push(orbitex::InputKind::Move, c);
                 break;
             case Op::Down:
-                orbitex::DXDraw1MouseDown(g, c.button, c.ctrl, g.mouse.MouseX, g.mouse.MouseY);
+                Push(orbitex::InputKind::Down, c);
                 break;
             case Op::Up:
-                orbitex::DXDraw1MouseUp(g, c.button, c.ctrl, g.mouse.MouseX, g.mouse.MouseY);
+                Push(orbitex::InputKind::Up, c);
                 break;
             case Op::Click:
-                orbitex::DXDraw1Click(g);
+                Push(orbitex::InputKind::Click, c);
                 break;
+            case Op::Clock:
+                clockFrozen_ = true;
+                clockMs_ = c.count;
+                break;
+            case Op::Expect:
+                return Expect(c);
             case Op::Shot: {
                 // Before the first tick nothing was presented: the screen is the black back buffer.
                 const orbitex::Surface& frame = machine_.PresentCount() > 0 ? machine_.LastFrame() : g.backBuffer;
@@ -92,6 +101,8 @@ public:
                 break;
             }
             case Op::Dump:
+                // The dump shows the input given so far, as the game would before its next tick.
+                orbitex::ApplyInput(g);
                 if (c.file == "-") {
                     orbitex::WriteDump(g, std::cout);
                     std::cout.flush();
@@ -109,11 +120,46 @@ public:
     }
 
 private:
+    void Push(orbitex::InputKind kind, const Command& c) {
+        orbitex::Game& g = *game_;
+        // Presses and releases happen where the pointer was last moved to.
+        const auto x = static_cast<int16_t>(kind == orbitex::InputKind::Move ? c.x : lastX_);
+        const auto y = static_cast<int16_t>(kind == orbitex::InputKind::Move ? c.y : lastY_);
+        if (kind == orbitex::InputKind::Move) {
+            lastX_ = c.x;
+            lastY_ = c.y;
+        }
+        orbitex::PushInput(g, {kind, c.button, c.ctrl, x, y});
+    }
+
+    int Expect(const Command& c) {
+        orbitex::Game& g = *game_;
+        orbitex::ApplyInput(g);
+        std::ostringstream dump;
+        orbitex::WriteDump(g, dump);
+        std::istringstream lines(dump.str());
+        const std::string key = c.expected.substr(0, c.expected.find(' '));
+        std::string line, instead;
+        int shown = 0;
+        while (std::getline(lines, line)) {
+            if (line == c.expected) return -1;
+            if (line.compare(0, key.size() + 1, key + " ") == 0 && shown < 6) {
+                instead += "\n  " + line;
+                ++shown;
+            }
+        }
+        std::fprintf(stderr, "orbitex-replay: line %d: expected \"%s\"; the dump holds %s\n", c.line,
+                     c.expected.c_str(), instead.empty() ? "no such line" : ("instead:" + instead).c_str());
+        return 1;
+    }
+
     orbitex::HeadlessMachine machine_{"."};
     std::unique_ptr<orbitex::Game> game_;
     bool clockFrozen_;
     int32_t clockMs_;
     int64_t ticks_ = 0;
+    int32_t lastX_ = 400;
+    int32_t lastY_ = 300;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "Script.h"
 
+#include <cctype>
 #include <charconv>
-#include <sstream>
 
 namespace orbitex::replay {
 
@@ -35,13 +35,29 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return true;
 }
 
-// The rest of the line after the command word, trimmed: file names may hold blanks.
+bool Blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// Any white space separates words.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> w;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && Blank(text[i])) ++i;
+        const size_t start = i;
+        while (i < text.size() && !Blank(text[i])) ++i;
+        if (i > start) w.push_back(text.substr(start, i - start));
+    }
+    return w;
+}
+
+// The rest of the line after the command word, without the blanks around it:
+// file names may hold blanks, and an expected dump line keeps its own.
 std::string RestOf(const std::string& text, const std::string& word) {
     size_t at = text.find(word) + word.size();
-    size_t end = text.find_last_not_of(" \t\r");
-    at = text.find_first_not_of(" \t", at);
-    if (at == std::string::npos || end == std::string::npos || end < at) return {};
-    return text.substr(at, end - at + 1);
+    while (at < text.size() && Blank(text[at])) ++at;
+    size_t end = text.size();
+    while (end > at && Blank(text[end - 1])) --end;
+    return text.substr(at, end - at);
 }
 
 bool Fail(std::string& why, std::string message) {
@@ -50,9 +66,8 @@ bool Fail(std::string& why, std::string message) {
 }
 
 bool ParseLine(const std::string& text, Command& c, std::string& why) {
-    std::istringstream words(text);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
+    const std::vector<std::string> w = Words(text);
+    if (w.empty()) return Fail(why, "empty command");
     const std::string& op = w[0];
     const size_t args = w.size() - 1;
     if (op == "tick") {
@@ -69,6 +84,14 @@ bool ParseLine(const std::string& text, Command& c, std::string& why) {
         if (args < 1 || args > 2 || !ParseButton(w[1], c.button) || (args == 2 && w[2] != "ctrl"))
             return Fail(why, op + " takes left, right or middle, then optionally ctrl");
         c.ctrl = args == 2;
+    } else if (op == "clock") {
+        c.op = Op::Clock;
+        if (args != 1) return Fail(why, "clock takes a time of day in milliseconds");
+        if (!ParseNumber(w[1], 0, 86399999, c.count)) return Fail(why, "bad number '" + w[1] + "' (0..86399999)");
+    } else if (op == "expect") {
+        c.op = Op::Expect;
+        c.expected = RestOf(text, op);
+        if (args < 2) return Fail(why, "expect takes a dump line: KEY VALUE...");
     } else if (op == "click") {
         c.op = Op::Click;
         if (args != 0) return Fail(why, "click takes nothing");
@@ -92,8 +115,11 @@ bool ParseLine(const std::string& text, Command& c, std::string& why) {
 bool ParseScript(std::istream& in, std::vector<Command>& commands, std::string& error) {
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
-        if (const size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
-        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        // An expected dump line is taken as it stands; elsewhere # starts a comment.
+        const std::vector<std::string> first = Words(text);
+        if (first.empty() || first[0] != "expect")
+            if (const size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        if (Words(text).empty()) continue;
         Command c;
         c.line = line;
         std::string why;

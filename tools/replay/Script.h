@@ -6,20 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "shell/Mouse.h"
+#include "shell/Input.h"
 
 namespace orbitex::replay {
 
-enum class Op { Tick, Move, Down, Up, Click, Shot, Dump };
+enum class Op { Tick, Move, Down, Up, Click, Clock, Shot, Dump, Expect };
 
 struct Command {
     Op op = Op::Tick;
     int line = 0;
-    int32_t count = 0;  // tick
+    int32_t count = 0;  // tick; clock: the time of day
     int32_t x = 0, y = 0;  // move
     MouseButton button = MouseButton::Left;  // down, up
     bool ctrl = false;  // down
     std::string file;  // shot, dump ("-" = standard output)
+    std::string expected;  // expect: the dump line that must be there
 };
 
 // Reads the whole script first, so that a mistake on any line stops the run

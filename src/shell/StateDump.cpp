@@ -1,8 +1,7 @@
-#include "Dump.h"
+#include "shell/StateDump.h"
 
 #include <cstdint>
 
-#include "platform/HeadlessMachine.h"
 #include "shell/Game.h"
 
 namespace orbitex {
@@ -47,20 +46,20 @@ std::string Cp1252ToUtf8(std::string_view text) {
 void WriteDump(const Game& game, std::ostream& out) {
     const ShellState& shell = game.shell;
     const PanelState& panel = game.panel;
+    const Settings& settings = game.settings;
     out << "tick " << shell.TickCount << '\n'
         << "page " << panel.CurrentPage << '\n'
-        << "mode " << panel.GameMode << '\n'
-        << "repeat_limit " << panel.RepeatLimit << '\n'
-        << "sound_on " << Flag(shell.SoundOn) << '\n'
-        << "sound_volume " << shell.SoundVolume << '\n'
+        << "mode " << settings.GameMode << '\n'
+        << "repeat_limit " << settings.RepeatLimit << '\n'
+        << "sound_on " << Flag(settings.SoundOn) << '\n'
+        << "sound_volume " << settings.SoundVolume << '\n'
         << "quit_requested " << Flag(shell.QuitRequested) << '\n'
         << "dialog_open " << Flag(panel.DialogOpen) << '\n'
         << "mouse " << game.mouse.MouseX << ' ' << game.mouse.MouseY << '\n';
 
-    const BoardState& b = game.board;
+    const Rules& b = game.rules;
     if (b.CodeSize > 0) {
-        // A 3D board's code and attempts are squares of CodeSize columns.
-        const int cells = panel.GameMode >= 6 ? b.CodeSize * b.CodeSize : b.CodeSize;
+        const int cells = CellsOf(b);
         out << "code_size " << b.CodeSize << '\n'
             << "attempt_count " << b.AttemptCount << '\n'
             << "board_repeat_limit " << b.BoardRepeatLimit << '\n'
@@ -68,7 +67,7 @@ void WriteDump(const Game& game, std::ostream& out) {
             << "game_running " << Flag(b.GameRunning) << '\n'
             << "game_over " << Flag(b.GameOver) << '\n'
             << "game_won " << Flag(b.GameWon) << '\n'
-            << "selected_colour " << b.SelectedColour << '\n'
+            << "selected_colour " << game.board.SelectedColour << '\n'
             << "secret_code";
         for (int c = 1; c <= cells && c < static_cast<int>(b.SecretCode.size()); ++c) out << ' ' << b.SecretCode[c];
         out << '\n';
@@ -94,9 +93,10 @@ void WriteDump(const Game& game, std::ostream& out) {
             << Cp1252ToUtf8(log.TextOf(c)) << "|\n";
     }
 
-    if (auto* headless = dynamic_cast<HeadlessMachine*>(game.machine)) {
-        for (const StartedWave& w : headless->Waves())
-            out << "wave " << w.name << " volume " << w.volume << " pan " << w.pan << '\n';
+    const SoundCues& cues = game.cues;
+    for (int32_t i = 0; i < cues.StartedCount; ++i) {
+        const StartedWave& w = cues.Started[static_cast<size_t>(i)];
+        out << "wave " << w.Name << " volume " << w.Volume << " pan " << w.Pan << '\n';
     }
 }
 

@@ -14,13 +14,14 @@ struct GameOptions {
     bool version = false;
     bool clockFrozen = false;
     int32_t clockMs = 0;  // the frozen time of day, when clockFrozen
+    std::string recordFile;  // where to write the replay script of this run, if anywhere
 };
 
 // False with a reason for anything but the known flags.
 bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& options, std::string& error);
 
-// A time of day in milliseconds, 0 .. 86399999, digits only. (Inline: the
-// headless replay tool takes the same flag without linking SDL.)
+// A time of day in milliseconds, 0 .. 86399999, digits only (the replay tool
+// takes the same value).
 inline bool ParseTimeOfDay(std::string_view text, int32_t& ms) {
     if (text.empty() || text.size() > 8) return false;
     int32_t value = 0;

@@ -5,10 +5,11 @@
 
 #include <cstdint>
 #include <string>
-
-#include "scene/Surface.h"
+#include <vector>
 
 namespace orbitex {
+
+struct Surface;
 
 class Machine {
 public:
@@ -17,6 +18,17 @@ public:
     // Loads the BMP file at `path` (relative to the game's folder) into `out`
     // as RGB565. On failure returns false and says why in `error`.
     virtual bool LoadPicture(const std::string& path, Surface& out, std::string& error) = 0;
+
+    // Reads the whole file at `path` (relative to the game's folder) into `bytes`.
+    // On failure returns false and says why in `error`.
+    virtual bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) = 0;
+
+    // Replaces the file at `path` with `bytes` so that at every instant it holds
+    // either the old or the new contents, whole: a temporary file in the same
+    // folder, flushed and synced, renamed over the old one, then the folder
+    // synced. On failure the old file is left as it was, the temporary file is
+    // removed, and `error` says why.
+    virtual bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) = 0;
 
     // Starts one copy of a wave ("weiter.wav", ...), found without regard to case,
     // with volume and pan in hundredths of a decibel (0 = full, -10000 = silent).

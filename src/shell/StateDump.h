@@ -1,5 +1,6 @@
 #pragma once
-// The replay tool's state dump: plain UTF-8 text, one fact per line.
+// The state dump of the replay tool and of recorded demos: plain UTF-8 text,
+// one fact per line, for bug reports and for checking a replay against a record.
 
 #include <ostream>
 #include <string>
@@ -9,8 +10,7 @@ namespace orbitex {
 
 struct Game;
 
-// Writes the state after the last tick. The waves started in that tick come
-// from the game's machine when it is the headless one.
+// Writes the state after the last tick, one fact per line ("key value...").
 void WriteDump(const Game& game, std::ostream& out);
 
 // Game texts are code page 1252; the dump is UTF-8.

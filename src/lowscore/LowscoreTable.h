@@ -1,14 +1,16 @@
 #pragma once
-// The seven best won games of every mode and repetition limit.
+// The seven best won games of every mode and repetition limit, in memory.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "sheets/LowscoreRecord.h"
+
 namespace orbitex {
 
-constexpr int kLowscoreRows = 33;
-constexpr int kLowscorePlaces = 7;
+using sheets::kLowscorePlaces;
+using sheets::kLowscoreRows;
 
 struct LowscoreState {
     std::array<std::array<std::string, kLowscorePlaces + 1>, kLowscoreRows + 1> LowscoreNames{};  // 1-based
@@ -19,11 +21,7 @@ struct LowscoreState {
     int16_t NameLength = 0;
 };
 
-struct Game;
-
-// Row of the lowscore table for the current board's mode and repetition limit.
-int32_t LowscoreRow(const Game& game);
-
-void ReadLowscores(Game& game);
+// The table row of a board of `mode` (1..8) built under `boardRepeatLimit` (1..4).
+constexpr int32_t LowscoreRow(int32_t mode, int32_t boardRepeatLimit) { return (mode - 1) * 4 + boardRepeatLimit; }
 
 }  // namespace orbitex

@@ -1,4 +1,4 @@
-#include "platform/SdlCommandLine.h"
+#include "shell/CommandLine.h"
 
 namespace orbitex {
 
@@ -22,6 +22,12 @@ bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& op
                 return false;
             }
             options.clockFrozen = true;
+        } else if (a == "--record") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = "--record needs a file to write the replay script to";
+                return false;
+            }
+            options.recordFile = args[++i];
         } else {
             error = "unknown argument '" + std::string(a) + "'";
             return false;
@@ -31,13 +37,15 @@ bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& op
 }
 
 const char* GameUsage() {
-    return "usage: orbitex [--windowed] [--clock MS]\n"
+    return "usage: orbitex [--windowed] [--clock MS] [--record FILE]\n"
            "       orbitex --help | --version\n"
            "\n"
            "Starts the game in the current folder, which holds res/ and groar.dat.\n"
            "  --windowed   a resizable 800 x 600 window instead of the full desktop\n"
            "  --clock MS   freeze the time of day the secret codes are drawn from\n"
            "               (milliseconds after midnight, 0 to 86399999)\n"
+           "  --record FILE  write what is played as an orbitex-replay script that\n"
+           "               replays it and checks the final state\n"
            "  --help       this text\n"
            "  --version    the version\n";
 }

@@ -1,0 +1,84 @@
+#include "shell/Input.h"
+
+#include "shell/Game.h"
+
+namespace orbitex {
+
+namespace {
+
+size_t Index(MouseButton b) { return static_cast<size_t>(b); }
+
+void Apply(Game& game, const InputEvent& e) {
+    InputState& in = game.input;
+    switch (e.kind) {
+        case InputKind::Move:
+            OnMouseMove(game, e.x, e.y);
+            break;
+        case InputKind::Down:
+            in.PressedSinceTick[Index(e.button)] = true;
+            in.ReleaseHeld[Index(e.button)] = false;
+            OnMouseDown(game, e.button, e.ctrl);
+            break;
+        case InputKind::Up:
+            // A press released before any tick saw it (a quick tap, a touchpad
+            // click) would never act: its release waits until one tick has run.
+            if (in.PressedSinceTick[Index(e.button)])
+                in.ReleaseHeld[Index(e.button)] = true;
+            else
+                OnMouseUp(game, e.button);
+            break;
+        case InputKind::Click:
+            OnClick(game);
+            break;
+    }
+}
+
+}  // namespace
+
+void OnMouseDown(Game& game, MouseButton button, bool ctrl) {
+    if (ctrl) {
+        if (button == MouseButton::Left) game.settings.SoundOn = !game.settings.SoundOn;
+        return;
+    }
+    if (button == MouseButton::Left) game.mouse.LeftDown = true;
+    if (button == MouseButton::Right) game.mouse.RightDown = true;
+}
+
+void OnMouseUp(Game& game, MouseButton button) {
+    if (button == MouseButton::Left) game.mouse.LeftDown = false;
+    if (button == MouseButton::Right) game.mouse.RightDown = false;
+}
+
+void OnMouseMove(Game& game, int32_t x, int32_t y) {
+    game.mouse.MouseX = x;
+    game.mouse.MouseY = y;
+}
+
+void OnClick(Game& game) { game.mouse.ClickPending = true; }
+
+void PushInput(Game& game, const InputEvent& event) {
+    InputState& in = game.input;
+    if (in.Count == InputState::kCapacity) ApplyInput(game);
+    in.Queue[static_cast<size_t>(in.Count++)] = event;
+}
+
+void ApplyInput(Game& game) {
+    InputState& in = game.input;
+    for (int32_t i = 0; i < in.Count; ++i) Apply(game, in.Queue[static_cast<size_t>(i)]);
+    in.Count = 0;
+}
+
+void RunTick(Game& game) {
+    ApplyInput(game);
+    Tick(game);
+    InputState& in = game.input;
+    for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
+        in.PressedSinceTick[Index(b)] = false;
+        if (in.ReleaseHeld[Index(b)]) {
+            in.ReleaseHeld[Index(b)] = false;
+            OnMouseUp(game, b);
+        }
+    }
+}
+
+}  // namespace orbitex

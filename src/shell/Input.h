@@ -1,0 +1,64 @@
+#pragma once
+// Mouse input. Every front end (the SDL window, the replay tool, tests,
+// benchmarks) turns what it receives into InputEvents and appends them with
+// PushInput; RunTick applies them in order and runs one frame tick. The game
+// samples the mouse once a tick, so the rule that keeps a quick press visible
+// to at least one tick lives here, once, for every front end.
+
+#include <array>
+#include <cstdint>
+
+namespace orbitex {
+
+struct Game;
+
+// What the tick reads.
+struct MouseState {
+    int32_t MouseX = 0;
+    int32_t MouseY = 0;
+    bool LeftDown = false;
+    bool RightDown = false;
+    bool ClickPending = false;  // a left click since the last tick
+};
+
+enum class MouseButton : uint8_t { Left, Right, Middle };
+
+enum class InputKind : uint8_t { Move, Down, Up, Click };
+
+struct InputEvent {
+    InputKind kind = InputKind::Move;
+    MouseButton button = MouseButton::Left;
+    bool ctrl = false;
+    int16_t x = 0;  // screen pixels, 0..799 x 0..599
+    int16_t y = 0;
+};
+
+// The queue between two ticks, and the releases held back for a tick.
+struct InputState {
+    static constexpr int kCapacity = 256;
+    std::array<InputEvent, kCapacity> Queue{};
+    int32_t Count = 0;
+    std::array<bool, 3> PressedSinceTick{};
+    std::array<bool, 3> ReleaseHeld{};
+};
+
+// The handlers only store state; the tick reads it. Ctrl with the left button
+// is the one exception: it switches the sound effects at once.
+void OnMouseDown(Game& game, MouseButton button, bool ctrl);
+void OnMouseUp(Game& game, MouseButton button);
+void OnMouseMove(Game& game, int32_t x, int32_t y);
+void OnClick(Game& game);
+
+// Appends one event; a full queue is applied first, so nothing is lost.
+void PushInput(Game& game, const InputEvent& event);
+
+// Applies the queued events in order. A release whose press no tick has seen
+// yet is held back until one tick has run; a new press of the same button
+// cancels a held-back release.
+void ApplyInput(Game& game);
+
+// The one tick driver: applies the queued input, runs the frame tick, then lets
+// the held-back releases go.
+void RunTick(Game& game);
+
+}  // namespace orbitex

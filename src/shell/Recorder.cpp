@@ -1,0 +1,60 @@
+#include "shell/Recorder.h"
+
+#include <sstream>
+
+#include "shell/Game.h"
+#include "shell/StateDump.h"
+
+namespace orbitex {
+
+ScriptRecorder::ScriptRecorder(std::string header) : script_(std::move(header)) {}
+
+void ScriptRecorder::FlushTicks() {
+    if (pendingTicks_ == 0) return;
+    script_ += "tick " + std::to_string(pendingTicks_) + "\n";
+    pendingTicks_ = 0;
+}
+
+void ScriptRecorder::Event(const InputEvent& e) {
+    // The middle button does nothing in the game, and the script has no word for it.
+    if (e.kind != InputKind::Move && e.kind != InputKind::Click && e.button == MouseButton::Middle) return;
+    FlushTicks();
+    const char* button = e.button == MouseButton::Left ? "left" : "right";
+    switch (e.kind) {
+        case InputKind::Move:
+            script_ += "move " + std::to_string(e.x) + " " + std::to_string(e.y) + "\n";
+            break;
+        case InputKind::Down:
+            script_ += std::string("down ") + button + (e.ctrl ? " ctrl\n" : "\n");
+            break;
+        case InputKind::Up:
+            script_ += std::string("up ") + button + "\n";
+            break;
+        case InputKind::Click:
+            script_ += "click\n";
+            break;
+    }
+}
+
+void ScriptRecorder::Tick(int32_t clockMs) {
+    if (clockMs >= 0) {
+        FlushTicks();
+        script_ += "clock " + std::to_string(clockMs) + "\n";
+    }
+    ++pendingTicks_;
+}
+
+std::string ScriptRecorder::Finish(Game& game) {
+    FlushTicks();
+    // The dump shows the input applied so far, as the replay tool's does.
+    ApplyInput(game);
+    std::ostringstream dump;
+    WriteDump(game, dump);
+    std::istringstream lines(dump.str());
+    std::string line;
+    script_ += "# the state after the last tick\n";
+    while (std::getline(lines, line)) script_ += "expect " + line + "\n";
+    return script_;
+}
+
+}  // namespace orbitex

@@ -1,0 +1,45 @@
+#pragma once
+// Pages never play a sound: they raise a numbered cue during the tick, and once
+// per tick the raised cues start their waves. A cue sounds at most once a tick.
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+#include "sheets/Waves.h"
+
+namespace orbitex {
+
+class Machine;
+
+using sheets::kCueCount;
+
+struct SoundCue {
+    bool Flag = false;
+    int32_t Balance = 0;  // hundredths of a decibel, negative = left; kept between ticks
+};
+
+// A wave started in the last tick, as it was asked for (the replay dump lists them).
+struct StartedWave {
+    const char* Name = "";
+    int32_t Volume = 0;
+    int32_t Pan = 0;
+};
+
+struct SoundCues {
+    std::array<SoundCue, kCueCount> Cue{};
+    std::array<StartedWave, std::size(sheets::kCueWaves)> Started{};
+    int32_t StartedCount = 0;
+};
+
+// Raises cue `number` for this tick with a stereo balance.
+void RaiseCue(SoundCues& cues, int number, int32_t balance = 0);
+
+// Starts the waves of the raised cues at `soundVolume` (the panel's 10000..50000)
+// when the sound is on, and records them in `Started`.
+void PlaySoundCues(SoundCues& cues, bool soundOn, int32_t soundVolume, Machine& machine);
+
+// Lowers every flag: cues raised while the sound is off are dropped, not kept.
+void ClearCues(SoundCues& cues);
+
+}  // namespace orbitex

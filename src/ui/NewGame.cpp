@@ -1,0 +1,39 @@
+#include "ui/NewGame.h"
+
+#include "shell/Game.h"
+#include "ui/ControlPanel.h"
+
+namespace orbitex {
+
+void NewGame(Game& game) {
+    BoardState& b = game.board;
+    b.ScrollSpeed = 0;
+    b.SelectedSwatch = 0;
+    b.HoveredSwatch = 0;
+    b.SelectedColour = 0;
+
+    ResetAllObjects(game.objects);
+    // The panel may use fewer slots than it owns; the board always starts at the same slot.
+    game.objects.LastSlot = 0;
+    BuildPanel(game.objects);
+    game.objects.LastSlot = kFirstBoardSlot - 1;
+
+    ResetRules(game.rules, game.settings.GameMode, game.settings.RepeatLimit);
+    BuildBoard(game.objects, game.board, game.rules);
+    // A fresh code for every board, reproducible from the clock.
+    game.random.Reseed(game.machine->TimeOfDayMs());
+    NewCode(game.rules, game.random);
+
+    game.lowscores.LowscoreRank = 0;
+    game.lowscores.LowscoreEntered = false;
+    game.panel.DialogOpen = false;
+    game.panel.CurrentPage = kBoardPage;
+}
+
+void NewGameOnPress(Game& game) {
+    NewGame(game);
+    game.mouse.ClickPending = false;
+    game.mouse.LeftDown = false;
+}
+
+}  // namespace orbitex

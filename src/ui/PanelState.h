@@ -1,0 +1,46 @@
+#pragma once
+// Which page shows and whether the exit dialog stands over it.
+
+#include <cstdint>
+
+namespace orbitex {
+
+// Pages by number.
+enum Page : int32_t {
+    kBoardPage = 1,
+    kHelpPage = 2,
+    kLowscorePage = 4,
+    kMakerPage = 5,
+    kTipsPage = 7,
+    kTricksPage = 8,
+};
+
+// The panel's slots; a button's number is its slot.
+enum PanelSlot : int16_t {
+    kTopStripSlot = 1,
+    kBottomStripSlot = 2,
+    kExitButton = 5,
+    kEndeButton = 6,
+    kSpielButton = 7,
+    kHilfeButton = 8,
+    kWerbungButton = 9,
+    kSoundButton = 10,
+    kStartButton = 12,
+    kNeuButton = 13,
+    kEnterButton = 14,
+    kYesButton = 15,     // the exit dialog's "JA"
+    kNoButton = 16,      // "NEIN"
+    kCoinButton = 17,    // "?"
+    kDialogFrameSlot = 19,
+    kTipsButton = 21,
+    kTricksButton = 22,
+    kBackgroundSlot = 24,
+    kFirstBoardSlot = 26,  // the board always starts here
+};
+
+struct PanelState {
+    int32_t CurrentPage = kBoardPage;
+    bool DialogOpen = false;
+};
+
+}  // namespace orbitex
