@@ -29,7 +29,16 @@ shot|1
 shot frame.gif|1
 dump|1
 TICK 1|1
+clock|1
+clock 86400000|1
+clock noon|1
+expect|1
+expect mode|1
+tick\v3\fnow|1
 CASES
+# Any white space is a blank: a line of form feeds and vertical tabs is empty.
+printf 'tick\f2\n\v\f\n \t\r\ndump -\n' | replay blanks --dir "$RUN_DIR"
+[ "$STATUS" = 0 ] && grep -qx "tick 2" "$WORK/blanks.out" || fail "blank lines of any white space: status $STATUS: $(cat "$WORK/blanks.err")"
 
 # --- Mistakes on the command line: status 2.
 echo "tick 1" > "$WORK/one.txt"
@@ -114,6 +123,39 @@ printf 'shot %s\ntick 3\nshot %s\n' "$WORK/none.png" "$WORK/three.png" | replay 
 for f in none three; do
     [ "$(convert "$WORK/$f.png" -format '%wx%h %[fx:maxima]' info:)" = "800x600 0" ] || fail "shot $f is not a black 800x600 frame"
 done
+
+# --- clock freezes the time of day from then on, as --clock does from the start.
+printf 'clock 330\ntick 11\ndump -\n' | replay clocked --dir "$RUN_DIR"
+cmp -s "$WORK/clocked.out" "$WORK/frozen.out" || fail "clock 330 does not draw the board --clock 330 draws"
+printf 'tick 3\nclock 86399999\ntick 8\ndump -\n' | replay late --dir "$RUN_DIR" --clock 330
+cmp -s "$WORK/late.out" "$WORK/frozen.out" && fail "a clock command does not override --clock"
+
+# --- expect: a line the dump holds passes, taken as it stands (blanks and #
+# included); one it lacks stops the run with status 1, naming the line and
+# what the dump holds for that key.
+replay expect_ok --dir "$RUN_DIR" <<'SCRIPT'
+tick 11
+expect mode 1
+expect text 345 170 6 0 |START DRÜCKEN|
+expect mouse 400 300
+SCRIPT
+[ "$STATUS" = 0 ] || fail "expect lines the dump holds: status $STATUS: $(cat "$WORK/expect_ok.err")"
+replay expect_bad --dir "$RUN_DIR" <<'SCRIPT'
+tick 11
+expect mode 1
+expect current_attempt 7
+tick 5
+dump -
+SCRIPT
+[ "$STATUS" = 1 ] || fail "a wrong expect line: status $STATUS, not 1"
+grep -q "line 3" "$WORK/expect_bad.err" && grep -q "current_attempt 1" "$WORK/expect_bad.err" ||
+    fail "a wrong expect line: the message does not name line 3 and the value held: $(cat "$WORK/expect_bad.err")"
+[ -s "$WORK/expect_bad.out" ] && fail "the run went on after a wrong expect line"
+
+# --- A quick press between two ticks is still seen held by one tick, as in the
+# real game: START pressed and released before a tick starts the game.
+printf 'tick 11\nmove 240 43\ntick 1\ndown left\nup left\ntick 1\nexpect game_running 1\ntick 1\n' | replay tap --dir "$RUN_DIR"
+[ "$STATUS" = 0 ] || fail "a quick tap on START did not start the game: $(cat "$WORK/tap.err")"
 
 # --- A shot that cannot be written: status 1, the line named.
 printf 'tick 1\nshot %s\n' "$WORK/no/such/dir/x.png" | replay unwritable --dir "$RUN_DIR"

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "TestSupport.h"
+#include "scene/ObjectUpdate.h"
 
 namespace orbitex {
 namespace {
@@ -123,12 +125,14 @@ TEST(Bmp, MalformedFilesAreRefusedWithAReason) {
     Surface s;
     s.Resize(3, 2);
     s.Pixels = {1, 2, 3, Rgb565(255, 0, 255), 0xFFFF, 0};
-    const std::string path = (std::filesystem::temp_directory_path() / "orbitex-bmp-test.bmp").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbitex-bmp-XXXXXX").string();
+    const std::string dir = ::mkdtemp(pattern.data());
+    const std::string path = dir + "/picture.bmp";
     std::string error;
     ASSERT_TRUE(SaveBmpFile(path, s, error));
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(dir);
 
     Surface back;
     ASSERT_TRUE(DecodeBmp(good, back, error)) << error;
@@ -199,6 +203,92 @@ TEST_F(TickTest, CuesRaisedWhileTheSoundIsOffAreDropped) {
     h.Tick();
     EXPECT_TRUE(h.machine.Waves().empty());
     EXPECT_FALSE(h.game->cues.Cue[0].Flag);
+}
+
+// Pictures of distinct plain colours show which one lies on top.
+class LayerTest : public ::testing::Test {
+protected:
+    static constexpr size_t kFontGreenPicture = 0, kLayoutPicture = 6, kButtonPicture = 7;
+    static std::string folder;
+    static void SetUpTestSuite() { folder = test::MakePictureFolder(0, true); }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+    static uint16_t Colour(size_t picture) { return test::SheetColour(picture); }
+    void Push(InputKind kind, int16_t x, int16_t y) { PushInput(*h.game, {kind, MouseButton::Left, false, x, y}); }
+    uint16_t Pixel(int x, int y) const { return h.machine.LastFrame().At(x, y); }
+    test::HeadlessGame h{folder};
+};
+std::string LayerTest::folder;
+
+TEST_F(LayerTest, TextIsDrawnOverTheSceneALabelOverItsButton) {
+    h.Tick(11);
+    // "START" stands at (213, 39): its first letter's cell covers x 221..227 over the button.
+    EXPECT_EQ(Pixel(224, 42), Colour(kFontGreenPicture));
+    EXPECT_EQ(Pixel(240, 60), Colour(kButtonPicture));  // below the label: the button
+}
+
+TEST_F(LayerTest, TheFrameOfAStartPressShowsTheWholePanel) {
+    h.Tick(11);
+    Push(InputKind::Move, 240, 43);
+    h.Tick();
+    Push(InputKind::Down, 240, 43);
+    h.Tick();  // START acts in this tick and rebuilds every object
+    ASSERT_TRUE(h.game->rules.GameRunning);
+    const ObjectTable& t = h.game->objects;
+    for (int16_t slot = 1; slot <= kSlotCount; ++slot) {
+        if (t.ObjUsed[slot] <= 0) continue;
+        const Rect r = SourceBox(t.ObjKind[slot], t.ObjImage[slot], t.ObjState[slot], t.ObjPiece[slot], t.ObjSlice[slot]);
+        ASSERT_EQ(t.ObjSrcLeft[slot], r.Left) << "slot " << slot;
+        ASSERT_EQ(t.ObjSrcTop[slot], r.Top) << "slot " << slot;
+        ASSERT_EQ(t.ObjWidth[slot], r.Right - r.Left) << "slot " << slot;
+        ASSERT_EQ(t.ObjHeight[slot], r.Bottom - r.Top) << "slot " << slot;
+    }
+    EXPECT_EQ(Pixel(700, 150), Colour(kLayoutPicture));  // the top strip
+    EXPECT_EQ(Pixel(450, 590), Colour(kLayoutPicture));  // the bottom strip
+    EXPECT_EQ(Pixel(561, 60), Colour(kButtonPicture));   // EXIT
+    EXPECT_EQ(Pixel(753, 540), Colour(kButtonPicture));  // TIPS
+}
+
+// The one input path: what the tick sees of a button, and what holds after it.
+TEST_F(LayerTest, AQuickPressIsSeenByOneTickAndANewPressCancelsItsRelease) {
+    const struct {
+        const char* name;
+        bool heldBefore;                // pressed and seen by an earlier tick
+        std::vector<InputKind> events;  // between two ticks
+        bool seenByTick, heldAfter;
+    } cases[] = {
+        {"press", false, {InputKind::Down}, true, true},
+        {"tap", false, {InputKind::Down, InputKind::Up}, true, false},
+        {"tap, press again", false, {InputKind::Down, InputKind::Up, InputKind::Down}, true, true},
+        {"two taps", false, {InputKind::Down, InputKind::Up, InputKind::Down, InputKind::Up}, true, false},
+        {"release of an older press", true, {InputKind::Up}, false, false},
+    };
+    h.Tick(11);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.heldBefore) {
+            Push(InputKind::Down, 700, 300);
+            h.Tick();
+        }
+        for (const InputKind k : c.events) Push(k, 700, 300);
+        ApplyInput(*h.game);  // what the next tick will see
+        EXPECT_EQ(h.game->mouse.LeftDown, c.seenByTick);
+        h.Tick();
+        EXPECT_EQ(h.game->mouse.LeftDown, c.heldAfter);
+        Push(InputKind::Up, 700, 300);
+        h.Tick(2);
+        ASSERT_FALSE(h.game->mouse.LeftDown);
+    }
+}
+
+TEST_F(LayerTest, AFullQueueIsAppliedInOrderAndNothingIsLost) {
+    h.Tick(11);
+    for (int i = 0; i < 3 * InputState::kCapacity; ++i) Push(InputKind::Move, static_cast<int16_t>(i % 800), 7);
+    Push(InputKind::Down, 5, 5);
+    Push(InputKind::Move, 123, 456);
+    ApplyInput(*h.game);
+    EXPECT_EQ(h.game->mouse.MouseX, 123);
+    EXPECT_EQ(h.game->mouse.MouseY, 456);
+    EXPECT_TRUE(h.game->mouse.LeftDown);
 }
 
 }  // namespace

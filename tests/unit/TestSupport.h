@@ -14,17 +14,25 @@
 
 namespace orbitex::test {
 
+// The plain colour of picture `index` (in load order) in a folder made with
+// distinct colours.
+inline uint16_t SheetColour(size_t index) {
+    return Rgb565(static_cast<uint8_t>(30 + 12 * index), static_cast<uint8_t>(200 - 8 * index), static_cast<uint8_t>(60 + 9 * index));
+}
+
 // A fresh folder holding every picture the start-up loads, each a plain
 // colour, so that tests of the engine do not depend on the real artwork.
-inline std::string MakePictureFolder(uint16_t colour = Rgb565(40, 80, 120)) {
+// With `distinct`, each picture has a colour of its own (SheetColour).
+inline std::string MakePictureFolder(uint16_t colour = Rgb565(40, 80, 120), bool distinct = false) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "orbitex-pictures-XXXXXX").string();
     const std::string dir = ::mkdtemp(pattern.data());
-    for (const sheets::PictureSheet& p : sheets::kPictures) {
+    for (size_t i = 0; i < std::size(sheets::kPictures); ++i) {
+        const sheets::PictureSheet& p = sheets::kPictures[i];
         fs::create_directories(fs::path(dir + "/" + p.path).parent_path());
         Surface s;
         s.Resize(p.width, p.height);
-        s.Fill(colour);
+        s.Fill(distinct ? SheetColour(i) : colour);
         std::string error;
         if (!SaveBmpFile(dir + "/" + p.path, s, error)) std::abort();
     }

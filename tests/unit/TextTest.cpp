@@ -119,5 +119,32 @@ TEST_F(GlyphDrawTest, GlyphsNotWhollyOnScreenAreLeftOut) {
     EXPECT_EQ(At(110, 1), kUnder);
 }
 
+// Each cell of the picture in a colour of its own, so a glyph drawn from the
+// wrong cell (a wrong map entry, rows of the wrong length, a cell of the wrong
+// size) shows the wrong colour.
+TEST_F(GlyphDrawTest, EachCharacterIsCutFromItsOwnCell) {
+    auto cellColour = [](int cell) { return static_cast<uint16_t>(0x1000 + cell * 37); };
+    for (int font : {1, 3}) {
+        const FontInfo info = FontOf(font);
+        Surface& s = game->fonts.Picture[font];
+        for (int y = 0; y < s.Height; ++y)
+            for (int x = 0; x < s.Width; ++x) s.Pixels[y * s.Width + x] = cellColour(y / info.cell * 10 + x / info.cell);
+    }
+    QueueText(game->glyphs, 0, 10, "AZ1\xDC?", kFontGreen);
+    QueueText(game->glyphs, 0, 100, "AZ1\xDC?", kFontLargeGold);
+    DrawGlyphs(game->glyphs, game->fonts, game->backBuffer);
+    const struct {
+        int font, y;
+        int cells[5];  // the cells of A, Z, 1, Ü and ?
+    } cases[] = {{kFontGreen, 10, {0, 25, 37, 28, 36}}, {kFontLargeGold, 100, {0, 25, 27, 38, 39}}};
+    for (const auto& c : cases) {
+        const FontInfo info = FontOf(c.font);
+        for (int k = 0; k < 5; ++k) {
+            const int x = (k + 1) * info.advance + info.cell / 2;
+            EXPECT_EQ(At(x, c.y + info.cell / 2), cellColour(c.cells[k])) << "font " << c.font << " character " << k;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orbitex
