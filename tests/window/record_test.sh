@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A game played in the real window with --record, through a new game, four
+# placed colours and a rated attempt, then EXIT and JA. The written script
+# replays headless and all its expect lines hold; a changed expect line fails.
+set -u
+source "$(dirname "$0")/lib.sh" "$@"
+
+CLOCK=43210000
+start_xvfb
+mkdir -p "$WORK/run"
+cp -r "$RUN_DIR/res" "$RUN_DIR/groar.dat" "$WORK/run/"
+start_game "$WORK/run" --clock "$CLOCK" --record "$WORK/record.txt"
+find_window
+
+# The idle board: the frame the replay draws after its start-up.
+SCRIPT=("tick 20")
+replay_shot "$WORK/idle.png" "${SCRIPT[@]}"
+poll 30 screen_shows "$WORK/idle.png" || fail "the window never showed the idle board (see $WORK/now.png)"
+
+# hold X Y SECONDS: the left button held there for a while, so that ticks see it.
+hold() {
+    pointer "$1" "$2"
+    xdotool mousedown 1
+    sleep "$3"
+    xdotool mouseup 1
+}
+hold 240 43 0.4  # START (one press starts one game however long it is held)
+# Mode 1: swatch i at (208 + 48 i, 485), cell k of attempt 1 at (184, 204 + 48 k).
+for k in 1 2 3 4; do
+    pointer $(( 208 + 48 * k )) 485
+    xdotool mousedown 1
+    sleep 0.3
+    pointer 184 $(( 204 + 48 * k ))
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 0.1
+done
+pointer 700 300
+sleep 0.3
+hold 561 43 0.4  # EXIT
+pointer 321 348  # JA
+xdotool mousedown 1
+wait_game 20
+xdotool mouseup 1
+[ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS"
+[ -s "$WORK/record.txt" ] || fail "no record was written"
+
+grep -qx "clock $CLOCK" "$WORK/record.txt" || fail "the record has no clock line for the board builds"
+grep -qx "expect quit_requested 1" "$WORK/record.txt" || fail "the record does not end with the quit"
+grep -q "^expect attempt 1 colours 2 3 4 5 gold " "$WORK/record.txt" || fail "attempt 1 was not placed as played: $(grep '^expect attempt 1 ' "$WORK/record.txt")"
+grep -qx "expect current_attempt 2" "$WORK/record.txt" || fail "the first attempt was not rated"
+
+mkdir -p "$WORK/replay-run"
+cp -r "$RUN_DIR/res" "$RUN_DIR/groar.dat" "$WORK/replay-run/"
+"$REPLAY" --dir "$WORK/replay-run" "$WORK/record.txt" > "$WORK/replay.out" 2> "$WORK/replay.err" ||
+    fail "the record does not replay: $(cat "$WORK/replay.err")"
+sed 's/^expect current_attempt 2$/expect current_attempt 3/' "$WORK/record.txt" > "$WORK/changed.txt"
+"$REPLAY" --dir "$WORK/replay-run" "$WORK/changed.txt" > /dev/null 2> "$WORK/changed.err"
+[ $? = 1 ] || fail "a changed expect line did not fail the replay"
+[ -n "${SAVE_RECORD:-}" ] && cp "$WORK/record.txt" "$SAVE_RECORD"
+echo "record test passed ($(grep -c '^expect ' "$WORK/record.txt") expect lines)"
