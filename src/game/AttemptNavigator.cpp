@@ -1,10 +1,105 @@
 #include "game/AttemptNavigator.h"
 
+#include <algorithm>
+
+#include "game/Modes.h"
 #include "shell/Game.h"
+#include "text/DecimalText.h"
 
 namespace orbitex {
 
-// The board stays where BuildBoard put it until the scroller is built.
-void AttemptNavigator(Game&) {}
+namespace {
+
+// The edges only push between the heading and the palette, so reaching for a
+// panel button in a screen corner does not slide the board.
+constexpr int32_t kBandTop = 180;
+constexpr int32_t kBandBottom = 485;
+constexpr int32_t kLeftEdge = 10;
+constexpr int32_t kRightEdge = 790;
+// Attempt 1 may not leave more than this much room at the left, and the code
+// must keep this much room before the right edge.
+constexpr int32_t kLeftBound = 80;
+constexpr int32_t kRightRoom = 200;
+
+constexpr NumberLine kLines6[] = {{1, 8, 250, 30, 140, 15}};
+constexpr NumberLine kLines7[] = {{1, 16, 220, 20, 140, 23}};
+// 24 numbers do not fit one line: two lines of twelve, one under the other.
+constexpr NumberLine kLines8[] = {{1, 12, 260, 20, 140, 23}, {13, 24, 260, 20, 150, 23}};
+
+// Every object that belongs to the board's long row: the cells, the rating
+// balls and the code. The palette stays where the hand expects it.
+void ShiftBoard(ObjectTable& t, const BoardState& b, const Rules& r, int32_t dx) {
+    if (dx == 0) return;
+    const int32_t cells = CellsOf(r);
+    const auto move = [&](int16_t slot) { t.ObjX[slot] = static_cast<int16_t>(t.ObjX[slot] + dx); };
+    for (int32_t j = 1; j <= r.AttemptCount; ++j) {
+        for (int32_t c = 1; c <= cells; ++c) move(b.CellSlot[j][c]);
+        for (int32_t m = 1; m <= 3; ++m) move(b.RatingBallSlot[j][m]);
+    }
+    for (int32_t c = 1; c <= cells; ++c) move(b.CodeSlot[c]);
+}
+
+}  // namespace
+
+int32_t NextScrollSpeed(const ScrollInput& in) {
+    int32_t speed = in.Speed;
+    if (kBandTop < in.MouseY && in.MouseY < kBandBottom) {
+        // A positive speed moves the board right, towards the earlier attempts.
+        if (in.MouseX < kLeftEdge) speed = kMaxScrollSpeed;
+        if (in.MouseX > kRightEdge) speed = -kMaxScrollSpeed;
+    }
+    // The bounds win over the pointer.
+    if (in.FirstCellX > kLeftBound) speed = -kMaxScrollSpeed;
+    if (in.FirstCodeX + kRightRoom < in.ScreenWidth) speed = kMaxScrollSpeed;
+    speed = std::clamp(speed, -kMaxScrollSpeed, kMaxScrollSpeed);
+    // Friction: without a new push the board glides to a stop.
+    if (speed < 0) ++speed;
+    if (speed > 0) --speed;
+    return speed;
+}
+
+std::span<const NumberLine> NumberLinesOf(int32_t mode) {
+    switch (mode) {
+        case 6: return kLines6;
+        case 7: return kLines7;
+        case 8: return kLines8;
+        default: return {};
+    }
+}
+
+void AttemptNavigator(Game& game) {
+    const Rules& r = game.rules;
+    if (!ModeOf(r.Mode).Is3D) return;  // a 2D board fits the screen
+    BoardState& b = game.board;
+    ObjectTable& t = game.objects;
+    const MouseState& mouse = game.mouse;
+    const int16_t firstCell = b.CellSlot[1][1];
+
+    b.ScrollSpeed = NextScrollSpeed(
+        {b.ScrollSpeed, mouse.MouseX, mouse.MouseY, t.ObjX[firstCell], t.ObjX[b.CodeSlot[1]], game.shell.ScreenWidth});
+    ShiftBoard(t, b, r, b.ScrollSpeed);
+
+    QueueText(game.glyphs, 240, 100, "             VERSUCH-O-MAT", kFontGreen);
+    QueueText(game.glyphs, 240, 120, "BITTE AUF DIE ZAHL MIT DEM GEW\xDCNSCHTEN", kFontDarkGreen);
+    QueueText(game.glyphs, 240, 130, "            VERSUCH KLICKEN.", kFontDarkGreen);
+
+    // Each line is shown and then tested before the next; a hovered number is
+    // shown once more over itself, brighter. A held one brings its attempt to
+    // the left edge in this very tick, whatever the speed.
+    int32_t jump = 0;
+    for (const NumberLine& line : NumberLinesOf(r.Mode)) {
+        for (int32_t a = line.First; a <= line.Last; ++a) {
+            QueueText(game.glyphs, static_cast<int16_t>(NumberX(line, a)), line.Y, DecimalText(a).View(),
+                      a == r.CurrentAttempt ? kFontGreen : kFontDarkGreen);
+        }
+        for (int32_t a = line.First; a <= line.Last; ++a) {
+            const int32_t x = NumberX(line, a);
+            if (!OverNumber(x, line.Y, line.W, mouse.MouseX, mouse.MouseY)) continue;
+            QueueText(game.glyphs, static_cast<int16_t>(x), line.Y, DecimalText(a).View(), kFontPlain);
+            if (mouse.LeftDown) jump = kJumpTargetX - t.ObjX[b.CellSlot[a][1]];
+        }
+    }
+    ShiftBoard(t, b, r, jump);
+}
 
 }  // namespace orbitex

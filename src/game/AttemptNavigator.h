@@ -1,11 +1,63 @@
 #pragma once
+// The 3D boards are far wider than the screen. The navigator slides the whole
+// board sideways while the pointer rests at a screen edge, keeps it between two
+// bounds, and offers a row of attempt numbers that bring an attempt to the left
+// of the screen. The rules of the slide and the number row are pure functions,
+// so they can be checked without a game.
+
+#include <cstdint>
+#include <span>
 
 namespace orbitex {
 
 struct Game;
 
-// Scrolls the wide 3D boards sideways and jumps to a chosen attempt; does
-// nothing on 2D boards. Called first by BoardPage on every tick.
+// The fastest the board slides, pixels per tick, either way.
+constexpr int32_t kMaxScrollSpeed = 10;
+// Where a chosen attempt's first cell is put.
+constexpr int32_t kJumpTargetX = 40;
+
+// What decides the next step of the slide.
+struct ScrollInput {
+    int32_t Speed;       // ScrollSpeed after the last tick
+    int32_t MouseX;
+    int32_t MouseY;
+    int32_t FirstCellX;  // ObjX of attempt 1's first cell
+    int32_t FirstCodeX;  // ObjX of the first code ball
+    int32_t ScreenWidth;
+};
+
+// The new ScrollSpeed, which is also how far the board moves in this tick: a
+// push from the edge under the pointer, overruled by the bounds, clamped, and
+// slowed by one for friction.
+int32_t NextScrollSpeed(const ScrollInput& in);
+
+// One line of the number row: attempts First..Last; attempt a stands at
+// X0 + Step * (a - First + 1), Y; its hit box ends W pixels right of its X.
+struct NumberLine {
+    int16_t First;
+    int16_t Last;
+    int16_t X0;
+    int16_t Step;
+    int16_t Y;
+    int16_t W;
+};
+
+// The lines of the number row of `mode`, in the order they are queued and
+// tested; empty for the 2D modes.
+std::span<const NumberLine> NumberLinesOf(int32_t mode);
+
+// The queued X of attempt a's number within its line.
+inline int32_t NumberX(const NumberLine& line, int32_t a) { return line.X0 + line.Step * (a - line.First + 1); }
+
+// Whether the pointer is over a number queued at (x, y) with a box reaching w
+// pixels right; every bound is strict.
+inline bool OverNumber(int32_t x, int32_t y, int32_t w, int32_t mouseX, int32_t mouseY) {
+    return x + 5 < mouseX && mouseX < x + w && y < mouseY && mouseY < y + 10;
+}
+
+// Slides a 3D board, shows the number row and jumps to a held number; does
+// nothing on a 2D board. The board page calls it first on every tick.
 void AttemptNavigator(Game& game);
 
 }  // namespace orbitex
