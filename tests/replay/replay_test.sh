@@ -58,7 +58,7 @@ dump -
 SCRIPT
 [ "$STATUS" = 0 ] || fail "dump run: status $STATUS: $(cat "$WORK/dump.err")"
 keys=$(awk '{print $1}' "$WORK/dump.out" | uniq | tr '\n' ' ')
-expected="tick page mode repeat_limit sound_on sound_volume quit_requested dialog_open mouse code_size attempt_count board_repeat_limit current_attempt game_running game_over game_won selected_colour secret_code attempt object text "
+expected="tick page mode repeat_limit sound_on sound_volume quit_requested dialog_open mouse code_size attempt_count board_repeat_limit current_attempt game_running game_over game_won selected_colour scroll_speed secret_code attempt object text "
 [ "$keys" = "$expected" ] || fail "dump keys: '$keys'"
 grep -qx "tick 11" "$WORK/dump.out" || fail "tick count"
 grep -qx "mouse 123 456" "$WORK/dump.out" || fail "mouse position"
