@@ -41,13 +41,13 @@ const char* GameUsage() {
            "       orbitex --help | --version\n"
            "\n"
            "Starts the game in the current folder, which holds res/ and groar.dat.\n"
-           "  --windowed   a resizable 800 x 600 window instead of the full desktop\n"
-           "  --clock MS   freeze the time of day the secret codes are drawn from\n"
-           "               (milliseconds after midnight, 0 to 86399999)\n"
-           "  --record FILE  write what is played as an orbitex-replay script that\n"
-           "               replays it and checks the final state\n"
-           "  --help       this text\n"
-           "  --version    the version\n";
+           "  --windowed      a resizable 800 x 600 window instead of the full desktop\n"
+           "  --clock MS      freeze the time of day the secret codes are drawn from\n"
+           "                  (milliseconds after midnight, 0 to 86399999)\n"
+           "  --record FILE   write what is played as an orbitex-replay script that\n"
+           "                  replays it and checks the final state\n"
+           "  --help          this text\n"
+           "  --version       the version\n";
 }
 
 }  // namespace orbitex
