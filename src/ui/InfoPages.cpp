@@ -73,11 +73,14 @@ constexpr PageLine kTricksLines[] = {
     {10, 410, kFontLargeIce, "MEHR DAZU AUF DEN SEITEN <HILFE> UND <TIPS>."},
 };
 
-// What the game offers, instead of advertising. The large fonts lack a few
-// lower-case letters (s, u, w), so the flags are shown in capitals and the
-// line above them says how to type them.
+// What the game offers, instead of advertising. The heading's frame holds
+// eight large letters after the first cell, so the title is short and starts
+// with blanks, centred like the other headings; the closing line ends before
+// the palette. The large
+// fonts lack a few lower-case letters (s, u, w), so the flags are shown in
+// capitals and the line above them says how to type them.
 constexpr PageLine kMakerLines[] = {
-    {170, 110, kFontLargeGold, "ORBITEX 2026 !"},
+    {170, 110, kFontLargeGold, "  INFO !"},
     {30, 200, kFontLargeGreen, "ACHT SPIELARTEN: F\xDCNF IN 2D, DREI IN 3D."},
     {30, 220, kFontLargeIce, "IN 3D STEHT DER CODE IN S\xC4ULEN HINTEREINANDER."},
     {30, 240, kFontLargeGreen, "DAS VERSUCH-O-MAT SCHIEBT DAS 3D-BRETT SEITLICH."},
@@ -89,7 +92,7 @@ constexpr PageLine kMakerLines[] = {
     {30, 360, kFontLargeGreen, "--WINDOWED  FENSTER STATT VOLLBILD"},
     {30, 380, kFontLargeGreen, "--CLOCK MS  FESTE UHRZEIT, ALSO FESTER CODE"},
     {30, 400, kFontLargeGreen, "--RECORD DATEI  DAS SPIEL ALS SKRIPT AUFZEICHNEN"},
-    {30, 460, kFontLargeIce, "VIEL SPASS BEIM KNACKEN !"},
+    {30, 460, kFontLargeIce, "VIEL GL\xDC" "CK !"},
 };
 
 void QueueLines(Game& game, std::span<const PageLine> lines) {

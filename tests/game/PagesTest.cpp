@@ -7,6 +7,7 @@
 #include "GameScenario.h"
 
 #include "sheets/GlyphCells.h"
+#include "sheets/PictureSheets.h"
 #include "ui/InfoPages.h"
 #include "ui/PanelState.h"
 
@@ -229,6 +230,26 @@ TEST(PageTexts, NoTwoLinesOfAPageOverlap) {
                 const auto a = box(lines[i]), b = box(lines[j]);
                 const bool apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
                 EXPECT_TRUE(apart) << p.name << ": \"" << lines[i].Text << "\" and \"" << lines[j].Text << "\"";
+            }
+        }
+    }
+}
+
+TEST(PageTexts, OurOwnLinesKeepClearOfThePaletteOfEveryMode) {
+    // The board's objects stay drawn under a page; its palette is the one
+    // part that stands in the same place on every board.
+    for (const PageLine* line : OwnLines()) {
+        const sheets::FontInfo f = sheets::FontOf(line->Font);
+        const int len = static_cast<int>(std::string_view(line->Text).size());
+        const int left = line->X + f.advance, right = line->X + (len + 1) * f.advance;
+        const int top = line->Y, bottom = line->Y + f.cell;
+        for (int mode = 1; mode <= kModeCount; ++mode) {
+            const ModeInfo& m = ModeOf(mode);
+            const int half = sheets::kCellSheets[m.Is3D ? 3 : m.CellSheet].cell / 2;
+            for (int i = 1; i <= SwatchCount(m); ++i) {
+                const BoardPoint s = SwatchPosition(mode, i);
+                const bool apart = right <= s.X - half || s.X + half <= left || bottom <= s.Y - half || s.Y + half <= top;
+                EXPECT_TRUE(apart) << line->Text << " and swatch " << i << " of mode " << mode;
             }
         }
     }
