@@ -14,6 +14,7 @@
 #include "scene/ObjectTable.h"
 #include "scene/ObjectUpdate.h"
 #include "scene/SceneRenderer.h"
+#include "shell/FrameTick.h"
 #include "shell/Game.h"
 #include "sound/SoundCues.h"
 #include "text/GlyphQueue.h"

@@ -10,6 +10,7 @@
 #include "game/Modes.h"
 #include "game/Rating.h"
 #include "platform/HeadlessMachine.h"
+#include "shell/FrameTick.h"
 #include "shell/Game.h"
 
 namespace orbitex {

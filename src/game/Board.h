@@ -5,9 +5,6 @@
 #include <array>
 #include <cstdint>
 
-#include "game/Rules.h"
-#include "scene/ObjectTable.h"
-
 namespace orbitex {
 
 struct BoardState {
@@ -30,9 +27,5 @@ struct BoardState {
     Row<int16_t, 50> CodeSlot{};
     Row<int16_t, 50> CodeRevealMark{};
 };
-
-// Creates the board objects of `rules`' mode from slot LastSlot + 1 on: cells,
-// swatches, code balls, rating balls, and their starting markings.
-void BuildBoard(ObjectTable& t, BoardState& b, const Rules& rules);
 
 }  // namespace orbitex

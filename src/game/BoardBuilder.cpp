@@ -1,4 +1,4 @@
-#include "game/Board.h"
+#include "game/BoardBuilder.h"
 #include "game/Modes.h"
 
 namespace orbitex {

@@ -21,6 +21,7 @@
 #include "platform/Files.h"
 #include "platform/SdlScreen.h"
 #include "platform/SdlSound.h"
+#include "shell/FrameTick.h"
 #include "shell/Game.h"
 #include "shell/Recorder.h"
 
@@ -54,6 +55,8 @@ public:
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override {
         return ReplaceFileAtomically(path, bytes, error);
     }
+    bool CheckWritable(const std::string& path, std::string& error) override { return CheckReadWrite(path, error); }
+    void Report(const std::string& message) override { std::fprintf(stderr, "orbitex: %s\n", message.c_str()); }
     void StartWave(const char* name, int32_t volume, int32_t pan) override { sound_.StartWave(name, volume, pan); }
     int32_t TimeOfDayMs() override {
         lastClockRead_ = options_.clockFrozen ? options_.clockMs : LocalTimeOfDayMs();

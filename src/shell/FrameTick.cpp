@@ -18,6 +18,7 @@
 #include "scene/ObjectUpdate.h"
 #include "scene/SceneRenderer.h"
 #include "sheets/PictureSheets.h"
+#include "shell/FrameTick.h"
 #include "shell/Game.h"
 #include "text/GlyphQueue.h"
 #include "ui/ControlPanel.h"

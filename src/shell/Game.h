@@ -55,13 +55,4 @@ struct Game {
     Surface backBuffer;
 };
 
-// Creates the 800 x 600 back buffer and switches the frame timer on.
-void CreateGame(Game& game);
-
-// One frame tick; the tick driver runs it every 33 ms while TimerEnabled is set.
-void Tick(Game& game);
-
-// The settings every run starts with, the empty object table and the lowscores.
-void StartUpInit(Game& game);
-
 }  // namespace orbitex

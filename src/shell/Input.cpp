@@ -1,5 +1,6 @@
 #include "shell/Input.h"
 
+#include "shell/FrameTick.h"
 #include "shell/Game.h"
 
 namespace orbitex {

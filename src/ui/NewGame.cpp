@@ -1,5 +1,6 @@
 #include "ui/NewGame.h"
 
+#include "game/BoardBuilder.h"
 #include "shell/Game.h"
 #include "ui/ControlPanel.h"
 

@@ -14,6 +14,7 @@
 #include "game/Modes.h"
 #include "game/Rules.h"
 #include "platform/HeadlessMachine.h"
+#include "shell/FrameTick.h"
 #include "shell/Game.h"
 
 namespace orbitex::test {

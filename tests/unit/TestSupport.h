@@ -1,15 +1,20 @@
 #pragma once
 // Shared fixtures of the core tests: a folder of plain pictures of the game's
-// sheet sizes, and a game on the headless front end.
+// sheet sizes with a lowscore table, and a game on the headless front end.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bmp.h"
+#include "platform/Files.h"
 #include "platform/HeadlessMachine.h"
+#include "sheets/LowscoreRecord.h"
 #include "sheets/PictureSheets.h"
+#include "shell/FrameTick.h"
 #include "shell/Game.h"
 
 namespace orbitex::test {
@@ -36,6 +41,17 @@ inline std::string MakePictureFolder(uint16_t colour = Rgb565(40, 80, 120), bool
         std::string error;
         if (!SaveBmpFile(dir + "/" + p.path, s, error)) std::abort();
     }
+    // The start-up also needs a lowscore table: every place "-" with 99
+    // attempts, so that any win enters its row at place 1.
+    std::vector<uint8_t> table(sheets::kLowscoreFileSize, 0);
+    for (int row = 1; row <= sheets::kLowscoreRows; ++row) {
+        for (int place = 1; place <= sheets::kLowscorePlaces; ++place) {
+            const sheets::Record r = sheets::EncodeRecord("-", 99);
+            std::copy(r.begin(), r.end(), table.begin() + sheets::RecordIndex(row, place) * sheets::kRecordSize);
+        }
+    }
+    std::string error;
+    if (!ReplaceFileAtomically(dir + "/groar.dat", table, error)) std::abort();
     return dir;
 }
 

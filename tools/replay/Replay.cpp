@@ -18,6 +18,7 @@
 #include "platform/HeadlessMachine.h"
 #include "platform/Png.h"
 #include "shell/CommandLine.h"
+#include "shell/FrameTick.h"
 #include "shell/Game.h"
 #include "shell/StateDump.h"
 

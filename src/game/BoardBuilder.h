@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/Board.h"
+#include "game/Rules.h"
+#include "scene/ObjectTable.h"
+
+namespace orbitex {
+
+// Creates the board objects of `rules`' mode from slot LastSlot + 1 on: cells,
+// swatches, code balls, rating balls, and their starting markings.
+void BuildBoard(ObjectTable& t, BoardState& b, const Rules& rules);
+
+}  // namespace orbitex
