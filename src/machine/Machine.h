@@ -30,6 +30,15 @@ public:
     // removed, and `error` says why.
     virtual bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) = 0;
 
+    // Whether the existing file at `path` can be opened for reading and writing:
+    // it is opened so and closed at once, never created, emptied or changed. On
+    // failure returns false and says why in `error`.
+    virtual bool CheckWritable(const std::string& path, std::string& error) = 0;
+
+    // Tells the player about a fault the game goes on after (a table that could
+    // not be saved): one line on stderr, "orbitex: " and `message`.
+    virtual void Report(const std::string& message) = 0;
+
     // Starts one copy of a wave ("weiter.wav", ...), found without regard to case,
     // with volume and pan in hundredths of a decibel (0 = full, -10000 = silent).
     virtual void StartWave(const char* name, int32_t volume, int32_t pan) = 0;

@@ -61,6 +61,16 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
+bool CheckReadWrite(const std::string& path, std::string& error) {
+    // Non-blocking for the same reason as above; no O_CREAT, no O_TRUNC.
+    Fd f{::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)};
+    if (f.fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 bool ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     std::string temp = path + ".XXXXXX";
     Fd f{::mkstemp(temp.data())};

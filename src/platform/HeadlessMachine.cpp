@@ -1,5 +1,7 @@
 #include "platform/HeadlessMachine.h"
 
+#include <cstdio>
+
 #include "platform/Bmp.h"
 #include "platform/Files.h"
 
@@ -15,6 +17,15 @@ bool HeadlessMachine::ReadFile(const std::string& path, std::vector<uint8_t>& by
 
 bool HeadlessMachine::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     return ReplaceFileAtomically(PathOf(path), bytes, error);
+}
+
+bool HeadlessMachine::CheckWritable(const std::string& path, std::string& error) {
+    return CheckReadWrite(PathOf(path), error);
+}
+
+void HeadlessMachine::Report(const std::string& message) {
+    reports_.push_back(message);
+    std::fprintf(stderr, "orbitex: %s\n", message.c_str());
 }
 
 void HeadlessMachine::StartWave(const char* name, int32_t volume, int32_t pan) { waves_.push_back({name, volume, pan}); }

@@ -27,6 +27,9 @@ public:
     bool LoadPicture(const std::string& path, Surface& out, std::string& error) override;
     bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) override;
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override;
+    bool CheckWritable(const std::string& path, std::string& error) override;
+    // Kept for tests, and printed to stderr like the real game's.
+    void Report(const std::string& message) override;
     void StartWave(const char* name, int32_t volume, int32_t pan) override;
     int32_t TimeOfDayMs() override { return clockMs_; }
     void Present(const Surface& backBuffer) override;
@@ -38,6 +41,7 @@ public:
     const Surface& LastFrame() const { return lastFrame_; }
     int32_t PresentCount() const { return presentCount_; }
     std::vector<RecordedWave>& Waves() { return waves_; }
+    const std::vector<std::string>& Reports() const { return reports_; }
 
 private:
     std::string PathOf(const std::string& path) const { return folder_ + "/" + path; }
@@ -47,6 +51,7 @@ private:
     Surface lastFrame_;
     int32_t presentCount_ = 0;
     std::vector<RecordedWave> waves_;
+    std::vector<std::string> reports_;
 };
 
 }  // namespace orbitex
