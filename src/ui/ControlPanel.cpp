@@ -97,7 +97,9 @@ void NameNew(Game& game) {
     if (game.panel.CurrentPage == kLowscorePage) ClearNameEntry(game);
 }
 void NameEnter(Game& game) {
-    if (game.panel.CurrentPage == kLowscorePage) ConfirmNameEntry(game);
+    if (game.panel.CurrentPage != kLowscorePage) return;
+    ConfirmNameEntry(game);
+    NewGameOnPress(game);
 }
 
 using Action = void (*)(Game&);

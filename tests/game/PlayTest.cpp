@@ -100,6 +100,8 @@ TEST_F(Play, APickedColourIsSweptOverTheCellsAndTheFullAttemptIsRatedAtOnce) {
 
 TEST_F(Play, PlacingTheSecretCodeWinsAndRevealsIt) {
     HoldButton(kStartButton);
+    // Two attempts tie the seventh place, so the win stays on the board.
+    G().lowscores.LowscoreScores[static_cast<size_t>(LowscoreRow(R().Mode, R().BoardRepeatLimit))][7] = 2;
     PlayAttempt({2, 2, 2, 2});
     ASSERT_EQ(R().CurrentAttempt, 2);
     const auto code = SecretCode();

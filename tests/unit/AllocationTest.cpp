@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string_view>
 
 #include "TestSupport.h"
 
@@ -62,6 +63,73 @@ TEST(Allocation, PlayingTicksAllocateNothing) {
         countedTick();
         if (g.shell.QuitRequested) break;
     }
+    EXPECT_EQ(worst, 0);
+    std::filesystem::remove_all(folder);
+}
+
+// A won game on its way through the lowscore page: the end of the game, the
+// insertion, letters typed and cleared. Only the tick of ENTER, which writes
+// the file, may allocate.
+TEST(Allocation, WinningAndTypingANameAllocateNothing) {
+    const std::string folder = test::MakePictureFolder();
+    test::HeadlessGame h(folder);
+    Game& g = *h.game;
+    h.Tick(12);
+    ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
+
+    long worst = 0;
+    const auto countedTick = [&] {
+        h.machine.Waves().clear();
+        allocations = 0;
+        counting = true;
+        RunTick(g);
+        counting = false;
+        worst = std::max<long>(worst, allocations);
+    };
+    const auto push = [&](InputKind kind, int32_t x, int32_t y) {
+        PushInput(g, {kind, MouseButton::Left, false, static_cast<int16_t>(x), static_cast<int16_t>(y)});
+    };
+    const auto press = [&](int32_t x, int32_t y) {
+        push(InputKind::Move, x, y);
+        push(InputKind::Down, x, y);
+        push(InputKind::Click, x, y);
+        push(InputKind::Up, x, y);
+        countedTick();
+    };
+    press(240, 43);  // START
+    ASSERT_TRUE(g.rules.GameRunning);
+    // The secret code, colour by colour: pressed on its swatch, carried to its cell.
+    const ObjectTable& t = g.objects;
+    for (int32_t c = 1; c <= g.rules.CodeSize; ++c) {
+        int32_t swatch = 1;
+        while (g.board.SwatchColour[swatch] != g.rules.SecretCode[c]) ++swatch;
+        const int16_t s = g.board.SwatchSlot[swatch];
+        push(InputKind::Move, t.ObjX[s], t.ObjY[s]);
+        push(InputKind::Down, t.ObjX[s], t.ObjY[s]);
+        countedTick();
+        const int16_t cell = g.board.CellSlot[1][c];
+        push(InputKind::Move, t.ObjX[cell], t.ObjY[cell]);
+        countedTick();
+        push(InputKind::Up, t.ObjX[cell], t.ObjY[cell]);
+    }
+    ASSERT_TRUE(g.rules.GameWon);
+    countedTick();  // the end of the game hands it to the lowscore page
+    ASSERT_EQ(g.panel.CurrentPage, kLowscorePage);
+    for (const char letter : std::string_view("ORBITEXY")) press(154 + 20 * (letter - 'A'), 370);
+    ASSERT_EQ(g.lowscores.NameEntry, "ORBITEX");
+    press(480, 43);  // NEU
+    for (const char letter : std::string_view("KIM")) press(154 + 20 * (letter - 'A'), 370);
+    push(InputKind::Move, 700, 300);
+    countedTick();
+    EXPECT_EQ(worst, 0);
+
+    push(InputKind::Move, 400, 43);  // ENTER
+    push(InputKind::Down, 400, 43);
+    RunTick(g);
+    push(InputKind::Up, 400, 43);
+    ASSERT_EQ(g.panel.CurrentPage, kBoardPage);
+    ASSERT_EQ(g.lowscores.LowscoreNames[1][1], "KIM");
+    for (int i = 0; i < 3; ++i) countedTick();
     EXPECT_EQ(worst, 0);
     std::filesystem::remove_all(folder);
 }
