@@ -31,6 +31,15 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 int Flag(bool b) { return b ? 1 : 0; }
 
+// A name as one line of the dump: a control byte from a foreign file would
+// break the line, so it shows as '?'.
+std::string NameText(std::string_view name) {
+    std::string s(name);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return Cp1252ToUtf8(s);
+}
+
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view text) {
@@ -76,6 +85,17 @@ void WriteDump(const Game& game, std::ostream& out) {
             out << "attempt " << j << " colours";
             for (int c = 1; c <= cells && c < static_cast<int>(b.CellColour[j].size()); ++c) out << ' ' << b.CellColour[j][c];
             out << " gold " << b.GoldCount[j] << " silver " << b.SilverCount[j] << " bronze " << b.BronzeCount[j] << '\n';
+        }
+        // Names stand between bars, like texts: one may be empty or, read from
+        // a file, hold blanks.
+        const LowscoreState& ls = game.lowscores;
+        out << "name_entry |" << NameText(ls.NameEntry) << "|\n"
+            << "lowscore_rank " << ls.LowscoreRank << '\n';
+        for (int row = 1; row <= kLowscoreRows; ++row) {
+            for (int place = 1; place <= kLowscorePlaces; ++place) {
+                out << "lowscore " << row << ' ' << place << " |" << NameText(ls.LowscoreNames[row][place]) << "| "
+                    << ls.LowscoreScores[row][place] << '\n';
+            }
         }
     }
 

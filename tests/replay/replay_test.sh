@@ -58,7 +58,7 @@ dump -
 SCRIPT
 [ "$STATUS" = 0 ] || fail "dump run: status $STATUS: $(cat "$WORK/dump.err")"
 keys=$(awk '{print $1}' "$WORK/dump.out" | uniq | tr '\n' ' ')
-expected="tick page mode repeat_limit sound_on sound_volume quit_requested dialog_open mouse code_size attempt_count board_repeat_limit current_attempt game_running game_over game_won selected_colour scroll_speed secret_code attempt object text "
+expected="tick page mode repeat_limit sound_on sound_volume quit_requested dialog_open mouse code_size attempt_count board_repeat_limit current_attempt game_running game_over game_won selected_colour scroll_speed secret_code attempt name_entry lowscore_rank lowscore object text "
 [ "$keys" = "$expected" ] || fail "dump keys: '$keys'"
 grep -qx "tick 11" "$WORK/dump.out" || fail "tick count"
 grep -qx "mouse 123 456" "$WORK/dump.out" || fail "mouse position"
@@ -68,6 +68,10 @@ code_size=$(awk '$1 == "code_size" {print $2}' "$WORK/dump.out")
 attempts=$(awk '$1 == "attempt_count" {print $2}' "$WORK/dump.out")
 [ "$(grep -c '^attempt ' "$WORK/dump.out")" = "$attempts" ] || fail "one attempt line per attempt"
 [ "$(awk '$1 == "secret_code" {print NF - 1}' "$WORK/dump.out")" = "$code_size" ] || fail "secret_code has code_size colours"
+# The lowscore table: every place of all 33 rows, names between bars.
+[ "$(grep -c '^lowscore ' "$WORK/dump.out")" = 231 ] || fail "one lowscore line for each of the 231 entries"
+grep -Eq '^lowscore 33 7 \|[^|]*\| -?[0-9]+$' "$WORK/dump.out" || fail "lowscore line format"
+grep -qx 'name_entry ||' "$WORK/dump.out" && grep -qx 'lowscore_rank 0' "$WORK/dump.out" || fail "name_entry and lowscore_rank"
 grep -Eq '^object [0-9]+ kind [0-9]+ image -?[0-9]+ piece -?[0-9]+ state -?[0-9]+ slice -?[0-9]+ x -?[0-9]+ y -?[0-9]+ depth -?[0-9]+$' "$WORK/dump.out" || fail "object line format"
 grep -Eq '^text -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ \|.*\|$' "$WORK/dump.out" || fail "text line format"
 # Texts arrive in code page 1252 and leave as UTF-8.
