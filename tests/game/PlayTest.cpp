@@ -229,6 +229,9 @@ TEST_F(Play, AThreeDimensionalGameFromTheMenuIsPlayedAndWon) {
 TEST_F(Play, ADeepThreeDimensionalCellIsHitOnlyWithinItsScaledBox) {
     ClickAt(ModeEntry(8));
     HoldButton(kStartButton);
+    // A new 3D board glides in: measure the cell once it has come to rest.
+    MoveTo(700, 170);
+    Tick(30);
     // Cell (h 1, d 4) of attempt 1: slice 4, 35 x 48, hit box scaled by 0.7.
     const int16_t slot = B().CellSlot[1][4];
     ASSERT_EQ(G().objects.ObjSlice[slot], 4);
