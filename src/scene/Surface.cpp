@@ -1,20 +1,73 @@
 #include "scene/Surface.h"
 
 #include <algorithm>
+#include <cstring>
+
+// The pixel loops are built for several instruction sets and the best one the
+// machine has is picked when the program starts: baseline SSE2 alone leaves
+// most of a modern core's width unused.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ORBITEX_PIXEL_LOOP __attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
+#else
+#define ORBITEX_PIXEL_LOOP
+#endif
 
 namespace orbitex {
+
+namespace {
+
+// Below this many pixels per run on average, testing each pixel with wide
+// vectors is cheaper than a call per run (measured with bench/CopyBench.cpp:
+// the cell and font sheets, 2 to 35 pixels a run, are faster pixel by pixel;
+// the layout picture, hundreds a run, by runs).
+constexpr size_t kLongRun = 64;
+
+constexpr int32_t kMaxRunWidth = 65535;
+
+}  // namespace
 
 void Surface::Resize(int32_t width, int32_t height) {
     Width = width;
     Height = height;
     Pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    Runs.Ready = false;
 }
 
-void Surface::Fill(uint16_t value) { std::fill(Pixels.begin(), Pixels.end(), value); }
+void Surface::Fill(uint16_t value) {
+    std::fill(Pixels.begin(), Pixels.end(), value);
+    Runs.Ready = false;
+}
 
-namespace {
+void Surface::Prepare() {
+    Runs.Ready = false;
+    Runs.RowFirst.clear();
+    Runs.Runs.clear();
+    if (Width <= 0 || Height <= 0 || Width > kMaxRunWidth || Pixels.size() != static_cast<size_t>(Width) * Height) return;
+    const uint16_t key = ColourKey;
+    size_t opaquePixels = 0;
+    Runs.RowFirst.reserve(static_cast<size_t>(Height) + 1);
+    Runs.RowFirst.push_back(0);
+    for (int32_t y = 0; y < Height; ++y) {
+        const uint16_t* p = Pixels.data() + static_cast<size_t>(y) * Width;
+        int32_t x = 0;
+        while (x < Width) {
+            while (x < Width && p[x] == key) ++x;
+            const int32_t begin = x;
+            while (x < Width && p[x] != key) ++x;
+            if (x > begin) {
+                Runs.Runs.push_back({static_cast<uint16_t>(begin), static_cast<uint16_t>(x)});
+                opaquePixels += static_cast<size_t>(x - begin);
+            }
+        }
+        Runs.RowFirst.push_back(static_cast<uint32_t>(Runs.Runs.size()));
+    }
+    Runs.Key = key;
+    Runs.Opaque = opaquePixels == Pixels.size();
+    Runs.Long = !Runs.Runs.empty() && opaquePixels >= kLongRun * Runs.Runs.size();
+    Runs.Ready = true;
+}
 
-bool Fits(const Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
+bool CopyFits(const Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
     if (from.Empty() || to.Empty()) return false;
     if (r.Left < 0 || r.Top < 0 || r.Right > from.Width || r.Bottom > from.Height) return false;
     if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
@@ -23,22 +76,98 @@ bool Fits(const Surface& to, int32_t x, int32_t y, const Surface& from, const Re
     return x >= 0 && y >= 0 && x + w <= to.Width && y + h <= to.Height;
 }
 
+namespace {
+
+// Written as a select so the compiler can turn it into vector blends.
+ORBITEX_PIXEL_LOOP
+void CopyRowsEachPixel(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w, int32_t h,
+                       uint16_t key) {
+    for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth)
+        for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
+}
+
+void CopyRowsWhole(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w, int32_t h) {
+    const size_t bytes = static_cast<size_t>(w) * sizeof(uint16_t);
+    if (toWidth == fromWidth && static_cast<size_t>(w) == fromWidth) {
+        std::memcpy(d, s, bytes * static_cast<size_t>(h));  // both sides one block: the background on the screen
+        return;
+    }
+    for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth) std::memcpy(d, s, bytes);
+}
+
+// The stretch of row `row` from `left` to `right` goes run by run: transparent
+// gaps are skipped and each opaque run is one memcpy.
+void CopyRowsByRuns(uint16_t* d, size_t toWidth, const Surface& from, const Rect& r) {
+    const OpaqueRun* runs = from.Runs.Runs.data();
+    const uint32_t* rowFirst = from.Runs.RowFirst.data();
+    const int32_t left = r.Left;
+    const int32_t right = r.Right;
+    for (int32_t row = r.Top; row < r.Bottom; ++row, d += toWidth) {
+        const uint16_t* s = from.Pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(from.Width);
+        const OpaqueRun* run = runs + rowFirst[row];
+        const OpaqueRun* end = runs + rowFirst[row + 1];
+        while (run != end && run->End <= left) ++run;
+        for (; run != end && run->Begin < right; ++run) {
+            const int32_t b = std::max<int32_t>(run->Begin, left);
+            const int32_t e = std::min<int32_t>(run->End, right);
+            std::memcpy(d + (b - left), s + b, static_cast<size_t>(e - b) * sizeof(uint16_t));
+        }
+    }
+}
+
 }  // namespace
 
-void CopyKeyed(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
-    if (!Fits(to, x, y, from, r)) return;
+void CopyKeyedEachPixel(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
+    if (!CopyFits(to, x, y, from, r)) return;
+    to.Runs.Ready = false;
     const int32_t w = r.Right - r.Left;
     const uint16_t key = from.ColourKey;
     for (int32_t row = r.Top; row < r.Bottom; ++row) {
         const uint16_t* s = from.Pixels.data() + static_cast<size_t>(row) * from.Width + r.Left;
         uint16_t* d = to.Pixels.data() + static_cast<size_t>(y + row - r.Top) * to.Width + x;
-        // Written as a select so the compiler can turn it into vector blends.
-        for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
+        for (int32_t i = 0; i < w; ++i)
+            if (s[i] != key) d[i] = s[i];
     }
 }
 
+void CopyKeyed(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
+    if (!CopyFits(to, x, y, from, r)) return;
+    to.Runs.Ready = false;  // its pixels change under any runs it had
+    const int32_t w = r.Right - r.Left;
+    const int32_t h = r.Bottom - r.Top;
+    const auto toWidth = static_cast<size_t>(to.Width);
+    const auto fromWidth = static_cast<size_t>(from.Width);
+    uint16_t* d = to.Pixels.data() + static_cast<size_t>(y) * toWidth + static_cast<size_t>(x);
+    const uint16_t* s = from.Pixels.data() + static_cast<size_t>(r.Top) * fromWidth + static_cast<size_t>(r.Left);
+    if (!from.Prepared()) {
+        CopyRowsEachPixel(d, toWidth, s, fromWidth, w, h, from.ColourKey);
+    } else if (from.Runs.Opaque) {
+        CopyRowsWhole(d, toWidth, s, fromWidth, w, h);
+    } else if (from.Runs.Long) {
+        CopyRowsByRuns(d, toWidth, from, r);
+    } else {
+        CopyRowsEachPixel(d, toWidth, s, fromWidth, w, h, from.ColourKey);
+    }
+}
+
+bool WhollyOpaque(const Surface& from, const Rect& r) {
+    if (!from.Prepared()) return false;
+    if (r.Left < 0 || r.Top < 0 || r.Right > from.Width || r.Bottom > from.Height) return false;
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
+    if (from.Runs.Opaque) return true;
+    const OpaqueRun* runs = from.Runs.Runs.data();
+    for (int32_t row = r.Top; row < r.Bottom; ++row) {
+        const OpaqueRun* run = runs + from.Runs.RowFirst[static_cast<size_t>(row)];
+        const OpaqueRun* end = runs + from.Runs.RowFirst[static_cast<size_t>(row) + 1];
+        while (run != end && run->End <= r.Left) ++run;
+        if (run == end || run->Begin > r.Left || run->End < r.Right) return false;
+    }
+    return true;
+}
+
 void BlendAdd(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r, int32_t alpha) {
-    if (!Fits(to, x, y, from, r)) return;
+    if (!CopyFits(to, x, y, from, r)) return;
+    to.Runs.Ready = false;
     alpha = std::clamp(alpha, 0, 255);
     const int32_t w = r.Right - r.Left;
     const uint16_t key = from.ColourKey;

@@ -7,16 +7,43 @@
 
 namespace orbitex {
 
+// A stretch of one row without a key pixel, right exclusive.
+struct OpaqueRun {
+    uint16_t Begin = 0;
+    uint16_t End = 0;
+};
+
+// Where a picture is not transparent, found once after loading so that the
+// keyed copy can move whole stretches at memory speed instead of testing every
+// pixel on every tick.
+struct RunIndex {
+    std::vector<uint32_t> RowFirst;  // Height + 1 entries: row y's runs are Runs[RowFirst[y] .. RowFirst[y + 1])
+    std::vector<OpaqueRun> Runs;
+    uint16_t Key = 0;     // the colour key the runs were found for
+    bool Ready = false;
+    bool Opaque = false;  // not one key pixel: rows are copied whole
+    bool Long = false;    // runs long enough on average that copying them beats testing pixels
+};
+
 struct Surface {
     int32_t Width = 0;
     int32_t Height = 0;
     std::vector<uint16_t> Pixels;  // row-major, Width * Height
     uint16_t ColourKey = 0;        // pixels of this value are never drawn
+    RunIndex Runs;                 // valid only while Prepared()
 
     bool Empty() const { return Pixels.empty(); }
     void Resize(int32_t width, int32_t height);
     void Fill(uint16_t value);
     uint16_t At(int32_t x, int32_t y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+
+    // Finds the opaque runs for the current pixels and key. Resize and Fill drop
+    // them, and a changed key is noticed; whoever writes Pixels directly after
+    // preparing must prepare again. Unprepared pictures are copied pixel by pixel.
+    void Prepare();
+    bool Prepared() const {
+        return Runs.Ready && Runs.Key == ColourKey && Runs.RowFirst.size() == static_cast<size_t>(Height) + 1;
+    }
 };
 
 // A source rectangle, right and bottom exclusive.
@@ -25,17 +52,31 @@ struct Rect {
     int32_t Top = 0;
     int32_t Right = 0;
     int32_t Bottom = 0;
+
+    bool operator==(const Rect&) const = default;
 };
 
 constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
+// Whether CopyKeyed and BlendAdd draw anything: only when the destination lies
+// wholly on `to` and the rectangle wholly inside `from`.
+bool CopyFits(const Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r);
+
 // Copies `src` rectangle `r` of `from` to (x, y) of `to`, leaving out the colour
 // key. Draws nothing at all unless the destination lies wholly on `to` and the
 // rectangle wholly inside `from`: it never clips, and the renderer's edge
-// handling depends on that.
+// handling depends on that. A prepared picture is copied run by run.
 void CopyKeyed(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r);
+
+// The same copy, pixel by pixel, never using the runs: the rule as written, and
+// what the run copy is checked against.
+void CopyKeyedEachPixel(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r);
+
+// Whether every pixel of rectangle `r` of a prepared `from` is opaque, so that a
+// copy of it hides whatever lay beneath. False for an unprepared picture.
+bool WhollyOpaque(const Surface& from, const Rect& r);
 
 // Adds rectangle `r` of `from`, scaled by alpha / 255, to the pixels at (x, y)
 // of `to`, every channel saturating; the colour key is left out. Same
