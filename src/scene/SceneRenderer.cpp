@@ -1,5 +1,6 @@
 #include "scene/SceneRenderer.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -35,7 +36,8 @@ int BuildDrawList(const ObjectTable& t, int32_t screenW, DrawList& list) {
     return n;
 }
 
-void DrawScene(const ObjectTable& t, const Images& images, Surface& target) {
+void ListSceneCopies(const ObjectTable& t, const Images& images, const Surface& target, SceneCopies& copies) {
+    copies.Count = 0;
     const int32_t screenW = target.Width;
     const int32_t screenH = target.Height;
     DrawList list;
@@ -54,30 +56,78 @@ void DrawScene(const ObjectTable& t, const Images& images, Surface& target) {
         if (picture == nullptr) continue;
         const Rect src{t.ObjSrcLeft[slot], t.ObjSrcTop[slot], t.ObjSrcRight[slot], t.ObjSrcBottom[slot]};
 
-        // Each copy draws only when wholly on the target, so exactly one of these
-        // draws an object that crosses a single edge.
-        if (x >= 0 && x + w <= screenW) CopyKeyed(target, x, y, *picture, src);
-        if (x < 0) {
-            Rect r = src;
-            r.Left = src.Left - x;
-            CopyKeyed(target, 0, y, *picture, r);
-        }
-        if (x + w > screenW) {
-            Rect r = src;
-            r.Right = src.Right - (x + w - screenW);
-            CopyKeyed(target, x, y, *picture, r);
-        }
-        if (y < 0) {
-            Rect r = src;
-            r.Top = src.Top - y;
-            CopyKeyed(target, x, 0, *picture, r);
-        }
-        if (y + h > screenH) {
-            Rect r = src;
-            r.Bottom = src.Bottom - (y + h - screenH);
-            CopyKeyed(target, x, y, *picture, r);
+        // Each copy draws only when wholly on the target, so at most one of these
+        // draws an object; one that crosses a single edge is cut at that edge.
+        SceneCopy candidates[5];
+        int m = 0;
+        if (x >= 0 && x + w <= screenW) candidates[m++] = {picture, src, x, y};
+        if (x < 0) candidates[m++] = {picture, {src.Left - x, src.Top, src.Right, src.Bottom}, 0, y};
+        if (x + w > screenW) candidates[m++] = {picture, {src.Left, src.Top, src.Right - (x + w - screenW), src.Bottom}, x, y};
+        if (y < 0) candidates[m++] = {picture, {src.Left, src.Top - y, src.Right, src.Bottom}, x, 0};
+        if (y + h > screenH) candidates[m++] = {picture, {src.Left, src.Top, src.Right, src.Bottom - (y + h - screenH)}, x, y};
+        for (int c = 0; c < m; ++c) {
+            if (!CopyFits(target, candidates[c].X, candidates[c].Y, *picture, candidates[c].Source)) continue;
+            if (copies.Count < static_cast<int32_t>(copies.Copy.size())) copies.Copy[static_cast<size_t>(copies.Count++)] = candidates[c];
         }
     }
+}
+
+bool SameCopies(const SceneCopies& a, const SceneCopies& b) {
+    return a.Count == b.Count && std::equal(a.Copy.begin(), a.Copy.begin() + a.Count, b.Copy.begin());
+}
+
+void KeepCopies(const SceneCopies& from, SceneCopies& to) {
+    std::copy(from.Copy.begin(), from.Copy.begin() + from.Count, to.Copy.begin());
+    to.Count = from.Count;
+}
+
+void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value) {
+    const int32_t height = target.Height;
+    const auto width = static_cast<size_t>(target.Width);
+    if (height <= 0 || width == 0 || target.Pixels.size() != width * static_cast<size_t>(height)) {
+        target.Fill(value);
+        return;
+    }
+    // Rows hidden by a copy as wide as the target whose pixels are all opaque;
+    // narrower copies leave parts of every row they touch to the clear.
+    constexpr int32_t kMaxRows = 4096;
+    std::array<bool, kMaxRows> covered{};
+    if (height > kMaxRows) {
+        target.Fill(value);
+        return;
+    }
+    for (int32_t i = 0; i < copies.Count; ++i) {
+        const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
+        if (c.X != 0 || static_cast<size_t>(c.Source.Right - c.Source.Left) != width) continue;
+        if (!WhollyOpaque(*c.Picture, c.Source)) continue;
+        const int32_t rows = c.Source.Bottom - c.Source.Top;
+        std::fill(covered.begin() + c.Y, covered.begin() + c.Y + rows, true);
+    }
+    target.Runs.Ready = false;
+    int32_t row = 0;
+    while (row < height) {
+        if (covered[static_cast<size_t>(row)]) {
+            ++row;
+            continue;
+        }
+        const int32_t first = row;
+        while (row < height && !covered[static_cast<size_t>(row)]) ++row;
+        std::fill(target.Pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(first) * width),
+                  target.Pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(row) * width), value);
+    }
+}
+
+void DrawCopies(const SceneCopies& copies, Surface& target) {
+    for (int32_t i = 0; i < copies.Count; ++i) {
+        const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
+        CopyKeyed(target, c.X, c.Y, *c.Picture, c.Source);
+    }
+}
+
+void DrawScene(const ObjectTable& t, const Images& images, Surface& target) {
+    SceneCopies copies;
+    ListSceneCopies(t, images, target, copies);
+    DrawCopies(copies, target);
 }
 
 }  // namespace orbitex

@@ -1,17 +1,22 @@
-// The frame tick orders all work of the game. Ticks 0 to 9 only clear and
-// present; tick 10 starts the game up. From then on, every tick:
-//   the back buffer is cleared and the glyph queue emptied;
+// The frame tick orders all work of the game. Ticks 0 to 9 only show a black
+// frame; tick 10 starts the game up. From then on, every tick:
+//   the glyph queue is emptied;
 //   the current page, then the panel, place objects, queue text and raise cues;
 //   the object update derives every object's rectangle and reports the buttons
 //   held under the pointer, and the panel acts on them after the walk;
 //   the click is forgotten;
-//   the scene is drawn, then the text over it (a label lies over its button);
+//   the scene's copies are listed; if they and the queued glyphs are the same as
+//   those of the frame presented last, nothing is drawn or presented (the back
+//   buffer and the screen still show that frame: an idle board costs no pixels);
+//   otherwise the back buffer is cleared where the scene leaves it visible, the
+//   scene drawn, then the text over it (a label lies over its button);
 //   the raised cues start their waves and are cleared;
-//   the frame is presented and the tick counted.
+//   a changed frame is presented, and the tick counted.
 // Pages never draw directly: everything they want on screen or in the speakers
 // goes through the object table, the glyph queue and the cue table, and is
 // turned into pixels and sound at the end of the tick.
 
+#include <algorithm>
 #include <string>
 
 #include "lowscore/LowscoreFile.h"
@@ -41,12 +46,43 @@ bool LoadPictures(Game& game) {
             return false;
         }
         target.ColourKey = sheets::KeyOf(p);
+        target.Prepare();
     }
+    return true;
+}
+
+// Draws the frame into the back buffer unless it would come out as the one
+// already there; true when it changed. Before start-up the frame is black.
+bool DrawFrame(Game& game, bool started) {
+    FrameMemo& memo = game.frame;
+    SceneCopies& copies = memo.Scene;
+    if (started) {
+        ListSceneCopies(game.objects, game.images, game.backBuffer, copies);
+    } else {
+        copies.Count = 0;
+    }
+    const GlyphQueue& glyphs = game.glyphs;
+    const int32_t glyphCount = started ? glyphs.Count : 0;
+    const Surface& back = game.backBuffer;
+    if (memo.Valid && back.Width == memo.ShownWidth && back.Height == memo.ShownHeight && SameCopies(copies, memo.Shown) &&
+        (started ? SameGlyphs(glyphs, memo.ShownGlyphs, memo.ShownGlyphCount) : memo.ShownGlyphCount == 0))
+        return false;
+
+    ClearUncovered(copies, game.backBuffer, 0);
+    DrawCopies(copies, game.backBuffer);
+    if (started) DrawGlyphs(glyphs, game.fonts, game.backBuffer);
+    KeepCopies(copies, memo.Shown);
+    std::copy(glyphs.Entries.begin() + 1, glyphs.Entries.begin() + 1 + glyphCount, memo.ShownGlyphs.begin() + 1);
+    memo.ShownGlyphCount = glyphCount;
+    memo.ShownWidth = back.Width;
+    memo.ShownHeight = back.Height;
+    memo.Valid = true;
     return true;
 }
 
 void StartUp(Game& game) {
     game.shell.TimerEnabled = false;  // no tick may start while the pictures load
+    game.frame.Valid = false;         // the pictures are about to change
     game.shell.ScreenWidth = game.backBuffer.Width;
     game.shell.ScreenHeight = game.backBuffer.Height;
     StartUpInit(game);
@@ -63,6 +99,7 @@ void StartUp(Game& game) {
 
 void CreateGame(Game& game) {
     game.backBuffer.Resize(kScreenWidth, kScreenHeight);
+    game.frame.Valid = false;
     game.shell.TickCount = 0;
     game.shell.TimerEnabled = true;
 }
@@ -84,12 +121,16 @@ void StartUpInit(Game& game) {
 
 void Tick(Game& game) {
     ShellState& shell = game.shell;
-    game.backBuffer.Fill(0);
     if (shell.TickCount == kStartUpTick) {
         StartUp(game);
-        if (!shell.StartUpError.empty()) return;
+        if (!shell.StartUpError.empty()) {
+            game.backBuffer.Fill(0);
+            game.frame.Valid = false;
+            return;
+        }
     }
-    if (shell.TickCount >= kStartUpTick) {
+    const bool started = shell.TickCount >= kStartUpTick;
+    if (started) {
         ClearGlyphQueue(game.glyphs);
         DispatchPage(game);
         PanelFrame(game);
@@ -98,13 +139,14 @@ void Tick(Game& game) {
                       pressed);
         PanelButtons(game, pressed);
         game.mouse.ClickPending = false;
-        DrawScene(game.objects, game.images, game.backBuffer);
-        DrawGlyphs(game.glyphs, game.fonts, game.backBuffer);
+    }
+    const bool changed = DrawFrame(game, started);
+    if (started) {
         PlaySoundCues(game.cues, game.settings.SoundOn, game.settings.SoundVolume, *game.machine);
         ClearCues(game.cues);
         if (shell.QuitRequested) shell.TimerEnabled = false;
     }
-    game.machine->Present(game.backBuffer);
+    if (changed) game.machine->Present(game.backBuffer);
     ++shell.TickCount;
 }
 

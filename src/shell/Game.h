@@ -4,6 +4,7 @@
 // the frame tick, the pages and the panel take the whole Game; every other
 // routine takes only the part it needs. A test makes a fresh Game.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "lowscore/LowscoreTable.h"
 #include "machine/Machine.h"
 #include "scene/ObjectTable.h"
+#include "scene/SceneRenderer.h"
 #include "scene/Surface.h"
 #include "shell/Input.h"
 #include "sound/SoundCues.h"
@@ -32,6 +34,19 @@ struct ShellState {
     bool QuitRequested = false;
     bool TimerEnabled = false;  // ticks run only while set
     std::string StartUpError;   // why the game could not start, if it could not
+};
+
+// What the frame in the back buffer, the one presented last, was drawn from. A
+// tick that would draw the same copies and glyphs again draws and presents
+// nothing: the back buffer and the screen already show that frame.
+struct FrameMemo {
+    SceneCopies Scene;  // this tick's copies
+    SceneCopies Shown;  // the copies of the frame presented last
+    std::array<GlyphEntry, kGlyphCapacity + 1> ShownGlyphs{};
+    int32_t ShownGlyphCount = 0;
+    int32_t ShownWidth = 0;  // the back buffer's size then
+    int32_t ShownHeight = 0;
+    bool Valid = false;  // false until a frame is drawn, and whenever the pictures or the back buffer change
 };
 
 struct Game {
@@ -53,6 +68,7 @@ struct Game {
     LowscoreState lowscores;
     Random random;
     Surface backBuffer;
+    FrameMemo frame;
 };
 
 }  // namespace orbitex

@@ -1,5 +1,6 @@
 #include "text/GlyphQueue.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "sheets/PictureSheets.h"
@@ -8,10 +9,15 @@
 namespace orbitex {
 
 void ClearGlyphQueue(GlyphQueue& q) {
+    // Entries past the count were never written since the last clear.
+    for (int32_t i = 1; i <= q.Count; ++i) q.Entries[static_cast<size_t>(i)].Glyph = -1;
     q.Count = 0;
-    for (GlyphEntry& e : q.Entries) e.Glyph = -1;
     q.Log.CallCount = 0;
     q.Log.CharCount = 0;
+}
+
+bool SameGlyphs(const GlyphQueue& q, const std::array<GlyphEntry, kGlyphCapacity + 1>& shown, int32_t shownCount) {
+    return q.Count == shownCount && std::equal(q.Entries.begin() + 1, q.Entries.begin() + 1 + q.Count, shown.begin() + 1);
 }
 
 void QueueText(GlyphQueue& q, int16_t x, int16_t y, std::string_view text, int16_t font, int16_t addAlpha) {

@@ -19,6 +19,8 @@ struct GlyphEntry {
     int16_t Y = 0;
     int16_t Font = 0;
     int16_t AddAlpha = 0;
+
+    bool operator==(const GlyphEntry&) const = default;
 };
 
 // One QueueText call as it was made, kept for the replay tool's dump. Fixed
@@ -40,7 +42,7 @@ struct TextLog {
 };
 
 struct GlyphQueue {
-    std::array<GlyphEntry, kGlyphCapacity + 1> Entries{};  // 1-based
+    std::array<GlyphEntry, kGlyphCapacity + 1> Entries{};  // 1-based; every entry past Count is empty
     int32_t Count = 0;
     TextLog Log;
 };
@@ -59,6 +61,9 @@ using sheets::kFontDarkGreen;
 using sheets::kFontPlain;
 
 void ClearGlyphQueue(GlyphQueue& q);
+
+// Whether `q` holds exactly the glyphs `shown[1 .. shownCount]`.
+bool SameGlyphs(const GlyphQueue& q, const std::array<GlyphEntry, kGlyphCapacity + 1>& shown, int32_t shownCount);
 
 // Queues one glyph per character; the first stands one advance right of x.
 void QueueText(GlyphQueue& q, int16_t x, int16_t y, std::string_view text, int16_t font, int16_t addAlpha = 0);

@@ -61,7 +61,10 @@ TEST_F(TickTest, FirstTenTicksAreBlackThenStartUpRuns) {
     test::HeadlessGame h(folder);
     h.machine.SetClock(12345);
     h.Tick(10);
-    EXPECT_EQ(h.machine.PresentCount(), 10);
+    // Ten ticks of the same black frame: it is presented once and stays shown.
+    EXPECT_EQ(h.machine.PresentCount(), 1);
+    EXPECT_EQ(h.machine.LastFrame().Width, 800);
+    EXPECT_EQ(h.machine.LastFrame().Height, 600);
     EXPECT_TRUE(std::all_of(h.machine.LastFrame().Pixels.begin(), h.machine.LastFrame().Pixels.end(),
                             [](uint16_t p) { return p == 0; }));
     EXPECT_FALSE(h.game->settings.SoundOn);  // start-up has not run yet
@@ -95,13 +98,24 @@ TEST_F(TickTest, AClickIsSeenByExactlyOneTick) {
 }
 
 TEST_F(TickTest, QuitEndsTheTimerAfterTheTickIsPresented) {
-    test::HeadlessGame h(folder);
-    h.Tick(11);
-    h.game->shell.QuitRequested = true;
-    const int32_t presented = h.machine.PresentCount();
-    h.Tick();
-    EXPECT_FALSE(h.game->shell.TimerEnabled);
-    EXPECT_EQ(h.machine.PresentCount(), presented + 1);
+    // The quit tick's frame is shown: presented when it changed (the pointer
+    // arrived on START), already on screen when it did not.
+    const struct {
+        bool pointerMoves;
+        int32_t presents;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointerMoves);
+        test::HeadlessGame h(folder);
+        h.Tick(12);
+        if (c.pointerMoves) OnMouseMove(*h.game, 240, 43);
+        h.game->shell.QuitRequested = true;
+        const int32_t presented = h.machine.PresentCount();
+        h.Tick();
+        EXPECT_FALSE(h.game->shell.TimerEnabled);
+        EXPECT_EQ(h.machine.PresentCount(), presented + c.presents);
+        EXPECT_EQ(h.machine.LastFrame().Pixels, h.game->backBuffer.Pixels);
+    }
 }
 
 TEST_F(TickTest, AMissingOrBrokenPictureStopsTheStartUpWithItsNameAndReason) {
