@@ -183,7 +183,10 @@ TEST(LowscoreFile, ShortFilesAndLongNamesAreRefusedAndLeaveTheTableAlone) {
 TEST(LowscoreFile, AWriteReplacesALongerFileWithExactlyTheTable) {
     Folder folder;
     HeadlessMachine machine(folder.path);
-    const LowscoreState t = SampleTable(2);
+    LowscoreState t = SampleTable(2);
+    t.LowscoreScores[9][4] = -12;
+    t.LowscoreNames[33][2] = "ZEILE33";
+    t.LowscoreScores[33][2] = -2147483647 - 1;
     Bytes longer = EncodeLowscores(SampleTable(5));
     longer.resize(6000, 0x77);
     WriteBytes(folder.File(), longer);
@@ -196,6 +199,9 @@ TEST(LowscoreFile, AWriteReplacesALongerFileWithExactlyTheTable) {
     const Bytes written = ReadBytes(folder.File());
     EXPECT_EQ(written.size(), 4208u);
     EXPECT_EQ(written, EncodeLowscores(t));
+    // Read back through the file: the negative scores and row 33 as they were.
+    ASSERT_TRUE(ReadLowscores(read, machine, error)) << error;
+    EXPECT_TRUE(SameEntries(read, t));
     // Nothing is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1);
 }
@@ -319,13 +325,13 @@ TEST(LowscoreFile, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewTableWhole) {
     std::string error;
     ASSERT_TRUE(WriteLowscores(tables[0], machine, error)) << error;
 
-    // Kill within about three writes of the start, wherever that falls; how
+    // Kill within about two writes of the start, wherever that falls; how
     // long a write takes depends on the disk.
     const auto t0 = std::chrono::steady_clock::now();
     constexpr int kProbes = 20;
     for (int i = 0; i < kProbes; ++i) ASSERT_TRUE(WriteLowscores(tables[i % 2], machine, error)) << error;
     const auto perWrite = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0) / kProbes;
-    const int64_t window = std::max<int64_t>(3 * perWrite.count(), 200);
+    const int64_t window = std::max<int64_t>(2 * perWrite.count(), 200);
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<int64_t> delay(0, window);
