@@ -12,6 +12,10 @@
 #define ORBITEX_PIXEL_LOOP
 #endif
 
+// The vector helpers below pass wide vectors by value between inlined functions
+// of this file only; the warning about their calling convention does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace orbitex {
 
 namespace {
@@ -78,12 +82,84 @@ bool CopyFits(const Surface& to, int32_t x, int32_t y, const Surface& from, cons
 
 namespace {
 
-// Written as a select so the compiler can turn it into vector blends.
+// A row of `n` lanes (n a power of two) is loaded, blended and stored whole:
+// key lanes keep the target's pixel, the rest take the picture's.
+template <int N>
+struct LaneVector;
+template <>
+struct LaneVector<4> {
+    typedef uint16_t Type __attribute__((vector_size(8)));
+};
+template <>
+struct LaneVector<8> {
+    typedef uint16_t Type __attribute__((vector_size(16)));
+};
+template <>
+struct LaneVector<16> {
+    typedef uint16_t Type __attribute__((vector_size(32)));
+};
+template <>
+struct LaneVector<32> {
+    typedef uint16_t Type __attribute__((vector_size(64)));
+};
+template <int N>
+using Lanes = typename LaneVector<N>::Type;
+
+template <int N>
+inline Lanes<N> Load(const uint16_t* p) {
+    Lanes<N> v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <int N>
+inline Lanes<N> Select(Lanes<N> from, Lanes<N> to, Lanes<N> key) {
+    const auto keep = reinterpret_cast<Lanes<N>>(from == key);
+    return (to & keep) | (from & ~keep);
+}
+
+// A row at least N wide, N lanes at a time. The last step may overlap the one
+// before it: both are loaded before either is stored (a load overlapping a
+// store just made stalls the core), and for the lanes they share they compute
+// the same pixels, so the tail needs no narrower loop.
+template <int N>
+inline void SelectRows(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w, int32_t h,
+                       uint16_t key) {
+    uint16_t lanes[N];
+    std::fill_n(lanes, N, key);
+    const Lanes<N> keys = Load<N>(lanes);
+    for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth) {
+        int32_t i = 0;
+        for (; w - i > 2 * N; i += N) {
+            const Lanes<N> v = Select<N>(Load<N>(s + i), Load<N>(d + i), keys);
+            std::memcpy(d + i, &v, sizeof v);
+        }
+        const int32_t last = w - N;
+        const Lanes<N> a = Select<N>(Load<N>(s + i), Load<N>(d + i), keys);
+        const Lanes<N> b = Select<N>(Load<N>(s + last), Load<N>(d + last), keys);
+        std::memcpy(d + i, &a, sizeof a);
+        std::memcpy(d + last, &b, sizeof b);
+    }
+}
+
+// The per-pixel rule with the widest lanes the rectangle allows; a glyph row of
+// 7 pixels goes in two overlapping steps of 4. `to` and `from` never share
+// pixels (the game never copies a surface onto itself).
 ORBITEX_PIXEL_LOOP
 void CopyRowsEachPixel(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w, int32_t h,
                        uint16_t key) {
-    for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth)
-        for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
+    if (w >= 32) {
+        SelectRows<32>(d, toWidth, s, fromWidth, w, h, key);
+    } else if (w >= 16) {
+        SelectRows<16>(d, toWidth, s, fromWidth, w, h, key);
+    } else if (w >= 8) {
+        SelectRows<8>(d, toWidth, s, fromWidth, w, h, key);
+    } else if (w >= 4) {
+        SelectRows<4>(d, toWidth, s, fromWidth, w, h, key);
+    } else {
+        for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth)
+            for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
+    }
 }
 
 void CopyRowsWhole(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w, int32_t h) {
