@@ -7,6 +7,66 @@
 
 namespace orbitex {
 
+namespace {
+
+// The selection sort below, done in one pass over a few classes of depth: the
+// game draws at five depths, and the plain sort's n * n steps were most of an
+// unchanged tick. Each step takes, among the places not yet settled, the first
+// place holding the smallest depth, exactly as the plain sort's scan does, and
+// exchanges it into the next settled place.
+constexpr int kDepthClasses = 16;
+constexpr int kWords = (kSlotCount + 63) / 64;
+
+bool SortByFewDepths(DrawList& list, std::array<int16_t, kSlotCount>& key, int n) {
+    std::array<int16_t, kDepthClasses> depth{};
+    int classes = 0;
+    std::array<uint8_t, kSlotCount> cls{};
+    for (int i = 0; i < n; ++i) {
+        int c = 0;
+        while (c < classes && depth[static_cast<size_t>(c)] != key[static_cast<size_t>(i)]) ++c;
+        if (c == classes) {
+            if (classes == kDepthClasses) return false;
+            depth[static_cast<size_t>(classes++)] = key[static_cast<size_t>(i)];
+        }
+        cls[static_cast<size_t>(i)] = static_cast<uint8_t>(c);
+    }
+    // Classes renumbered by depth, smallest first.
+    std::array<uint8_t, kDepthClasses> rank{};
+    for (int c = 0; c < classes; ++c)
+        for (int o = 0; o < classes; ++o)
+            if (depth[static_cast<size_t>(o)] < depth[static_cast<size_t>(c)]) ++rank[static_cast<size_t>(c)];
+    std::array<std::array<uint64_t, kWords>, kDepthClasses> places{};
+    std::array<int, kDepthClasses> count{};
+    for (int i = 0; i < n; ++i) {
+        const uint8_t c = rank[cls[static_cast<size_t>(i)]];
+        cls[static_cast<size_t>(i)] = c;
+        places[c][static_cast<size_t>(i) / 64] |= uint64_t{1} << (i % 64);
+        ++count[c];
+    }
+    int lowest = 0;
+    for (int j = 0; j < n; ++j) {
+        while (count[static_cast<size_t>(lowest)] == 0) ++lowest;
+        // Places before j are settled and in no class, so the search starts at j.
+        const auto& bits = places[static_cast<size_t>(lowest)];
+        size_t w = static_cast<size_t>(j) / 64;
+        while (bits[w] == 0) ++w;
+        const int m = static_cast<int>(w * 64) + __builtin_ctzll(bits[w]);
+        const uint8_t cj = cls[static_cast<size_t>(j)];
+        places[cj][static_cast<size_t>(j) / 64] &= ~(uint64_t{1} << (j % 64));
+        if (m != j) {
+            places[static_cast<size_t>(lowest)][static_cast<size_t>(m) / 64] &= ~(uint64_t{1} << (m % 64));
+            places[cj][static_cast<size_t>(m) / 64] |= uint64_t{1} << (m % 64);
+            cls[static_cast<size_t>(m)] = cj;
+            std::swap(list[static_cast<size_t>(m)], list[static_cast<size_t>(j)]);
+            std::swap(key[static_cast<size_t>(m)], key[static_cast<size_t>(j)]);
+        }
+        --count[static_cast<size_t>(lowest)];
+    }
+    return true;
+}
+
+}  // namespace
+
 int BuildDrawList(const ObjectTable& t, int32_t screenW, DrawList& list) {
     std::array<int16_t, kSlotCount> key;
     int n = 0;
@@ -18,6 +78,7 @@ int BuildDrawList(const ObjectTable& t, int32_t screenW, DrawList& list) {
             ++n;
         }
     }
+    if (SortByFewDepths(list, key, n)) return n;
 
     // Selection sort taking the first smallest key; not stable, and the order of
     // equal depths on screen depends on exactly this exchange.
