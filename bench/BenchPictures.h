@@ -1,40 +1,36 @@
 #pragma once
 // The game's fifteen pictures for the benchmarks: the generated ones from the
-// run folder, or grey stand-ins of the same sizes when they are not built.
+// run folder, or stand-ins of the same sizes when they are not built. Either is
+// prepared for the run copy, as the start-up prepares the game's.
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Bmp.h"
+#include "scene/ObjectUpdate.h"
 #include "scene/Surface.h"
+#include "sheets/GlyphCells.h"
+#include "sheets/PictureSheets.h"
 
 namespace orbitex::bench {
 
-struct BenchPicture {
-    const char* path;
-    int32_t width, height;
-    bool font;  // fonts are keyed magenta, scene pictures black
-};
+inline constexpr size_t kPictureCount = std::size(sheets::kPictures);
 
-inline constexpr std::array<BenchPicture, 15> kBenchPictures = {{
-    {"res/schriftz/font1gruen.bmp", 70, 42, true},   {"res/schriftz/font1dgruen.bmp", 70, 42, true},
-    {"res/schriftz/font1.bmp", 70, 42, true},        {"res/schriftz/font2gruen.bmp", 150, 120, true},
-    {"res/schriftz/font3.bmp", 300, 240, true},      {"res/schriftz/font5.bmp", 150, 120, true},
-    {"res/layouts/layout2.bmp", 800, 600, false},    {"res/layouts/knoepfe2.bmp", 64, 864, false},
-    {"res/felder/feld4x8.bmp", 384, 144, false},     {"res/felder/feld5x12.bmp", 380, 114, false},
-    {"res/felder/feld7x20.bmp", 363, 99, false},     {"res/felder/feld8x24.bmp", 360, 90, false},
-    {"res/felder/alle3D2.bmp", 551, 528, false},     {"res/felder/bewert.bmp", 60, 40, false},
-    {"res/hgs/hg3.bmp", 800, 518, false},
-}};
+// The file name without its folders, for labels.
+inline std::string ShortName(size_t i) {
+    const std::string path = sheets::kPictures[i].path;
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 // Loads picture i; a stand-in has a keyed border and a pattern inside, so that
 // the copies take both paths.
 inline Surface LoadBenchPicture(size_t i, bool* real = nullptr) {
-    const BenchPicture& p = kBenchPictures[i];
+    const sheets::PictureSheet& p = sheets::kPictures[i];
     Surface s;
     std::string error;
-    const uint16_t key = p.font ? Rgb565(0xFF, 0x00, 0xFF) : 0;
+    const uint16_t key = sheets::KeyOf(p);
     const bool ok = LoadBmpFile(std::string(ORBITEX_RUN_DIR) + "/" + p.path, s, error);
     if (!ok) {
         s.Resize(p.width, p.height);
@@ -44,8 +40,40 @@ inline Surface LoadBenchPicture(size_t i, bool* real = nullptr) {
                     (x % 16 < 3 || y % 16 < 3) ? key : uint16_t(0x4208 + (x * 7 + y * 13) % 0x7000);
     }
     s.ColourKey = key;
+    s.Prepare();
     if (real) *real = ok;
     return s;
+}
+
+// Index of the picture whose file name is `name`.
+inline size_t PictureNamed(const std::string& name) {
+    for (size_t i = 0; i < kPictureCount; ++i)
+        if (ShortName(i) == name) return i;
+    return 0;
+}
+
+// The rectangles the game cuts from picture i: glyph cells of a font, SourceBox
+// for the rest, each once.
+inline std::vector<Rect> SpritesOf(size_t i) {
+    const sheets::PictureSheet& p = sheets::kPictures[i];
+    std::vector<Rect> rects;
+    if (p.font != 0) {
+        const sheets::FontInfo info = sheets::FontOf(p.font);
+        for (int32_t y = 0; y + info.cell <= p.height; y += info.cell)
+            for (int32_t x = 0; x + info.cell <= p.width; x += info.cell) rects.push_back({x, y, x + info.cell, y + info.cell});
+        return rects;
+    }
+    for (int16_t state = 0; state <= 13; ++state)
+        for (int16_t piece = 0; piece <= 7; ++piece)
+            for (int16_t slice = 0; slice <= 6; ++slice) {
+                const Rect r = SourceBox(p.kind, p.number, state, piece, slice);
+                if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+                if (r.Left < 0 || r.Top < 0 || r.Right > p.width || r.Bottom > p.height) continue;
+                bool seen = false;
+                for (const Rect& q : rects) seen = seen || q == r;
+                if (!seen) rects.push_back(r);
+            }
+    return rects;
 }
 
 }  // namespace orbitex::bench

@@ -1,87 +1,159 @@
-// Our colour-keyed copy against SDL_BlitSurface with a colour key, both on
-// RGB565 surfaces, on the game's own pictures: the whole picture (cut to the
-// screen) and a 48 x 48 sprite from its middle, onto an 800 x 600 target. The
-// RLE variant is SDL's fastest keyed path, for reference.
+// Our colour-keyed copy against SDL_BlitSurface with a colour key and RLE (SDL's
+// fastest keyed path), both on RGB565 surfaces onto one 800 x 600 target, timed
+// in pairs (see Paired.h). Two uses:
+//   whole:   each picture copied whole (cut to the screen);
+//   sprites: every rectangle the game cuts from the picture (cells, glyphs,
+//            buttons, slices, layout pieces) at spread-out places; SDL gets one
+//            surface per sprite, as SDL programs keep them, so it never pays
+//            for cutting a piece from the middle of an RLE sheet.
+// Before timing, both sides' results are compared pixel for pixel.
+// The `sdl/ours` counter is how many times faster ours is (median of the
+// per-pair ratios), p10 and p90 its spread.
+// A third family times the run copy against the same pictures unprepared (the
+// per-pixel select the game used before the runs).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchPictures.h"
+#include "Paired.h"
 #include "scene/Surface.h"
 
 namespace orbitex {
 namespace {
 
-enum class Size { Whole, Sprite };
+struct SdlSurface {
+    SDL_Surface* s = nullptr;
+    SdlSurface() = default;
+    explicit SdlSurface(SDL_Surface* p) : s(p) {}
+    SdlSurface(SdlSurface&& o) noexcept : s(o.s) { o.s = nullptr; }
+    SdlSurface& operator=(SdlSurface&&) = delete;
+    ~SdlSurface() {
+        if (s) SDL_FreeSurface(s);
+    }
+};
 
-Rect RectOf(const Surface& s, Size size) {
-    if (size == Size::Whole) return {0, 0, std::min(s.Width, 800), std::min(s.Height, 600)};
-    const int32_t w = std::min(s.Width, 48), h = std::min(s.Height, 48);
-    const int32_t left = (s.Width - w) / 2, top = (s.Height - h) / 2;
-    return {left, top, left + w, top + h};
+// A copy of rectangle r of `picture` as its own keyed, RLE-encoded SDL surface.
+SdlSurface SdlSprite(const Surface& picture, const Rect& r) {
+    const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+    SdlSurface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB565));
+    if (!s.s) return s;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(picture.Pixels.data() + size_t(r.Top + y) * size_t(picture.Width) + size_t(r.Left), w,
+                    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s.s->pixels) + size_t(y) * size_t(s.s->pitch)));
+    SDL_SetColorKey(s.s, SDL_TRUE, picture.ColourKey);
+    SDL_SetSurfaceRLE(s.s, 1);
+    return s;
 }
 
-void Label(benchmark::State& state, size_t i, const Rect& r, bool real) {
-    state.SetLabel(std::string(bench::kBenchPictures[i].path).substr(4) + " " + std::to_string(r.Right - r.Left) + "x" +
-                   std::to_string(r.Bottom - r.Top) + (real ? "" : " (stand-in)"));
-    state.SetItemsProcessed(state.iterations() * int64_t(r.Right - r.Left) * (r.Bottom - r.Top));
+struct Placed {
+    Rect source;
+    int32_t x, y;
+};
+
+// Where the k-th sprite goes: spread over the target, wholly on it.
+Placed Place(const Rect& r, size_t k) {
+    const int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
+    return {r, int32_t(k * 97 % size_t(std::max(1, 800 - w))), int32_t(k * 61 % size_t(std::max(1, 600 - h)))};
 }
 
-void OurCopyKeyed(benchmark::State& state, Size size) {
+Surface NoiseTarget() {
+    Surface t;
+    t.Resize(800, 600);
+    uint32_t s = 99;
+    for (uint16_t& p : t.Pixels) p = uint16_t((s = s * 1664525u + 1013904223u) >> 16);
+    return t;
+}
+
+enum class Use { Whole, Sprites };
+
+void OursAgainstSdlRle(benchmark::State& state, Use use) {
     const auto i = size_t(state.range(0));
     bool real = false;
     const Surface picture = bench::LoadBenchPicture(i, &real);
-    Surface target;
-    target.Resize(800, 600);
-    target.Fill(0x1234);
-    const Rect r = RectOf(picture, size);
-    for (auto _ : state) {
-        CopyKeyed(target, 0, 0, picture, r);
-        benchmark::ClobberMemory();
+    std::vector<Placed> places;
+    if (use == Use::Whole) {
+        places.push_back({{0, 0, std::min(picture.Width, 800), std::min(picture.Height, 600)}, 0, 0});
+    } else {
+        const std::vector<Rect> sprites = bench::SpritesOf(i);
+        for (size_t k = 0; k < sprites.size(); ++k) places.push_back(Place(sprites[k], k));
     }
-    Label(state, i, r, real);
-}
+    std::vector<SdlSurface> sdlSprites;
+    for (const Placed& p : places) {
+        sdlSprites.push_back(SdlSprite(picture, p.source));
+        if (!sdlSprites.back().s) {
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
+    }
 
-void SdlBlitKeyed(benchmark::State& state, Size size, bool rle) {
-    const auto i = size_t(state.range(0));
-    bool real = false;
-    Surface picture = bench::LoadBenchPicture(i, &real);
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(picture.Pixels.data(), picture.Width, picture.Height, 16,
-                                                           picture.Width * 2, SDL_PIXELFORMAT_RGB565);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 16, SDL_PIXELFORMAT_RGB565);
-    if (!from || !to) {
-        state.SkipWithError(SDL_GetError());
+    Surface target = NoiseTarget();
+    const Surface start = target;
+    SdlSurface sdlTarget(SDL_CreateRGBSurfaceWithFormatFrom(target.Pixels.data(), 800, 600, 16, 800 * 2, SDL_PIXELFORMAT_RGB565));
+    const auto ours = [&] {
+        for (const Placed& p : places) CopyKeyed(target, p.x, p.y, picture, p.source);
+    };
+    const auto sdl = [&] {
+        for (size_t k = 0; k < places.size(); ++k) {
+            const Placed& p = places[k];
+            SDL_Rect src{0, 0, p.source.Right - p.source.Left, p.source.Bottom - p.source.Top};
+            SDL_Rect dst{p.x, p.y, 0, 0};
+            SDL_BlitSurface(sdlSprites[k].s, &src, sdlTarget.s, &dst);
+        }
+    };
+
+    sdl();
+    const std::vector<uint16_t> bySdl = target.Pixels;
+    target.Pixels = start.Pixels;
+    ours();
+    if (target.Pixels != bySdl) {
+        state.SkipWithError("our copy and SDL's blit give different pixels");
         return;
     }
-    SDL_FillRect(to, nullptr, 0x1234);
-    SDL_SetColorKey(from, SDL_TRUE, picture.ColourKey);
-    if (rle) SDL_SetSurfaceRLE(from, 1);
-    const Rect r = RectOf(picture, size);
-    SDL_Rect src{r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
-    for (auto _ : state) {
-        SDL_Rect dst{0, 0, 0, 0};
-        SDL_BlitSurface(from, &src, to, &dst);
-        benchmark::ClobberMemory();
-    }
-    Label(state, i, r, real);
-    SDL_FreeSurface(to);
-    SDL_FreeSurface(from);
+
+    const int reps = bench::RepetitionsFor(ours);
+    bench::PairedTimes times;
+    for (auto _ : state) times.Pair(ours, sdl, reps);
+    times.Report(state, "ours", "sdl");
+    int64_t pixels = 0;
+    for (const Placed& p : places) pixels += int64_t(p.source.Right - p.source.Left) * (p.source.Bottom - p.source.Top);
+    state.SetLabel(bench::ShortName(i) + (use == Use::Whole ? " whole " : " " + std::to_string(places.size()) + " sprites ") +
+                   std::to_string(pixels) + " px" + (real ? "" : " (stand-in)"));
+}
+
+void RunsAgainstEachPixel(benchmark::State& state) {
+    const auto i = size_t(state.range(0));
+    bool real = false;
+    const Surface picture = bench::LoadBenchPicture(i, &real);
+    Surface unprepared;
+    unprepared.Width = picture.Width;
+    unprepared.Height = picture.Height;
+    unprepared.Pixels = picture.Pixels;
+    unprepared.ColourKey = picture.ColourKey;
+    Surface target = NoiseTarget();
+    const Rect r{0, 0, std::min(picture.Width, 800), std::min(picture.Height, 600)};
+    const auto runs = [&] { CopyKeyed(target, 0, 0, picture, r); };
+    const auto eachPixel = [&] { CopyKeyed(target, 0, 0, unprepared, r); };
+    const int reps = bench::RepetitionsFor(runs);
+    bench::PairedTimes times;
+    for (auto _ : state) times.Pair(runs, eachPixel, reps);
+    times.Report(state, "runs", "select");
+    state.SetLabel(bench::ShortName(i) + (real ? "" : " (stand-in)"));
 }
 
 void Pictures(benchmark::internal::Benchmark* b) {
-    for (int i = 0; i < int(bench::kBenchPictures.size()); ++i) b->Arg(i);
+    for (int i = 0; i < int(bench::kPictureCount); ++i) b->Arg(i);
     b->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK_CAPTURE(OurCopyKeyed, whole, Size::Whole)->Apply(Pictures);
-BENCHMARK_CAPTURE(SdlBlitKeyed, whole, Size::Whole, false)->Apply(Pictures);
-BENCHMARK_CAPTURE(SdlBlitKeyed, whole_rle, Size::Whole, true)->Apply(Pictures);
-BENCHMARK_CAPTURE(OurCopyKeyed, sprite, Size::Sprite)->Apply(Pictures);
-BENCHMARK_CAPTURE(SdlBlitKeyed, sprite, Size::Sprite, false)->Apply(Pictures);
-BENCHMARK_CAPTURE(SdlBlitKeyed, sprite_rle, Size::Sprite, true)->Apply(Pictures);
+BENCHMARK_CAPTURE(OursAgainstSdlRle, whole, Use::Whole)->Apply(Pictures);
+BENCHMARK_CAPTURE(OursAgainstSdlRle, sprites, Use::Sprites)->Apply(Pictures);
+BENCHMARK(RunsAgainstEachPixel)->Apply(Pictures);
 
 }  // namespace
 }  // namespace orbitex

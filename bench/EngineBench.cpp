@@ -1,8 +1,10 @@
-// One full frame tick of a busy screen: 600 used objects of every size the
-// game draws (background, layout pieces, buttons, cells of all grids, 3D
-// slices, rating balls) and 2000 queued glyphs in every font. The page step of
-// the tick is replaced by queueing the text, because the tick clears the glyph
-// queue first; the rest runs in the tick's own order.
+// One full frame tick of a busy screen that changes every tick: 600 used
+// objects of every size the game draws (background, layout pieces, buttons,
+// cells of all grids, 3D slices, rating balls), each at the depth the game
+// gives its kind, and 2000 queued glyphs in every font. The page step of the
+// tick is replaced by queueing the text, because the tick clears the glyph
+// queue first; the rest runs in the tick's own order, drawing every time as a
+// changed frame does.
 
 #include <benchmark/benchmark.h>
 
@@ -59,35 +61,35 @@ void Build(Busy& b) {
     if (!g.shell.StartUpError.empty()) {
         // No generated pictures: stand-ins of the same sizes.
         b.realPictures = false;
-        constexpr int kFont[6] = {1, 6, 7, 2, 3, 4};
-        constexpr int kKind[9][2] = {{2, 1}, {3, 1}, {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 5}, {5, 1}, {10, 1}};
-        for (size_t i = 0; i < bench::kBenchPictures.size(); ++i) {
+        for (size_t i = 0; i < bench::kPictureCount; ++i) {
+            const sheets::PictureSheet& p = sheets::kPictures[i];
             Surface s = bench::LoadBenchPicture(i);
-            if (i < 6) g.fonts.Picture[kFont[i]] = std::move(s);
-            else g.images.Entry[kKind[i - 6][0]][kKind[i - 6][1]] = std::move(s);
+            if (p.font != 0) g.fonts.Picture[size_t(p.font)] = std::move(s);
+            else g.images.Entry[size_t(p.kind)][size_t(p.number)] = std::move(s);
         }
     }
     ResetAllObjects(g.objects);
     Lcg r;
     int16_t slot = 0;
-    Place(g, ++slot, 10, 1, 1, 1, 0, 400, 259, 200);                 // background
-    for (int16_t p = 1; p <= 5; ++p) Place(g, ++slot, 2, 1, p, 1, 0, 400, 300, 100);  // layout pieces
-    while (slot < 30) Place(g, ++slot, 3, 1, int16_t(1 + r.Next(6)), 1, 0, 40 + r.Next(720), 30 + r.Next(540), 101);
+    Place(g, ++slot, kBackgroundKind, 1, 1, 1, 0, 400, 259, kBackgroundDepth);
+    for (int16_t p = 1; p <= 5; ++p) Place(g, ++slot, kLayoutKind, 1, p, 1, 0, 400, 300, kPanelDepth);
+    while (slot < 30)
+        Place(g, ++slot, kButtonKind, 1, int16_t(1 + r.Next(6)), 1, 0, 40 + r.Next(720), 30 + r.Next(540), kButtonDepth);
     constexpr int32_t kGrid[5] = {0, 48, 38, 33, 30};
     while (slot < 380) {
         const auto image = int16_t(1 + r.Next(4));
         const int32_t half = kGrid[image] / 2;
         // Some cells stick out over an edge, as the 3D scroller moves them.
         const int32_t x = r.Next(10) == 0 ? -half / 2 : half + r.Next(800 - 2 * half);
-        Place(g, ++slot, 4, image, int16_t(1 + r.Next(3)), int16_t(1 + r.Next(7)), 0, x, half + r.Next(600 - 2 * half),
-              10 + r.Next(80));
+        Place(g, ++slot, kCellKind, image, int16_t(1 + r.Next(3)), int16_t(1 + r.Next(7)), 0, x,
+              half + r.Next(600 - 2 * half), kBoardDepth);
     }
     while (slot < 480)
-        Place(g, ++slot, 4, 5, int16_t(1 + r.Next(3)), int16_t(1 + r.Next(10)), int16_t(1 + r.Next(5)),
-              30 + r.Next(740), 30 + r.Next(540), 10 + r.Next(80));
+        Place(g, ++slot, kCellKind, 5, int16_t(1 + r.Next(3)), int16_t(1 + r.Next(10)), int16_t(1 + r.Next(5)),
+              30 + r.Next(740), 30 + r.Next(540), kBoardDepth);
     while (slot < 600)
-        Place(g, ++slot, 5, 1, int16_t(1 + r.Next(2)), int16_t(1 + r.Next(3)), 0, 10 + r.Next(780), 10 + r.Next(580),
-              5 + r.Next(80));
+        Place(g, ++slot, kRatingBallKind, 1, int16_t(1 + r.Next(2)), int16_t(1 + r.Next(3)), 0, 10 + r.Next(780),
+              10 + r.Next(580), kRatingBallDepth);
 }
 
 // 2000 glyphs: 100 calls of 20 characters, most in the small fonts, some large,
@@ -110,13 +112,14 @@ void FullTick600Objects2000Glyphs(benchmark::State& state) {
     Build(*b);
     Game& g = *b->game;
     for (auto _ : state) {
-        g.backBuffer.Fill(0);
         ClearGlyphQueue(g.glyphs);
         QueueBusyText(g);
         PressedButtons pressed;
         UpdateObjects(g.objects, {g.mouse.MouseX, g.mouse.MouseY, g.mouse.LeftDown || g.mouse.RightDown}, pressed);
         g.mouse.ClickPending = false;
-        DrawScene(g.objects, g.images, g.backBuffer);
+        ListSceneCopies(g.objects, g.images, g.backBuffer, g.frame.Scene);
+        ClearUncovered(g.frame.Scene, g.backBuffer, 0);
+        DrawCopies(g.frame.Scene, g.backBuffer);
         DrawGlyphs(g.glyphs, g.fonts, g.backBuffer);
         PlaySoundCues(g.cues, g.settings.SoundOn, g.settings.SoundVolume, *g.machine);
         ClearCues(g.cues);
@@ -132,7 +135,8 @@ void FullTick600Objects2000Glyphs(benchmark::State& state) {
 }
 BENCHMARK(FullTick600Objects2000Glyphs)->Unit(benchmark::kMicrosecond);
 
-// The real tick on the idle board the game starts with, for comparison.
+// The real tick on the idle board the game starts with, for comparison: its
+// frame does not change, so nothing is drawn or presented.
 void IdleBoardTick(benchmark::State& state) {
     HeadlessMachine machine(ORBITEX_RUN_DIR);
     auto game = std::make_unique<Game>(machine);

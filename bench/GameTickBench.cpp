@@ -1,8 +1,13 @@
 // The full frame tick on a finished game: every attempt filled and rated, the
-// code revealed, all rating numbers queued. Mode 8 is the largest board.
+// code revealed, all rating numbers queued. Mode 8 is the largest board. Two
+// cases: the pointer resting on the board (the frame does not change, so the
+// tick draws and presents nothing), and the pointer hopping between two
+// buttons every tick (each frame changes and is drawn and presented whole).
+// The `presented` counter is the share of ticks that presented a frame.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -16,17 +21,14 @@
 namespace orbitex {
 namespace {
 
-void FinishedGameTick(benchmark::State& state) {
-    const auto mode = static_cast<int32_t>(state.range(0));
-    HeadlessMachine machine(ORBITEX_RUN_DIR);
+// A finished game of `mode`; false when the pictures are missing.
+bool FinishGame(benchmark::State& state, int32_t mode, HeadlessMachine& machine, Game& g) {
     machine.SetClock(45296789);
-    auto game = std::make_unique<Game>(machine);
-    Game& g = *game;
     CreateGame(g);
     for (int i = 0; i <= 10; ++i) RunTick(g);
     if (!g.shell.StartUpError.empty()) {
         state.SkipWithError(g.shell.StartUpError.c_str());
-        return;
+        return false;
     }
     // The mode as a player picks it, then START.
     constexpr int32_t kMenuY[9] = {0, 50, 60, 70, 80, 90, 120, 130, 140};
@@ -51,15 +53,33 @@ void FinishedGameTick(benchmark::State& state) {
         RateIfFull(b);
     }
     PushInput(g, {InputKind::Move, MouseButton::Left, false, 400, 300});
-    RunTick(g);
+    for (int i = 0; i < 60; ++i) RunTick(g);  // two seconds: anything moving comes to rest
 
+    state.SetLabel(b.GameOver && !b.GameWon ? "game over" : "NOT OVER");
+    return true;
+}
+
+void FinishedGameTick(benchmark::State& state, bool pointerHops) {
+    const auto mode = static_cast<int32_t>(state.range(0));
+    HeadlessMachine machine(ORBITEX_RUN_DIR);
+    auto game = std::make_unique<Game>(machine);
+    Game& g = *game;
+    if (!FinishGame(state, mode, machine, g)) return;
+    const int32_t presentsBefore = machine.PresentCount();
+    int64_t ticks = 0;
     for (auto _ : state) {
+        if (pointerHops) {
+            const int16_t x = ticks % 2 ? 240 : 320;  // START and ENDE
+            PushInput(g, {InputKind::Move, MouseButton::Left, false, x, 43});
+        }
         RunTick(g);
+        ++ticks;
         benchmark::DoNotOptimize(machine.LastFrame().Pixels.data());
     }
-    state.SetLabel(b.GameOver && !b.GameWon ? "game over" : "NOT OVER");
+    state.counters["presented"] = double(machine.PresentCount() - presentsBefore) / double(std::max<int64_t>(ticks, 1));
 }
-BENCHMARK(FinishedGameTick)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FinishedGameTick, pointer_resting, false)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FinishedGameTick, pointer_hopping, true)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orbitex
