@@ -53,6 +53,12 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, Surface& out, std::string& err
         error = "bad BMP size " + std::to_string(width) + " x " + std::to_string(rawHeight);
         return false;
     }
+    // Pixels inside the headers would be the headers read as colours.
+    if (dataOffset < 14 + size_t(headerSize)) {
+        error = "damaged BMP header: the pixels would start at byte " + std::to_string(dataOffset) +
+                ", inside the headers";
+        return false;
+    }
     const bool bottomUp = rawHeight > 0;
     const int32_t height = bottomUp ? rawHeight : -rawHeight;
     const size_t bytesPerPixel = bits / 8;
@@ -73,7 +79,7 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, Surface& out, std::string& err
 
 bool LoadBmpFile(const std::string& path, Surface& out, std::string& error) {
     std::vector<uint8_t> bytes;
-    return ReadWholeFile(path, bytes, error) && DecodeBmp(bytes, out, error);
+    return ReadWholeFile(path, bytes, error, kMaxPictureBytes) && DecodeBmp(bytes, out, error);
 }
 
 bool SaveBmpFile(const std::string& path, const Surface& s, std::string& error) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -29,14 +30,29 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    // Non-blocking, so a named pipe in the file's place cannot hang the start.
-    Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error, size_t limit) {
+    const auto tooLarge = [&](uint64_t size) {
+        error = "too large: " + std::to_string(size) + " bytes, the game reads at most " + std::to_string(limit);
+        return false;
+    };
+    // Looked at before it is opened: opening a pipe or a device can block or
+    // act on the device.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        return false;
+    }
+    if (uint64_t(st.st_size) > limit) return tooLarge(uint64_t(st.st_size));
+    // Non-blocking, so a pipe put in the file's place since cannot hang the start.
+    Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (f.fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    struct stat st {};
     if (::fstat(f.fd, &st) != 0) {
         error = Reason("cannot inspect it");
         return false;
@@ -45,7 +61,9 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
         error = "not a regular file";
         return false;
     }
-    bytes.resize(static_cast<size_t>(st.st_size));
+    if (uint64_t(st.st_size) > limit) return tooLarge(uint64_t(st.st_size));
+    // One byte more than the size found, to notice a file that grew meanwhile.
+    bytes.resize(size_t(st.st_size) + 1);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::read(f.fd, bytes.data() + done, bytes.size() - done);
@@ -55,7 +73,9 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
             return false;
         }
         if (n == 0) break;  // shrank while we read: take what is there
-        done += static_cast<size_t>(n);
+        done += size_t(n);
+        if (done > limit) return tooLarge(done);
+        if (done == bytes.size()) bytes.resize(std::min(limit + 1, bytes.size() * 2));
     }
     bytes.resize(done);
     return true;

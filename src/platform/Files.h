@@ -2,14 +2,23 @@
 // Whole-file reads and atomic replacement on a POSIX file system, shared by
 // the SDL and the headless machines.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orbitex {
 
-// Reads the regular file at `path` whole. False with a reason otherwise.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+// No file the game reads as data comes near this size ("groar.dat" has 4208
+// bytes); a larger one is refused before it can fill the memory.
+constexpr size_t kMaxDataFileBytes = size_t(1) << 20;
+
+// Reads the regular file at `path` whole, in one read of at most `limit` bytes.
+// Anything else (missing, a folder, a pipe, a device, unreadable, larger than
+// `limit`) gives false and a reason. Nothing but a regular file is ever opened,
+// so a pipe cannot hang the caller and a device cannot fill the memory.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
+                   size_t limit = kMaxDataFileBytes);
 
 // Opens the existing file at `path` for reading and writing and closes it
 // again, without creating or changing it. False with a reason otherwise.

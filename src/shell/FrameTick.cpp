@@ -22,6 +22,7 @@
 #include "lowscore/LowscoreFile.h"
 #include "scene/ObjectUpdate.h"
 #include "scene/SceneRenderer.h"
+#include "sheets/PictureCheck.h"
 #include "sheets/PictureSheets.h"
 #include "shell/FrameTick.h"
 #include "shell/Game.h"
@@ -43,6 +44,11 @@ bool LoadPictures(Game& game) {
         std::string error;
         if (!game.machine->LoadPicture(p.path, target, error)) {
             game.shell.StartUpError = std::string(p.path) + ": " + error;
+            return false;
+        }
+        // Every rectangle and glyph cell the game cuts from it must lie inside.
+        if (const std::string fault = sheets::PictureFault(p, target.Width, target.Height); !fault.empty()) {
+            game.shell.StartUpError = std::string(p.path) + ": " + fault;
             return false;
         }
         target.ColourKey = sheets::KeyOf(p);
