@@ -1,14 +1,21 @@
 // orbitex: the game in a window of its own.
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "shell/CommandLine.h"
+#include "platform/DataPaths.h"
 #include "platform/SdlFrontEnd.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// What `sysexits` calls EX_SOFTWARE: the program itself went wrong.
+constexpr int kInternalError = 70;
+
+int Run(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     orbitex::GameOptions options;
     std::string error;
@@ -18,6 +25,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(orbitex::GameUsage(), stdout);
+        std::printf("\nStarted here, it keeps the lowscores in %s\n", orbitex::DescribeLowscoreFile().c_str());
         return 0;
     }
     if (options.version) {
@@ -25,4 +33,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     return orbitex::RunGame(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever was not foreseen ends with a message and a status, never an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orbitex: internal error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "orbitex: internal error\n");
+    }
+    return kInternalError;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -163,9 +164,10 @@ private:
     int32_t lastY_ = 300;
 };
 
-}  // namespace
+// What `sysexits` calls EX_SOFTWARE: the program itself went wrong.
+constexpr int kInternalError = 70;
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::string dir = ".";
     std::string script;
     bool clockFrozen = false;
@@ -221,4 +223,18 @@ int main(int argc, char** argv) {
     for (const Command& c : commands)
         if (const int status = replay.Run(c); status >= 0) return status;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever was not foreseen ends with a message and a status, never an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orbitex-replay: internal error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "orbitex-replay: internal error\n");
+    }
+    return kInternalError;
 }

@@ -114,7 +114,8 @@ bool ParseLine(const std::string& text, Command& c, std::string& why) {
 
 bool ParseScript(std::istream& in, std::vector<Command>& commands, std::string& error) {
     std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
+    int line = 1;
+    for (; std::getline(in, text); ++line) {
         // An expected dump line is taken as it stands; elsewhere # starts a comment.
         const std::vector<std::string> first = Words(text);
         if (first.empty() || first[0] != "expect")
@@ -128,6 +129,11 @@ bool ParseScript(std::istream& in, std::vector<Command>& commands, std::string& 
             return false;
         }
         commands.push_back(std::move(c));
+    }
+    // A folder opens like a file and reads as nothing: that is no empty script.
+    if (in.bad()) {
+        error = "line " + std::to_string(line) + ": cannot be read";
+        return false;
     }
     return true;
 }
