@@ -1,12 +1,13 @@
 // Glossy balls, empty holes and their markings for the 2D cell sheets, the
 // perspective slices of the 3D sheet, and the metal rating balls.
 #include "Assets.h"
+#include "BallLook.h"
 #include "Paint.h"
 #include "sheets/PictureSheets.h"
 
 #include <cmath>
 #include <iterator>
-#include <numbers>
+#include <algorithm>
 
 namespace assets {
 
@@ -14,99 +15,60 @@ namespace sheets = orbitex::sheets;
 
 namespace {
 
-enum class Symbol { Disc, TriangleUp, Plus, Square, Cross, Diamond, Ring, Star, Bar, TriangleDown, Equals };
+static_assert(kBallColours == kHighestColour);
 
-struct BallStyle {
-    int hex;
-    Symbol symbol;
-};
-
-// Hues spread round the wheel first, then the light, the earthy and the dark one;
-// the symbols keep them apart for players who cannot tell the hues.
-constexpr BallStyle kStyles[kHighestColour + 1] = {
-    {0, Symbol::Disc},           {0, Symbol::Disc},
-    {0xD42A2A, Symbol::Disc},    // 2 red
-    {0xF2D22A, Symbol::TriangleUp}, // 3 yellow
-    {0x2EB04A, Symbol::Plus},    // 4 green
-    {0x2A5CE6, Symbol::Square},  // 5 blue
-    {0xF2861E, Symbol::Cross},   // 6 orange
-    {0x9040D4, Symbol::Diamond}, // 7 violet
-    {0x2CCADC, Symbol::Ring},    // 8 cyan
-    {0xE8E8EC, Symbol::Star},    // 9 white
-    {0xF27CBC, Symbol::Bar},     // 10 pink
-    {0x8E5A2E, Symbol::TriangleDown}, // 11 brown
-    {0x56565E, Symbol::Equals},  // 12 charcoal
-};
-
-bool InSymbol(Symbol s, float u, float v) {
-    const float au = std::fabs(u), av = std::fabs(v);
-    switch (s) {
-    case Symbol::Disc: return u * u + v * v < 0.5f;
-    case Symbol::Ring: {
-        const float r = std::sqrt(u * u + v * v);
-        return r > 0.55f && r < 1.0f;
-    }
-    case Symbol::Plus: return (au < 0.3f && av < 1.0f) || (av < 0.3f && au < 1.0f);
-    case Symbol::Cross: {
-        const float a = (u + v) * 0.7071f, b = (u - v) * 0.7071f;
-        return (std::fabs(a) < 0.28f && std::fabs(b) < 1.1f) || (std::fabs(b) < 0.28f && std::fabs(a) < 1.1f);
-    }
-    case Symbol::TriangleUp: return v > -0.95f && v < 0.8f && au < (v + 0.95f) * 0.62f;
-    case Symbol::TriangleDown: return v < 0.95f && v > -0.8f && au < (0.95f - v) * 0.62f;
-    case Symbol::Square: return au < 0.72f && av < 0.72f;
-    case Symbol::Diamond: return au + av < 1.0f;
-    case Symbol::Star: {
-        const float r = std::sqrt(u * u + v * v);
-        const float pi = std::numbers::pi_v<float>;
-        const float sector = 2 * pi / 5;
-        float a = std::atan2(u, -v) + 2 * pi;
-        a = std::fmod(a, sector) - sector / 2;
-        const float t = std::fabs(a) / (sector / 2);
-        return r < 0.45f + 0.65f * (1 - t);
-    }
-    case Symbol::Bar: return av < 0.32f && au < 0.95f;
-    case Symbol::Equals: return (std::fabs(v + 0.42f) < 0.22f || std::fabs(v - 0.42f) < 0.22f) && au < 0.9f;
-    }
-    return false;
+// CIE lightness of an sRGB colour, 0..100: what decides between a light and a
+// dark symbol, and what a colour-blind eye still sees of a colour.
+float Lightness(Colour c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    const float y = 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    return y > 0.008856f ? 116 * std::cbrt(y) - 16 : 903.3f * y;
 }
 
-float Luma(Colour c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-
-// Lambert plus a tight highlight, lit from the upper left, as seen from the front.
+// Lambert lit from the upper left, as seen from the front, and a tight
+// highlight. The highlight sits further out than the light alone would put it,
+// so it never lands on the symbol in the middle.
 struct Light {
     float diffuse, specular, nz;
 };
 Light LightAt(float dx, float dy) {
     const float d2 = dx * dx + dy * dy;
     const float nz = std::sqrt(std::max(0.0f, 1 - d2));
-    const float lx = -0.45f, ly = -0.6f, lz = 0.66f; // roughly unit length
-    const float diffuse = std::max(0.0f, dx * lx + dy * ly + nz * lz);
-    // Half vector between the light and the eye (0, 0, 1).
-    float hx = lx, hy = ly, hz = lz + 1;
-    const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    hx /= hl;
-    hy /= hl;
-    hz /= hl;
-    const float specular = std::pow(std::max(0.0f, dx * hx + dy * hy + nz * hz), 48.0f);
+    // From the upper left but mostly from the front, so the middle of the ball,
+    // where the symbol is, stays evenly lit.
+    const float lx = -0.36f, ly = -0.46f, lz = 0.81f; // roughly unit length
+    // Wrapped round the ball a little, so the shadow side stays light enough
+    // for a dark symbol to show on it.
+    const float diffuse = std::max(0.0f, (dx * lx + dy * ly + nz * lz + 0.35f) / 1.35f);
+    // The surface normal at the highlight's middle, 0.8 radii up and left.
+    const float hx = -0.52f, hy = -0.6f, hz = 0.608f;
+    const float specular = std::pow(std::max(0.0f, dx * hx + dy * hy + nz * hz), 70.0f);
     return Light{diffuse, specular, nz};
 }
 
-// A coloured ball of radius r at (cx, cy); k darkens it with depth.
-Ink BallInk(float px, float py, float cx, float cy, float r, int number, float k) {
+// A coloured ball of radius r at (cx, cy); k darkens it with depth. Lit (the
+// marking under the pointer) lifts it a little.
+Ink BallInk(float px, float py, float cx, float cy, float r, int number, float k, bool lit) {
     const float dx = (px - cx) / r, dy = (py - cy) / r;
     if (dx * dx + dy * dy > 1) return {};
-    const BallStyle& st = kStyles[number];
+    const BallStyle& st = kBallStyles[number];
     const Colour base = Rgb(st.hex);
     const Light l = LightAt(dx, dy);
     // Light bounced back from below keeps the shadow side from going flat.
     const float bounce = std::pow(1 - l.nz, 2.0f) * std::max(0.0f, dy) * 0.35f;
-    Colour body = Scale(base, 0.16f + 0.9f * l.diffuse + bounce);
-    const float sym = 0.46f;
-    if (InSymbol(st.symbol, dx / sym, dy / sym)) {
-        const Colour mark = Luma(base) > 0.5f ? Scale(base, 0.28f) : Mix(base, Rgb(0xFFFFFF), 0.78f);
-        body = Scale(mark, 0.5f + 0.6f * l.diffuse);
+    Colour body = Scale(base, 0.22f + 0.86f * l.diffuse + bounce);
+    float gloss = 0.85f;
+    if (InSymbol(st.symbol, dx / kSymbolSize, dy / kSymbolSize)) {
+        // Printed on the ball: light on the dark colours, dark on the light
+        // ones, and barely shaded, so it keeps its contrast on the shadow side.
+        const bool lightBall = Lightness(base) > 62;
+        const Colour ink = lightBall ? Mix(Rgb(0x06080C), base, 0.08f) : Mix(Rgb(0xFFFFFF), base, 0.1f);
+        body = Scale(ink, lightBall ? 1.0f : 0.8f + 0.25f * l.diffuse);
+        gloss = 0.3f;
+    } else if (lit) {
+        body = Mix(body, Rgb(0xFFF4D0), 0.07f);
     }
-    body = Mix(body, Rgb(0xFFFFFF), l.specular * 0.85f);
+    body = Mix(body, Rgb(0xFFFFFF), l.specular * gloss);
     return Ink{Scale(body, k), 1};
 }
 
@@ -123,33 +85,39 @@ Ink HoleInk(float px, float py, float cx, float cy, float r, float k) {
     return Ink{Scale(c, k), 1};
 }
 
-// Marking around a ball: 1 a plain dark rim, 2 a soft glow (current attempt,
-// palette), 3 a bright ring (under the pointer, picked).
+// Marking around a ball: 1 a plain dark rim; 2 a red ring (the current attempt,
+// the palette), kept off the ball by a dark gap so a red ball still shows its
+// own edge; 3 a bright ring with a wide glow (under the pointer, picked).
 Ink MarkInk(float px, float py, float cx, float cy, float r, int piece, float k, float room) {
     const float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
     if (d < r - 0.5f || d > room) return {};
-    const float rimIn = r + 0.2f, rimOut = r + 2.4f;
     if (piece == 1) {
+        const float rimOut = r + 2.4f;
         if (d > rimOut) return {};
         const float shade = 0.5f + 0.5f * Clamp01(((cy - py) / d + 1) / 2);
         return Ink{Scale(Rgb(0x4A5464), k * shade), Clamp01(rimOut - d)};
     }
-    const Colour ringCol = piece == 2 ? Rgb(0x38B4D8) : Rgb(0xFFE680);
-    const float ringOut = piece == 2 ? r + 2.2f : r + 3.0f;
-    if (d <= ringOut && d >= rimIn - 0.6f) return Ink{Scale(ringCol, k), Clamp01(ringOut + 0.5f - d)};
-    // Glow fading outwards from the ring.
-    // The picture is keyed on black, so the glow is opaque and fades in colour
-    // towards the dark board instead of in coverage.
-    const float glow = 1 - Clamp01((d - ringOut) / (room - ringOut));
+    const bool framed = piece == 2;
+    const Colour ringCol = framed ? Rgb(0xFF3A34) : Rgb(0xFFEC9A);
+    const float gap = framed ? 1.0f : 0.6f;
+    const float ringIn = r + gap, ringOut = std::min(r + gap + (framed ? 1.8f : 2.2f), room - 0.4f);
+    if (d < ringIn) return Ink{Scale(Rgb(0x0C0E16), k), 1};
+    // Lighter along its top edge, like the balls.
+    const float top = Clamp01(((cy - py) / d + 1) / 2);
+    if (d <= ringOut) return Ink{Scale(Mix(ringCol, Rgb(0xFFFFFF), framed ? 0.25f * top : 0.35f * top), k * (0.8f + 0.2f * top)), 1};
+    // Glow fading outwards from the ring. The picture is keyed on black, so
+    // the glow is opaque and fades in colour towards the dark board instead of
+    // in coverage.
+    const float glow = 1 - Clamp01((d - ringOut) / std::max(room - ringOut, 0.5f));
     if (glow < 0.15f) return {};
-    const float strength = piece == 2 ? 0.5f : 0.75f;
-    return Ink{Scale(ringCol, k * (0.1f + strength * glow * glow)), 1};
+    const float strength = framed ? 0.45f : 0.75f;
+    return Ink{Scale(ringCol, k * (0.08f + strength * glow * glow)), 1};
 }
 
 void PaintCell(Canvas& c, int x0, int y0, int w, int h, float cx, float cy, float r, float room, int state, int piece,
                float k) {
     Shade(c, x0, y0, w, h, [&](float px, float py) {
-        const Ink ball = state == 1 ? HoleInk(px, py, cx, cy, r * 0.92f, k) : BallInk(px, py, cx, cy, r, state, k);
+        const Ink ball = state == 1 ? HoleInk(px, py, cx, cy, r * 0.92f, k) : BallInk(px, py, cx, cy, r, state, k, piece == 3);
         if (ball.alpha > 0) return ball;
         return MarkInk(px, py, cx, cy, state == 1 ? r * 0.92f : r, piece, k, room);
     });
@@ -158,13 +126,13 @@ void PaintCell(Canvas& c, int x0, int y0, int w, int h, float cx, float cy, floa
 // Every state a sheet holds has a ball style.
 static_assert([] {
     for (const sheets::CellSheetInfo& s : sheets::kCellSheets)
-        if (s.columns > kHighestColour) return false;
-    return sheets::k3DStates <= kHighestColour;
+        if (s.columns > kBallColours) return false;
+    return sheets::k3DStates <= kBallColours;
 }());
 
 } // namespace
 
-Colour BallColour(int number) { return Rgb(kStyles[number].hex); }
+Colour BallColour(int number) { return Rgb(kBallStyles[number].hex); }
 
 Canvas CellSheet(int size, int highestColour) {
     Canvas c(size * highestColour, size * sheets::kCellMarkings);
@@ -172,19 +140,15 @@ Canvas CellSheet(int size, int highestColour) {
         for (int state = 1; state <= highestColour; ++state) {
             const int x0 = (state - 1) * size, y0 = (piece - 1) * size;
             const float centre = float(size) / 2;
-            PaintCell(c, x0, y0, size, size, float(x0) + centre, float(y0) + centre, float(size) * 0.37f,
+            PaintCell(c, x0, y0, size, size, float(x0) + centre, float(y0) + centre, float(size) * kBallRadius,
                       centre - 0.3f, state, piece, 1.0f);
         }
     return c;
 }
 
 Canvas Cells3D() {
-    // Further back means smaller and darker, like balls seen in perspective.
-    struct Depth {
-        float scale, light;
-    };
     constexpr int kSliceCount = int(std::size(sheets::kSlices)) - 1;
-    constexpr Depth kDepths[kSliceCount + 1] = {{}, {1.0f, 1.0f}, {0.9f, 0.84f}, {0.8f, 0.7f}, {0.7f, 0.58f}, {0.62f, 0.5f}};
+    static_assert(std::size(kSliceDepths) == std::size(sheets::kSlices));
     constexpr int row = sheets::k3DRow;
     Canvas c(sheets::k3DWidth, row * sheets::k3DStates);
     for (int piece = 1; piece <= sheets::k3DBlocks; ++piece)
@@ -196,9 +160,9 @@ Canvas Cells3D() {
             const int width = s.end - s.start;
             for (int state = 1; state <= sheets::k3DStates; ++state) {
                 const int x0 = (piece - 1) * sheets::k3DBlock + s.start, y0 = (state - 1) * row;
-                const float r = 19.0f * kDepths[slice].scale;
+                const float r = k3DBallRadius * kSliceDepths[slice].scale;
                 PaintCell(c, x0, y0, width, row, float(x0) + float(width) / 2, float(y0) + float(row) / 2, r,
-                          std::min(float(width) / 2, r + 6.5f) - 0.3f, state, piece, kDepths[slice].light);
+                          std::min(float(width) / 2, r + 6.5f) - 0.3f, state, piece, kSliceDepths[slice].light);
             }
         }
     return c;
@@ -231,9 +195,12 @@ Canvas RatingBalls() {
                     if (piece == 2) body = Mix(body, Rgb(0xFFFFFF), 0.18f);
                     return Ink{body, 1.0f};
                 }
+                // The current attempt's balls: the cells' red ring, with the
+                // same dark gap that keeps it off the bronze.
                 if (piece == 2 && d * r < 9.9f) {
-                    const float glow = 1 - Clamp01((d * r - r) / 1.7f);
-                    return Ink{Rgb(0x9CF0FF), 0.35f + 0.65f * glow};
+                    if (d * r < r + 0.6f) return Ink{Rgb(0x0C0E16), 1.0f};
+                    const float top = Clamp01(((cy - py) / (d * r) + 1) / 2);
+                    return Ink{Mix(Rgb(0xFF3A34), Rgb(0xFFFFFF), 0.25f * top), 1.0f};
                 }
                 return Ink{};
             });
