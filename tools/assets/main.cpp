@@ -1,12 +1,18 @@
 // orbitex-assets: writes every picture, the waves and the starting lowscore file.
 //
 //   orbitex-assets --out RUN_DIR [--embedded FILE.cpp] [--waves-dir DIR] [--font TTF]
+//                  [--install-data DIR]
 //   orbitex-assets --out RUN_DIR --lowscores-only
 //
 // Pictures go to RUN_DIR/res/..., "groar.dat" to RUN_DIR only when none is there
 // yet (it holds the players' lowscores), the waves as C++ arrays to FILE.cpp and,
-// for listening, as .wav files to DIR.
+// for listening, as .wav files to DIR. With --install-data, the window's icon
+// goes beside the pictures, and the files only an installed game needs to DIR:
+// the starting "groar.dat" (always fresh, whatever the run folder's holds) and
+// the desktop's icons.
 #include "Assets.h"
+#include "Icon.h"
+#include "sheets/Icons.h"
 #include "sheets/GlyphCells.h"
 #include "sheets/PictureSheets.h"
 #include "sheets/Waves.h"
@@ -74,6 +80,7 @@ void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 
 int Usage() {
     std::cerr << "usage: orbitex-assets --out RUN_DIR [--embedded FILE.cpp] [--waves-dir DIR] [--font TTF]\n"
+                 "                      [--install-data DIR]\n"
                  "       orbitex-assets --out RUN_DIR --lowscores-only\n";
     return 2;
 }
@@ -81,7 +88,7 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path out, embedded, wavesDir;
+    fs::path out, embedded, wavesDir, installData;
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     bool lowscoresOnly = false;
     for (int i = 1; i < argc; ++i) {
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
         else if (a == "--embedded") embedded = argv[++i];
         else if (a == "--waves-dir") wavesDir = argv[++i];
         else if (a == "--font") font = argv[++i];
+        else if (a == "--install-data") installData = argv[++i];
         else return Usage();
     }
     if (out.empty()) return Usage();
@@ -114,6 +122,10 @@ int main(int argc, char** argv) {
         }
         if (!wavesDir.empty())
             for (int i = 0; i < sheets::kWaveCount; ++i) WriteBytes(wavesDir / sheets::kWaves[i].name, waves[std::size_t(i)]);
+        if (!installData.empty()) {
+            WriteBytes(installData / "groar.dat", StartingLowscores());
+            WriteIcons(installData, out / sheets::kWindowIcon);
+        }
     } catch (const std::exception& e) {
         std::cerr << "orbitex-assets: " << e.what() << "\n";
         return 1;

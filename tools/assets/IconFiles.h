@@ -1,0 +1,20 @@
+// Pictures with coverage, encoded as the desktop and SDL take them: straight
+// (not premultiplied) alpha, 8 bits a channel.
+#pragma once
+
+#include "Canvas.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace assets {
+
+// An 8-bit RGBA PNG in stored (uncompressed) deflate blocks: exact, and no
+// compression library needed.
+std::vector<std::uint8_t> EncodePngRgba(const Canvas& c);
+
+// A 32-bit BMP with a BITMAPV4HEADER and an alpha mask, which SDL_LoadBMP
+// reads with its alpha.
+std::vector<std::uint8_t> EncodeBmpRgba(const Canvas& c);
+
+} // namespace assets
