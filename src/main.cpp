@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/CommandLine.h"
+#include "platform/DataPaths.h"
 #include "platform/SdlFrontEnd.h"
 
 namespace {
@@ -24,6 +25,7 @@ int Run(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(orbitex::GameUsage(), stdout);
+        std::printf("\nStarted here, it keeps the lowscores in %s\n", orbitex::DescribeLowscoreFile().c_str());
         return 0;
     }
     if (options.version) {

@@ -13,17 +13,21 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
 
 #include "platform/Bmp.h"
+#include "platform/DataPaths.h"
 #include "platform/Files.h"
 #include "platform/SdlScreen.h"
 #include "platform/SdlSound.h"
+#include "platform/SdlWindowIcon.h"
 #include "shell/FrameTick.h"
 #include "shell/Game.h"
 #include "shell/Recorder.h"
+#include "sheets/Icons.h"
 
 namespace orbitex {
 
@@ -43,20 +47,24 @@ int32_t LocalTimeOfDayMs() {
 
 class SdlMachine : public Machine {
 public:
-    SdlMachine(SdlScreen& screen, SdlSound& sound, const GameOptions& options)
-        : screen_(screen), sound_(sound), options_(options) {}
+    SdlMachine(SdlScreen& screen, SdlSound& sound, const GameOptions& options, const GameFiles& files)
+        : screen_(screen), sound_(sound), options_(options), files_(files) {}
 
     bool LoadPicture(const std::string& path, Surface& out, std::string& error) override {
-        return LoadBmpFile(path, out, error);
+        return LoadBmpFile(files_.Locate(path), out, error);
     }
     bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) override {
-        return ReadWholeFile(path, bytes, error);
+        return ReadWholeFile(files_.Locate(path), bytes, error);
     }
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override {
-        return ReplaceFileAtomically(path, bytes, error);
+        return ReplaceFileAtomically(files_.Locate(path), bytes, error);
     }
-    bool CheckWritable(const std::string& path, std::string& error) override { return CheckReadWrite(path, error); }
-    void Report(const std::string& message) override { std::fprintf(stderr, "orbitex: %s\n", message.c_str()); }
+    bool CheckWritable(const std::string& path, std::string& error) override {
+        return CheckReadWrite(files_.Locate(path), error);
+    }
+    void Report(const std::string& message) override {
+        std::fprintf(stderr, "orbitex: %s\n", files_.LocateMessage(message).c_str());
+    }
     void StartWave(const char* name, int32_t volume, int32_t pan) override { sound_.StartWave(name, volume, pan); }
     int32_t TimeOfDayMs() override {
         lastClockRead_ = options_.clockFrozen ? options_.clockMs : LocalTimeOfDayMs();
@@ -75,6 +83,7 @@ private:
     SdlScreen& screen_;
     SdlSound& sound_;
     const GameOptions& options_;
+    const GameFiles& files_;
     int32_t lastClockRead_ = -1;
 };
 
@@ -105,8 +114,9 @@ bool ToButton(Uint8 sdlButton, MouseButton& button) {
 
 class Session {
 public:
-    Session(Game& game, SdlMachine& machine, SdlScreen& screen, SdlSound& sound, ScriptRecorder* recorder)
-        : game_(game), machine_(machine), screen_(screen), sound_(sound), recorder_(recorder) {}
+    Session(Game& game, SdlMachine& machine, SdlScreen& screen, SdlSound& sound, ScriptRecorder* recorder,
+            const GameFiles& files)
+        : game_(game), machine_(machine), screen_(screen), sound_(sound), recorder_(recorder), files_(files) {}
 
     // False when the window was closed.
     bool Handle(const SDL_Event& e) {
@@ -192,7 +202,7 @@ public:
             if (recorder_ != nullptr) recorder_->Tick(clockRead);
             if (game_.shell.QuitRequested) return 0;
             if (!game_.shell.TimerEnabled && !game_.shell.StartUpError.empty()) {
-                std::fprintf(stderr, "orbitex: cannot start: %s\n", game_.shell.StartUpError.c_str());
+                std::fprintf(stderr, "orbitex: cannot start: %s\n", files_.LocateMessage(game_.shell.StartUpError).c_str());
                 return 1;
             }
             const Uint64 now = SDL_GetTicks64();
@@ -217,6 +227,7 @@ private:
     SdlScreen& screen_;
     SdlSound& sound_;
     ScriptRecorder* recorder_;
+    const GameFiles& files_;
     CtrlKeys ctrl_;
     bool active_ = true;  // the game starts active, also without a window manager to give it the focus
     Uint64 nextTick_ = 0;
@@ -238,6 +249,20 @@ bool WriteRecord(const std::string& file, const std::string& script) {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
+    // Without one SDL may pick a driver that draws nowhere, and the game would
+    // run unseen.
+    if (!HaveDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"))) {
+        std::fprintf(stderr, "orbitex: no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+        return 1;
+    }
+    GameFiles files;
+    {
+        std::string error;
+        if (!ChooseGameFiles(files, error) || !PrepareLowscores(files, error)) {
+            std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
+            return 1;
+        }
+    }
     // Video and events only: joystick and controller subsystems would make SDL
     // poll instead of sleep. Audio is opened on its own so that a machine
     // without a sound device still plays, silently.
@@ -252,14 +277,17 @@ int RunGame(const GameOptions& options) {
         if (!screen.Open(options.windowed, error)) {
             std::fprintf(stderr, "orbitex: cannot open the window: %s\n", error.c_str());
         } else {
+            const std::string icon = files.Locate(sheets::kWindowIcon);
+            if (!SetWindowIcon(screen.WindowId(), icon, error))
+                std::fprintf(stderr, "orbitex: %s: %s; the window goes without its icon\n", icon.c_str(), error.c_str());
             SdlSound sound;
-            SdlMachine machine(screen, sound, options);
+            SdlMachine machine(screen, sound, options, files);
             auto game = std::make_unique<Game>(machine);
             std::optional<ScriptRecorder> recorder;
             if (!options.recordFile.empty())
                 recorder.emplace(std::string("# recorded by orbitex ") + ORBITEX_VERSION +
                                  "; replay with orbitex-replay in the game's folder\n");
-            status = Session(*game, machine, screen, sound, recorder ? &*recorder : nullptr).Run();
+            status = Session(*game, machine, screen, sound, recorder ? &*recorder : nullptr, files).Run();
             if (recorder && !WriteRecord(options.recordFile, recorder->Finish(*game)) && status == 0) status = 1;
         }
     }

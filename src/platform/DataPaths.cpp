@@ -1,0 +1,218 @@
+#include "platform/DataPaths.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "lowscore/LowscoreFile.h"
+#include "platform/Files.h"
+#include "sheets/LowscoreRecord.h"
+
+// The data folder relative to the program's folder, as the install rules lay them out.
+#ifndef ORBITEX_DATA_FROM_PROGRAM
+#define ORBITEX_DATA_FROM_PROGRAM "../share/orbitex"
+#endif
+
+namespace orbitex {
+
+namespace {
+
+bool Set(const char* value) { return value != nullptr && value[0] != '\0'; }
+bool Absolute(const char* value) { return Set(value) && value[0] == '/'; }
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// The program's own file, or empty when the system does not say.
+std::string ProgramPath() {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return "";
+        if (size_t(n) < buffer.size()) return std::string(buffer.data(), size_t(n));
+        if (buffer.size() >= 65536) return "";
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string HomeFromPasswd() {
+    const passwd* pw = ::getpwuid(::getuid());
+    return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
+}
+
+// Every missing folder on the way to `folder` (absolute), each private to the
+// player as the XDG rules ask of the data folders.
+bool MakeFolders(const std::string& folder, std::string& error) {
+    size_t at = 0;
+    while (at != std::string::npos) {
+        at = folder.find('/', at + 1);
+        const std::string step = folder.substr(0, at);
+        if (::mkdir(step.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(step))) continue;
+        if (errno == EEXIST) errno = ENOTDIR;
+        error = Reason(step + ": cannot make the folder for the lowscores");
+        return false;
+    }
+    return true;
+}
+
+// Writes `bytes` to a new file at `path` whole or not at all: a temporary file
+// beside it, synced, then linked to the name, so a table another start made
+// meanwhile is never overwritten. File systems without hard links get a rename.
+bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = Reason(path + ": cannot create a temporary file beside it");
+        return false;
+    }
+    auto fail = [&](const char* what) {
+        error = Reason(path + ": " + what);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail("cannot write the starting lowscore table");
+        done += size_t(n);
+    }
+    // mkostemp makes the file private; the table is as readable as any file the player makes.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0) return fail("cannot set its permissions");
+    if (::fsync(fd) != 0) return fail("cannot sync it");
+    if (::close(fd) != 0) {
+        error = Reason(path + ": cannot close it");
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST &&
+        ::rename(temp.c_str(), path.c_str()) != 0) {
+        error = Reason(path + ": cannot put the starting lowscore table in place");
+        ::unlink(temp.c_str());
+        return false;
+    }
+    ::unlink(temp.c_str());  // after a rename it is gone already
+    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);  // the new name is in place; a folder that cannot be synced only weakens durability
+        ::close(folder);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string GameFiles::Locate(const std::string& path) const {
+    if (!installed) return path;
+    if (path == kLowscoreFile) return lowscoreFile;
+    return dataFolder + "/" + path;
+}
+
+std::string GameFiles::LocateMessage(const std::string& message) const {
+    const size_t colon = message.find(": ");
+    if (!installed || colon == std::string::npos) return message;
+    const std::string file = message.substr(0, colon);
+    if (file != kLowscoreFile && file.rfind("res/", 0) != 0) return message;
+    return Locate(file) + message.substr(colon);
+}
+
+std::string LowscoreFolder(const char* xdgDataHome, const char* home) {
+    std::filesystem::path folder;
+    if (Absolute(xdgDataHome)) folder = std::filesystem::path(xdgDataHome) / "orbitex";
+    else if (Absolute(home)) folder = std::filesystem::path(home) / ".local/share/orbitex";
+    else return "";
+    return folder.lexically_normal().string();
+}
+
+std::string DataFolderBeside(const std::string& program, const std::string& relative) {
+    std::string folder = (std::filesystem::path(program).parent_path() / relative).lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+bool HaveDisplay(const char* display, const char* waylandDisplay, const char* videoDriver) {
+    return Set(display) || Set(waylandDisplay) || Set(videoDriver);
+}
+
+bool ChooseGameFiles(GameFiles& files, std::string& error) {
+    files = GameFiles{false, "", kLowscoreFile};
+    if (IsFolder("res") && Exists(kLowscoreFile)) return true;
+    const std::string program = ProgramPath();
+    if (program.empty()) return true;
+    const std::string data = DataFolderBeside(program, ORBITEX_DATA_FROM_PROGRAM);
+    // A program with no data installed beside it (a build's, started elsewhere)
+    // looks in the current folder as before, and says what is missing there.
+    if (!IsFolder(data + "/res")) return true;
+
+    std::string folder = LowscoreFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (folder.empty()) {
+        const std::string home = HomeFromPasswd();
+        folder = LowscoreFolder(nullptr, home.c_str());
+    }
+    if (folder.empty()) {
+        error = "no folder for the lowscores: neither XDG_DATA_HOME nor HOME is an absolute path";
+        return false;
+    }
+    files = GameFiles{true, data, folder + "/" + kLowscoreFile};
+    return true;
+}
+
+bool PrepareLowscores(const GameFiles& files, std::string& error) {
+    if (!files.installed) return true;
+    if (!MakeFolders(FolderOf(files.lowscoreFile), error)) return false;
+    // Whatever is there already is the player's; the start reads it and says
+    // what is wrong with it, if anything.
+    struct stat st {};
+    if (::lstat(files.lowscoreFile.c_str(), &st) == 0 || errno != ENOENT) return true;
+
+    const std::string shipped = files.dataFolder + "/" + kLowscoreFile;
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!ReadWholeFile(shipped, bytes, reason)) {
+        error = shipped + ": cannot read the starting lowscore table: " + reason;
+        return false;
+    }
+    // A bad copy would stay behind in the player's folder, so it is not made.
+    if (bytes.size() != sheets::kLowscoreFileSize) {
+        error = shipped + ": the starting lowscore table holds " + std::to_string(bytes.size()) + " bytes, not " +
+                std::to_string(sheets::kLowscoreFileSize);
+        return false;
+    }
+    return WriteNewFile(files.lowscoreFile, bytes, error);
+}
+
+std::string DescribeLowscoreFile() {
+    GameFiles files;
+    std::string error;
+    if (!ChooseGameFiles(files, error)) return "nowhere: " + error;
+    if (files.installed) return files.lowscoreFile;
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? std::string(kLowscoreFile) + " in the current folder" : (here / kLowscoreFile).string();
+}
+
+}  // namespace orbitex
