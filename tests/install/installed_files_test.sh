@@ -51,7 +51,7 @@ LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
     man --warnings -E UTF-8 -l -Tutf8 -Z "$P/share/man/man6/orbitex.6.gz" > /dev/null 2> "$WORK/man.txt" ||
     fail "man -l failed: $(cat "$WORK/man.txt")"
 [ -s "$WORK/man.txt" ] && fail "man -l warns: $(cat "$WORK/man.txt")"
-MANWIDTH=200 man -l "$P/share/man/man6/orbitex.6.gz" 2>/dev/null | col -b > "$WORK/man.rendered"
+MANWIDTH=200 man -l "$P/share/man/man6/orbitex.6.gz" > "$WORK/man.rendered" 2>/dev/null
 for phrase in '$XDG_DATA_HOME/orbitex/groar.dat' '~/.local/share/orbitex/groar.dat' 'mouse alone' \
               'EXIT, then JA' 'texts are German' "PREFIX/$DATADIR/"; do
     grep -qF -- "$phrase" "$WORK/man.rendered" || fail "the manual page does not say '$phrase'"
