@@ -1,9 +1,10 @@
 // The event loop of the real game. Between two ticks it sleeps in
 // SDL_WaitEventTimeout until the next 33 ms deadline, turning every event that
 // arrives into the game's input events; at the deadline the tick driver applies
-// them and runs one tick, which ends in Present. A late tick runs once, late, and the schedule starts afresh from
-// it: missed ticks are neither caught up nor skipped. While the window has lost
-// the input focus no tick runs and the mixer is paused.
+// them and runs one tick, which presents its frame if it changed. A late tick
+// runs once, late, and the schedule starts afresh from it: missed ticks are
+// neither caught up nor skipped. While the window has lost the input focus no
+// tick runs and the mixer is paused.
 
 #include "platform/SdlFrontEnd.h"
 
@@ -274,7 +275,7 @@ int RunGame(const GameOptions& options) {
     {
         SdlScreen screen;
         std::string error;
-        if (!screen.Open(options.windowed, error)) {
+        if (!screen.Open(options.windowed, options.renderer, error)) {
             std::fprintf(stderr, "orbitex: cannot open the window: %s\n", error.c_str());
         } else {
             const std::string icon = files.Locate(sheets::kWindowIcon);

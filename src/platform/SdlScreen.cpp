@@ -1,18 +1,34 @@
 // Presentation: the core finishes each frame in its own 800 x 600 RGB565 back
-// buffer. Here it is compared with the frame shown last; only a changed frame is
-// uploaded into the one streaming texture (uploading and presenting cost far
-// more than a tick, and an idle board does not change). The renderer's logical
-// size letterboxes 800 x 600 into the window. For sharp pixels the frame is
-// first enlarged by the largest whole factor that fits with nearest sampling,
-// then the remaining fraction is scaled linearly; at a whole factor (1:1 in an
-// 800 x 600 window) the nearest copy alone is drawn, pixel for pixel.
+// buffer and presents it only when it changed (uploading and presenting cost
+// far more than a tick, and an idle board does not change). A presented frame
+// is uploaded into the one streaming texture; an expose or a resize shows the
+// texture again. The renderer's logical size letterboxes 800 x 600 into the
+// window. For sharp pixels the frame is first enlarged by the largest whole
+// factor that fits with nearest sampling, then the remaining fraction is scaled
+// linearly; at a whole factor (1:1 in an 800 x 600 window) the nearest copy
+// alone is drawn, pixel for pixel. With OpenGL the GPU does both steps from an
+// RGB565 texture. With the software renderer our own loop widens the frame to
+// the window's 32-bit pixels and enlarges it by the whole factor in one pass,
+// so SDL only copies it (or scales the fraction, same format to same format:
+// its fast path); the letterbox bars of its window surface are cleared only
+// when the size changes, as they stay black between frames.
+// The renderer: OpenGL where a GPU does its work; where OpenGL would only be a
+// software rasteriser (llvmpipe: ten times the CPU of SDL's own renderer per
+// frame, 55 MB more memory and a slower start), SDL's software renderer, with
+// SDL's window framebuffer kept off OpenGL too. Without a DRI render node no
+// GPU can serve us, so OpenGL is not even loaded; with one, the renderer
+// OpenGL reports is checked.
 
 #include "platform/SdlScreen.h"
 
 #include <SDL.h>
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace orbitex {
 
@@ -34,7 +50,42 @@ SdlScreen::~SdlScreen() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlScreen::Open(bool windowed, std::string& error) {
+namespace {
+
+// A DRI render node this user may open: without one, OpenGL can only be a
+// software rasteriser.
+bool HasRenderNode() {
+    DIR* dir = opendir("/dev/dri");
+    if (dir == nullptr) return false;
+    bool found = false;
+    while (const dirent* e = readdir(dir)) {
+        if (std::strncmp(e->d_name, "renderD", 7) != 0) continue;
+        const std::string node = std::string("/dev/dri/") + e->d_name;
+        if (access(node.c_str(), R_OK | W_OK) == 0) found = true;
+    }
+    closedir(dir);
+    return found;
+}
+
+// Whether the renderer draws with OpenGL done on the CPU (Mesa's llvmpipe,
+// softpipe or swrast).
+bool RasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (name == nullptr) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, software) != nullptr) return true;
+    return false;
+}
+
+}  // namespace
+
+bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
     const Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Orbitex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, flags);
     if (!window_) {
@@ -42,41 +93,169 @@ bool SdlScreen::Open(bool windowed, std::string& error) {
         return false;
     }
     windowId_ = SDL_GetWindowID(window_);
-    // No vsync: the tick paces itself, and presenting waits on nothing else.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-        error = SDL_GetError();
-        return false;
+    const bool tryGpu = choice == RendererChoice::Gpu || (choice == RendererChoice::Auto && HasRenderNode());
+    if (tryGpu) {
+        // No vsync: the tick paces itself, and presenting waits on nothing else.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (renderer_ && choice == RendererChoice::Auto && RasterisesInSoftware(renderer_)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
     }
+    if (!renderer_ && !OpenSoftware(error)) return false;
     SDL_RenderSetLogicalSize(renderer_, 800, 600);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (software_) return true;  // its texture follows the whole factor, made at the first frame
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 800, 600);
     if (!frame_) {
         error = SDL_GetError();
         return false;
     }
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     return true;
+}
+
+bool SdlScreen::OpenSoftware(std::string& error) {
+    // Left to itself, SDL would show the software renderer's window surface
+    // through an OpenGL texture, and on X11 it even opens an OpenGL window to
+    // decide: both would load the software rasteriser we avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = SDL_GetError();
+        return false;
+    }
+    software_ = true;
+    return true;
+}
+
+const char* SdlScreen::RendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+    return info.name;
 }
 
 void SdlScreen::Present(const Surface& frame) {
     if (frame.Width != 800 || frame.Height != 600) return;
-    if (haveShown_ && std::memcmp(shown_.data(), frame.Pixels.data(), shown_.size() * sizeof(uint16_t)) == 0) return;
-    shown_ = frame.Pixels;  // same size every time: no allocation after the first
-    haveShown_ = true;
-    SDL_UpdateTexture(frame_, nullptr, shown_.data(), 800 * sizeof(uint16_t));
-    Show();
+    shown_ = &frame;
+    haveShown_ = software_ ? Enlarge(frame, true)
+                           : SDL_UpdateTexture(frame_, nullptr, frame.Pixels.data(), 800 * sizeof(uint16_t)) == 0;
+    if (haveShown_) Show();
 }
 
 void SdlScreen::Redraw() {
-    if (haveShown_) Show();
+    if (!haveShown_) return;
+    // A new window size may need another whole factor.
+    if (software_ && !Enlarge(*shown_, false)) return;
+    Show();
+}
+
+namespace {
+
+// RGB565 to 32-bit XRGB, each channel widened by repeating its top bits so
+// that full intensity stays full.
+inline uint32_t Widen(uint16_t p) {
+    const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+// The vector helpers pass wide vectors between inlined functions of this file
+// only; the warning about their calling convention does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+typedef uint16_t Pixels16 __attribute__((vector_size(32)));
+typedef uint32_t Pixels32 __attribute__((vector_size(64)));
+
+inline Pixels32 WidenLanes(const uint16_t* s) {
+    Pixels16 v;
+    std::memcpy(&v, s, sizeof v);
+    const Pixels32 p = __builtin_convertvector(v, Pixels32);
+    const Pixels32 r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+// One row of 800 pixels widened sixteen at a time, once or twice over: this
+// is most of what a presented frame costs the software renderer, so it is
+// written for vectors and built for several instruction sets.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ORBITEX_PIXEL_LOOP __attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
+#else
+#define ORBITEX_PIXEL_LOOP
+#endif
+
+ORBITEX_PIXEL_LOOP
+void WidenRow(uint32_t* d, const uint16_t* s) {
+    for (int x = 0; x < 800; x += 16) {
+        const Pixels32 out = WidenLanes(s + x);
+        std::memcpy(d + x, &out, sizeof out);
+    }
+}
+
+ORBITEX_PIXEL_LOOP
+void WidenRowTwice(uint32_t* d, const uint16_t* s) {
+    const Pixels32 low = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7};
+    const Pixels32 high = low + 8;
+    for (int x = 0; x < 800; x += 16) {
+        const Pixels32 out = WidenLanes(s + x);
+        const Pixels32 a = __builtin_shuffle(out, low), b = __builtin_shuffle(out, high);
+        std::memcpy(d + 2 * x, &a, sizeof a);
+        std::memcpy(d + 2 * x + 16, &b, sizeof b);
+    }
+}
+
+}  // namespace
+
+bool SdlScreen::Enlarge(const Surface& frame, bool changed) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const int factor = PlanScale(std::max(outW, 1), std::max(outH, 1), 800, 600).wholeFactor;
+    if (!changed && factor == frameFactor_) return true;
+    if (factor != frameFactor_) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 800 * factor, 600 * factor);
+        frameFactor_ = frame_ ? factor : 0;
+        if (!frame_) return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frame_, nullptr, &pixels, &pitch) != 0) return false;
+    const uint16_t* s = frame.Pixels.data();
+    auto* rowStart = static_cast<uint8_t*>(pixels);
+    const auto rowBytes = static_cast<size_t>(800 * factor) * sizeof(uint32_t);
+    for (int y = 0; y < 600; ++y, s += 800) {
+        auto* d = reinterpret_cast<uint32_t*>(rowStart);
+        if (factor == 1) {
+            WidenRow(d, s);
+        } else if (factor == 2) {
+            WidenRowTwice(d, s);
+        } else {
+            for (int x = 0; x < 800; ++x)
+                for (int k = 0; k < factor; ++k) d[x * factor + k] = Widen(s[x]);
+        }
+        for (int k = 1; k < factor; ++k) std::memcpy(rowStart + static_cast<size_t>(k) * static_cast<size_t>(pitch), rowStart, rowBytes);
+        rowStart += static_cast<size_t>(factor) * static_cast<size_t>(pitch);
+    }
+    SDL_UnlockTexture(frame_);
+    return true;
 }
 
 void SdlScreen::Show() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const ScalePlan plan = PlanScale(std::max(outW, 1), std::max(outH, 1), 800, 600);
+    if (software_) {
+        // The texture already holds the whole-factor enlargement.
+        SDL_SetTextureScaleMode(frame_, plan.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (outW != clearedW_ || outH != clearedH_) {
+            SDL_RenderClear(renderer_);
+            clearedW_ = outW;
+            clearedH_ = outH;
+        }
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        return;
+    }
     SDL_Texture* source = frame_;
     if (!plan.exact && plan.wholeFactor > 1) {
         if (scaledFactor_ != plan.wholeFactor) {

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "scene/Surface.h"
+#include "shell/CommandLine.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -29,26 +29,39 @@ public:
     SdlScreen(const SdlScreen&) = delete;
     SdlScreen& operator=(const SdlScreen&) = delete;
 
-    // Opens the window (desktop full screen, or a resizable 800 x 600 window).
-    bool Open(bool windowed, std::string& error);
+    // Opens the window (desktop full screen, or a resizable 800 x 600 window)
+    // and the renderer `choice` asks for.
+    bool Open(bool windowed, RendererChoice choice, std::string& error);
 
-    // Shows the frame unless it equals the one shown last.
+    // Shows a new frame. The tick presents only frames that changed. The frame
+    // must stay as it is until the next one: a resize may show it again.
     void Present(const Surface& frame);
     // Shows the last frame again (after an expose or a resize).
     void Redraw();
 
     uint32_t WindowId() const { return windowId_; }
+    // "opengl", "software", ...: the SDL renderer in use.
+    const char* RendererName() const;
 
 private:
+    bool OpenSoftware(std::string& error);
+    // Software renderer: widens `frame` into the texture, enlarged by the whole
+    // factor of the present window size; unless `changed`, only when that
+    // factor is new.
+    bool Enlarge(const Surface& frame, bool changed);
     void Show();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;    // streaming, 800 x 600
-    SDL_Texture* scaled_ = nullptr;   // render target, whole-factor multiple
+    SDL_Texture* frame_ = nullptr;    // streaming: OpenGL RGB565 800 x 600; software 32-bit, whole-factor multiple
+    SDL_Texture* scaled_ = nullptr;   // OpenGL: render target, whole-factor multiple
     int scaledFactor_ = 0;
+    int frameFactor_ = 0;             // software: the factor frame_ is made for
+    bool software_ = false;
+    int clearedW_ = 0;                // software: the output size whose bars were cleared
+    int clearedH_ = 0;
+    const Surface* shown_ = nullptr;  // the frame presented last
     uint32_t windowId_ = 0;
-    std::vector<uint16_t> shown_;     // the pixels last uploaded
     bool haveShown_ = false;
 };
 

@@ -22,6 +22,20 @@ bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& op
                 return false;
             }
             options.clockFrozen = true;
+        } else if (a == "--renderer") {
+            const std::string_view choice = i + 1 < args.size() ? args[i + 1] : std::string_view();
+            if (choice == "auto") {
+                options.renderer = RendererChoice::Auto;
+            } else if (choice == "gpu") {
+                options.renderer = RendererChoice::Gpu;
+            } else if (choice == "software") {
+                options.renderer = RendererChoice::Software;
+            } else {
+                error = i + 1 < args.size() ? "--renderer takes auto, gpu or software, not '" + std::string(choice) + "'"
+                                            : "--renderer needs auto, gpu or software";
+                return false;
+            }
+            ++i;
         } else if (a == "--record") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 error = "--record needs a file to write the replay script to";
@@ -37,7 +51,7 @@ bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& op
 }
 
 const char* GameUsage() {
-    return "usage: orbitex [--windowed] [--clock MS] [--record FILE]\n"
+    return "usage: orbitex [--windowed] [--renderer auto|gpu|software] [--clock MS] [--record FILE]\n"
            "       orbitex --help | --version\n"
            "\n"
            "Orbitex, a code-breaking game with German texts, played with the mouse alone.\n"

@@ -8,6 +8,11 @@
 
 namespace orbitex {
 
+// How frames reach the screen: `Gpu` through the OpenGL renderer, `Software`
+// through SDL's own without OpenGL at all, `Auto` the OpenGL one only where a
+// GPU does the work (a software OpenGL rasteriser costs ten times SDL's).
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct GameOptions {
     bool windowed = false;
     bool help = false;
@@ -15,6 +20,7 @@ struct GameOptions {
     bool clockFrozen = false;
     int32_t clockMs = 0;  // the frozen time of day, when clockFrozen
     std::string recordFile;  // where to write the replay script of this run, if anywhere
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 // False with a reason for anything but the known flags.
