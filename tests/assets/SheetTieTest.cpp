@@ -239,7 +239,13 @@ TEST(SheetTie, SmallGlyphCellsShowTheirOwnPattern) {
     }
 }
 
-// DejaVu as FreeType draws it: where a glyph covers a pixel.
+// DejaVu as FreeType draws it: where a glyph covers a pixel, at `across` ×
+// `high` pixels to the em (the large fonts draw the face extended).
+struct Scale {
+    double across = 0, high = 0;
+    bool operator<(const Scale& o) const { return high != o.high ? high < o.high : across < o.across; }
+};
+
 class Reference {
 public:
     Reference() {
@@ -253,12 +259,15 @@ public:
     Reference& operator=(const Reference&) = delete;
     bool Ok() const { return ok_; }
 
-    Mask Covered(char32_t c, int pixels) {
-        FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixels));
-        if (FT_Load_Char(face_, FT_ULong(c), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) return {};
+    const Mask& Covered(char32_t c, Scale at) {
+        auto [slot, fresh] = cache_.try_emplace({c, at});
+        if (!fresh) return slot->second;
+        FT_Set_Char_Size(face_, FT_F26Dot6(at.across * 64), FT_F26Dot6(at.high * 64), 72, 72);
+        if (FT_Load_Char(face_, FT_ULong(c), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) return slot->second;
         const FT_Bitmap& bm = face_->glyph->bitmap;
         const int w = int(bm.width), h = int(bm.rows);
-        Mask m{w, h, std::vector<char>(std::size_t(w * h), 0)};
+        Mask& m = slot->second;
+        m = Mask{w, h, std::vector<char>(std::size_t(w * h), 0)};
         // The faintest edge pixels round to the outline colour in the picture.
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) m.ink[std::size_t(y * w + x)] = bm.buffer[y * bm.pitch + x] > 2;
@@ -269,6 +278,7 @@ private:
     FT_Library lib_{};
     FT_Face face_{};
     bool ok_ = false;
+    std::map<std::pair<char32_t, Scale>, Mask> cache_;
 };
 
 struct Box {
@@ -305,6 +315,25 @@ double Overlap(const Mask& cell, const Mask& ref) {
     return best;
 }
 
+// The scales at which c's ink is as tall and as wide as `box`, give or take a
+// pixel, on the generator's grid of half pixels: up to two and a half cells to
+// the em, and up to two and a half times as wide as high.
+std::vector<Scale> ScalesMatching(Reference& ref, char32_t c, const Box& box, int cell) {
+    const int height = box.bottom - box.top, width = box.right - box.left;
+    std::vector<Scale> scales;
+    for (double high = 4; high <= 2.5 * cell; high += 0.5) {
+        const Box plain = InkBox(ref.Covered(c, {high, high}));
+        if (std::abs((plain.bottom - plain.top) - height) > 1) continue;
+        for (double across = high * 0.5; across <= high * 2.5; across += 0.5) {
+            const Mask& m = ref.Covered(c, {across, high});
+            const Box b = InkBox(m);
+            if (b.right - b.left > width + 1) break;
+            if (b.right - b.left >= width - 1 && std::abs((b.bottom - b.top) - height) <= 1) scales.push_back({across, high});
+        }
+    }
+    return scales;
+}
+
 TEST(SheetTie, LargeGlyphCellsLookMostLikeTheirOwnCharacter) {
     Reference ref;
     ASSERT_TRUE(ref.Ok()) << "cannot open " << ORBITEX_DEJAVU_BOLD;
@@ -327,46 +356,62 @@ TEST(SheetTie, LargeGlyphCellsLookMostLikeTheirOwnCharacter) {
         std::vector<char32_t> used;
         for (char32_t c : f.cells)
             if (c) used.push_back(c);
-        // A cell's own character may have been drawn a size smaller to fit, so
-        // it is tried at every size; the others at the size most cells use.
-        std::vector<int> ownSize(f.cells.size(), 0);
+        // A cell's own character may have been drawn narrower or shorter to
+        // fit, so it is tried at every scale that gives its ink box; the others
+        // at the scale most cells use.
+        std::vector<Scale> ownScale(f.cells.size());
         std::vector<double> ownScore(f.cells.size(), 0);
-        std::map<int, int> sizeVotes;
+        std::map<Scale, int> scaleVotes;
         for (int g = 1; g <= int(f.cells.size()); ++g) {
             const char32_t c = f.cells[std::size_t(g - 1)];
             if (!c) continue;
             const Mask m = CellInk(p, g, cell, outline);
-            for (int size = 4; size <= cell; ++size) {
-                const double s = Overlap(m, ref.Covered(c, size));
+            for (const Scale& at : ScalesMatching(ref, c, InkBox(m), cell)) {
+                const double s = Overlap(m, ref.Covered(c, at));
                 if (s > ownScore[std::size_t(g - 1)]) {
                     ownScore[std::size_t(g - 1)] = s;
-                    ownSize[std::size_t(g - 1)] = size;
+                    ownScale[std::size_t(g - 1)] = at;
                 }
             }
-            ++sizeVotes[ownSize[std::size_t(g - 1)]];
+            EXPECT_GT(ownScore[std::size_t(g - 1)], 0) << "glyph " << g << " " << Name(c) << ": no scale of "
+                                                       << Name(c) << " has ink of its size";
+            ++scaleVotes[ownScale[std::size_t(g - 1)]];
         }
-        const int size = std::max_element(sizeVotes.begin(), sizeVotes.end(), [](const auto& a, const auto& b) {
-                             return a.second < b.second;
-                         })->first;
-        std::map<char32_t, Mask> others;
-        for (char32_t c : used) others[c] = ref.Covered(c, size);
+        const Scale common = std::max_element(scaleVotes.begin(), scaleVotes.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                             })->first;
         for (int g = 1; g <= int(f.cells.size()); ++g) {
             const char32_t c = f.cells[std::size_t(g - 1)];
             if (!c) continue;
             const Mask m = CellInk(p, g, cell, outline);
             const double own = ownScore[std::size_t(g - 1)];
-            double closest = 0;
-            char32_t closestChar = 0;
+            // Characters the face itself draws alike at that scale (I and i,
+            // whose dot runs into the stem at 15 pixels) cannot be told apart.
+            const Mask& same = ref.Covered(c, common);
+            std::vector<std::pair<double, char32_t>> others;
             for (char32_t other : used) {
-                const double s = other == c ? 0 : Overlap(m, others[other]);
-                if (s > closest) {
-                    closest = s;
-                    closestChar = other;
-                }
+                const Mask& looks = ref.Covered(other, common);
+                if (other == c || (looks.width == same.width && looks.ink == same.ink)) continue;
+                others.push_back({Overlap(m, looks), other});
             }
+            // The nearest few also get the freedom the cell's own character
+            // had, every scale that gives the cell's ink box: a cell drawn
+            // shorter (the umlauts) must still beat its neighbours at its size.
+            // A scale at which the other draws just what the own character
+            // drew (a bar, a dot) tells nothing.
+            const Mask& ownShape = ref.Covered(c, ownScale[std::size_t(g - 1)]);
+            std::sort(others.rbegin(), others.rend());
+            others.resize(std::min<std::size_t>(others.size(), 3));
+            for (auto& [score, other] : others)
+                for (const Scale& at : ScalesMatching(ref, other, InkBox(m), cell)) {
+                    const Mask& looks = ref.Covered(other, at);
+                    if (looks.width == ownShape.width && looks.ink == ownShape.ink) continue;
+                    score = std::max(score, Overlap(m, looks));
+                }
+            const auto [closest, closestChar] = *std::max_element(others.begin(), others.end());
             EXPECT_LT(closest, own) << "glyph " << g << " should be " << Name(c) << " (overlap " << own << " at "
-                                    << ownSize[std::size_t(g - 1)] << " pixels) but looks more like "
-                                    << Name(closestChar) << " (" << closest << ")";
+                                    << ownScale[std::size_t(g - 1)].across << " × " << ownScale[std::size_t(g - 1)].high
+                                    << " pixels) but looks more like " << Name(closestChar) << " (" << closest << ")";
         }
     }
 }
