@@ -232,27 +232,6 @@ TEST(AssetWaves, EmbeddedWavesHaveTheirRatesSizesAndQuietEnds) {
     }
 }
 
-// A fresh folder of the test's own under the temporary directory, removed with
-// everything in it when the test is done.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "orbitex-assets-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // Runs the generator into dir/run, with the waves beside it; with lowscores, a
 // players' file is put there first.
 void Generate(const fs::path& dir, const Bytes* lowscores = nullptr) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace asset_tests {
@@ -65,5 +68,26 @@ inline Picture Load(const std::string& name) {
         }
     return p;
 }
+
+// A fresh folder of the test's own under the temporary directory, removed with
+// everything in it when the test is done.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::path(::testing::TempDir()) / "orbitex-assets-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
 
 } // namespace asset_tests

@@ -1,7 +1,9 @@
 #include "Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <stdexcept>
 
 namespace assets {
 
@@ -138,6 +140,99 @@ std::vector<std::uint8_t> EncodeBmp(const Picture& p) {
         }
         for (std::uint32_t pad = std::uint32_t(p.width) * 3; pad < stride; ++pad) o.push_back(0);
     }
+    return o;
+}
+
+Picture DecodeBmp(const std::vector<std::uint8_t>& b) {
+    auto le = [&](std::size_t at, int n) {
+        if (at + std::size_t(n) > b.size()) throw std::runtime_error("BMP cut short");
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[at + std::size_t(i)];
+        return v;
+    };
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || le(14, 4) != 40 || le(28, 2) != 24 || le(30, 4) != 0)
+        throw std::runtime_error("not a 24-bit uncompressed BMP");
+    const int width = int(le(18, 4)), height = int(le(22, 4));
+    if (width <= 0 || height <= 0 || width > 1 << 14 || height > 1 << 14) throw std::runtime_error("BMP of an odd size");
+    const std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t(3), data = le(10, 4);
+    if (data + stride * std::size_t(height) > b.size()) throw std::runtime_error("BMP cut short");
+    Picture p{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 3)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = data + std::size_t(height - 1 - y) * stride + std::size_t(x) * 3;
+            p.Put(x, y, b[i + 2], b[i + 1], b[i]);
+        }
+    return p;
+}
+
+namespace {
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+void Be32(std::vector<std::uint8_t>& o, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) o.push_back(std::uint8_t(v >> shift));
+}
+
+void Chunk(std::vector<std::uint8_t>& o, const char* type, const std::vector<std::uint8_t>& body) {
+    Be32(o, std::uint32_t(body.size()));
+    const std::size_t start = o.size();
+    o.insert(o.end(), type, type + 4);
+    o.insert(o.end(), body.begin(), body.end());
+    Be32(o, Crc32(o.data() + start, o.size() - start));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodePng(const Picture& p) {
+    // Each row: filter type 0, then R G B per pixel.
+    std::vector<std::uint8_t> raw;
+    raw.reserve(std::size_t(p.height) * (1 + std::size_t(p.width) * 3));
+    for (int y = 0; y < p.height; ++y) {
+        raw.push_back(0);
+        const auto row = p.rgb.begin() + std::ptrdiff_t(std::size_t(y) * p.width * 3);
+        raw.insert(raw.end(), row, row + std::ptrdiff_t(p.width) * 3);
+    }
+    std::vector<std::uint8_t> z{0x78, 0x01};
+    std::uint32_t a = 1, b = 0; // Adler-32
+    for (std::uint8_t v : raw) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    // Stored blocks of at most 65535 bytes; the last one says so.
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(raw.size() - at, 65535);
+        z.push_back(at + n == raw.size() ? 1 : 0);
+        z.push_back(std::uint8_t(n));
+        z.push_back(std::uint8_t(n >> 8));
+        z.push_back(std::uint8_t(~n));
+        z.push_back(std::uint8_t(~n >> 8));
+        z.insert(z.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + n));
+        at += n;
+    } while (at < raw.size());
+    Be32(z, (b << 16) | a);
+
+    std::vector<std::uint8_t> o{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    Be32(header, std::uint32_t(p.width));
+    Be32(header, std::uint32_t(p.height));
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, no filter choice, no interlace
+    Chunk(o, "IHDR", header);
+    Chunk(o, "IDAT", z);
+    Chunk(o, "IEND", {});
     return o;
 }
 

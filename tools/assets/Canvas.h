@@ -57,6 +57,11 @@ Picture KeyOnBlack(const Canvas& c);
 Picture KeyOnMagenta(const Canvas& c);
 
 std::vector<std::uint8_t> EncodeBmp(const Picture& p);
+// Reads back the 24-bit BMPs EncodeBmp writes; throws on anything else.
+Picture DecodeBmp(const std::vector<std::uint8_t>& bytes);
+// A plain RGB PNG, its image data in stored (uncompressed) deflate blocks:
+// any viewer reads it, and it needs no compression library.
+std::vector<std::uint8_t> EncodePng(const Picture& p);
 
 // 16-bit value the game's loader will turn a pixel into.
 std::uint16_t To565(std::uint8_t r, std::uint8_t g, std::uint8_t b);
