@@ -1,0 +1,62 @@
+// The replay script reader on any bytes: it either names the line it stops at
+// or gives commands whose every value lies in its range.
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+
+namespace {
+
+using orbitex::replay::Command;
+using orbitex::replay::Op;
+
+void Require(bool ok) {
+    if (!ok) std::abort();
+}
+
+bool EndsWithPicture(const std::string& file) {
+    if (file.size() < 4) return false;
+    std::string tail = file.substr(file.size() - 4);
+    for (char& c : tail)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return tail == ".bmp" || tail == ".png";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    int lines = 1;
+    for (const char c : text) lines += c == '\n';
+    std::istringstream in(text);
+    std::vector<Command> commands;
+    std::string error;
+    if (!orbitex::replay::ParseScript(in, commands, error)) {
+        Require(error.rfind("line ", 0) == 0);
+        const int line = std::atoi(error.c_str() + 5);
+        Require(line >= 1 && line <= lines);
+        Require(error.find(": ") != std::string::npos);
+        return 0;
+    }
+    int last = 0;
+    for (const Command& c : commands) {
+        Require(c.line > last && c.line <= lines);
+        last = c.line;
+        switch (c.op) {
+            case Op::Tick: Require(c.count >= 0 && c.count <= 100000000); break;
+            case Op::Move: Require(c.x >= 0 && c.x <= 799 && c.y >= 0 && c.y <= 599); break;
+            case Op::Clock: Require(c.count >= 0 && c.count <= 86399999); break;
+            case Op::Shot: Require(EndsWithPicture(c.file)); break;
+            case Op::Dump: Require(!c.file.empty()); break;
+            case Op::Expect: Require(!c.expected.empty()); break;
+            case Op::Down:
+            case Op::Up:
+            case Op::Click: break;
+        }
+    }
+    return 0;
+}
