@@ -17,7 +17,7 @@
 
 // The data folder relative to the program's folder, as the install rules lay them out.
 #ifndef ORBITEX_DATA_FROM_PROGRAM
-#define ORBITEX_DATA_FROM_PROGRAM "../share/orbitex"
+#define ORBITEX_DATA_FROM_PROGRAM "../share/games/orbitex"
 #endif
 
 namespace orbitex {
