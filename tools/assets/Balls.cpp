@@ -5,9 +5,9 @@
 #include "Paint.h"
 #include "sheets/PictureSheets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <algorithm>
 
 namespace assets {
 
@@ -104,7 +104,10 @@ Ink MarkInk(float px, float py, float cx, float cy, float r, int piece, float k,
     if (d < ringIn) return Ink{Scale(Rgb(0x0C0E16), k), 1};
     // Lighter along its top edge, like the balls.
     const float top = Clamp01(((cy - py) / d + 1) / 2);
-    if (d <= ringOut) return Ink{Scale(Mix(ringCol, Rgb(0xFFFFFF), framed ? 0.25f * top : 0.35f * top), k * (0.8f + 0.2f * top)), 1};
+    if (d <= ringOut) {
+        const Colour lit = Mix(ringCol, Rgb(0xFFFFFF), (framed ? 0.25f : 0.35f) * top);
+        return Ink{Scale(lit, k * (0.8f + 0.2f * top)), 1};
+    }
     // Glow fading outwards from the ring. The picture is keyed on black, so
     // the glow is opaque and fades in colour towards the dark board instead of
     // in coverage.
@@ -117,7 +120,8 @@ Ink MarkInk(float px, float py, float cx, float cy, float r, int piece, float k,
 void PaintCell(Canvas& c, int x0, int y0, int w, int h, float cx, float cy, float r, float room, int state, int piece,
                float k) {
     Shade(c, x0, y0, w, h, [&](float px, float py) {
-        const Ink ball = state == 1 ? HoleInk(px, py, cx, cy, r * 0.92f, k) : BallInk(px, py, cx, cy, r, state, k, piece == 3);
+        const Ink ball =
+            state == 1 ? HoleInk(px, py, cx, cy, r * 0.92f, k) : BallInk(px, py, cx, cy, r, state, k, piece == 3);
         if (ball.alpha > 0) return ball;
         return MarkInk(px, py, cx, cy, state == 1 ? r * 0.92f : r, piece, k, room);
     });

@@ -112,8 +112,9 @@ FaceSize FillingSize(Face& face, int cell, const CellLayout& at) {
         }
         if (all) break;
     }
-    // H, N and U set the width: they fill the cell less a pixel each side of
-    // the outline. Wider letters (M, W) are narrowed on their own below.
+    // H, N and U set the width: they fill the cell but for the outline and a
+    // pixel or two of air, so neighbouring outlines do not run together.
+    // Wider letters (M, W) are narrowed on their own below.
     const int room = cell - 2 * at.outline - (cell >= 30 ? 2 : 1);
     float across = high;
     for (float a = high; a < high * 2; a += kStep) {
@@ -127,10 +128,11 @@ FaceSize FillingSize(Face& face, int cell, const CellLayout& at) {
 
 bool IsLowercase(char32_t ch) { return ch >= U'a' && ch <= U'z'; }
 
-// The lowercase letters (no text the game writes in the large fonts uses them,
-// but their cells are filled): ascenders to the top row and descenders inside
-// the cell, so they stand on a baseline of their own and come out smaller than
-// the capitals, extended alike. An l stays shorter than an I.
+// The lowercase letters (the game writes capitals in the large fonts, but
+// their cells are filled all the same): ascenders to the top row and
+// descenders inside the cell, so they stand on a baseline of their own and
+// come out smaller than the capitals, extended alike. An l stays shorter than
+// an I.
 struct LowercaseSize {
     FaceSize size;
     int baseline;
