@@ -63,6 +63,9 @@ public:
             case Op::Tick:
                 for (int32_t i = 0; i < c.count && g.shell.TimerEnabled; ++i) {
                     machine_.SetClock(clockFrozen_ ? clockMs_ : static_cast<int32_t>((int64_t(ticks_) * kTickMs) % kDayMs));
+                    // The dump shows the waves of the last tick from the game's own
+                    // record; kept here they would pile up for as long as the run.
+                    machine_.Waves().clear();
                     orbitex::RunTick(g);
                     ++ticks_;
                     // Once the quit is handled the game would have ended: no further tick runs.
