@@ -14,15 +14,22 @@ while IFS='|' read -r name file reason; do
         missing) rm "$dir/res/$file" ;;
         garbage) echo "not a picture" > "$dir/res/$file" ;;
         truncated) head -c 200 "$RUN_DIR/res/$file" > "$dir/res/$file" ;;
+        folder) rm "$dir/res/$file"; mkdir "$dir/res/$file" ;;
+        pipe) rm "$dir/res/$file"; mkfifo "$dir/res/$file" ;;
+        one_pixel) convert -size 1x1 xc:red "BMP3:$dir/res/$file" ;;
     esac
     start_game "$dir"
     wait_game 30
     [ "$GAME_STATUS" = 1 ] || fail "$name: status $GAME_STATUS, not 1"
     grep -q "^orbitex: cannot start: res/$file: .*$reason" "$WORK/game.err" ||
         fail "$name: stderr does not name res/$file and '$reason'"
+    [ "$(grep -c '^orbitex' "$WORK/game.err")" = 1 ] || fail "$name: more than one line of the game's own"
 done <<'CASES'
 missing|schriftz/font1gruen.bmp|No such file
 garbage|felder/alle3D2.bmp|not a BMP
 truncated|hgs/hg3.bmp|truncated
+folder|felder/bewert.bmp|not a regular file
+pipe|schriftz/font5.bmp|not a regular file
+one_pixel|layouts/knoepfe2.bmp|wrong size: 1 x 1 pixels, the game needs 64 x 864
 CASES
 echo "missing picture window test passed"
