@@ -1,8 +1,10 @@
 // The full frame tick on a finished game: every attempt filled and rated, the
-// code revealed, all rating numbers queued. Mode 8 is the largest board. Two
+// code revealed, all rating numbers queued. Mode 8 is the largest board. Three
 // cases: the pointer resting on the board (the frame does not change, so the
-// tick draws and presents nothing), and the pointer hopping between two
-// buttons every tick (each frame changes and is drawn and presented whole).
+// tick draws and presents nothing); the pointer hopping between two buttons
+// every tick (each frame changes where the buttons are, is drawn there and
+// presented); and the whole frame drawn anew every tick, as after new pictures
+// or a change over most of the screen.
 // The `presented` counter is the share of ticks that presented a frame.
 
 #include <benchmark/benchmark.h>
@@ -59,7 +61,9 @@ bool FinishGame(benchmark::State& state, int32_t mode, HeadlessMachine& machine,
     return true;
 }
 
-void FinishedGameTick(benchmark::State& state, bool pointerHops) {
+enum class Case { PointerResting, PointerHopping, WholeFrame };
+
+void FinishedGameTick(benchmark::State& state, Case what) {
     const auto mode = static_cast<int32_t>(state.range(0));
     HeadlessMachine machine(ORBITEX_RUN_DIR);
     auto game = std::make_unique<Game>(machine);
@@ -68,18 +72,20 @@ void FinishedGameTick(benchmark::State& state, bool pointerHops) {
     const int32_t presentsBefore = machine.PresentCount();
     int64_t ticks = 0;
     for (auto _ : state) {
-        if (pointerHops) {
+        if (what == Case::PointerHopping) {
             const int16_t x = ticks % 2 ? 240 : 320;  // START and ENDE
             PushInput(g, {InputKind::Move, MouseButton::Left, false, x, 43});
         }
+        if (what == Case::WholeFrame) g.frame.Valid = false;
         RunTick(g);
         ++ticks;
         benchmark::DoNotOptimize(machine.LastFrame().Pixels.data());
     }
     state.counters["presented"] = double(machine.PresentCount() - presentsBefore) / double(std::max<int64_t>(ticks, 1));
 }
-BENCHMARK_CAPTURE(FinishedGameTick, pointer_resting, false)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FinishedGameTick, pointer_hopping, true)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FinishedGameTick, pointer_resting, Case::PointerResting)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FinishedGameTick, pointer_hopping, Case::PointerHopping)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FinishedGameTick, whole_frame, Case::WholeFrame)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orbitex

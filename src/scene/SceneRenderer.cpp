@@ -133,30 +133,88 @@ void ListSceneCopies(const ObjectTable& t, const Images& images, const Surface& 
     }
 }
 
-bool SameCopies(const SceneCopies& a, const SceneCopies& b) {
-    return a.Count == b.Count && std::equal(a.Copy.begin(), a.Copy.begin() + a.Count, b.Copy.begin());
-}
-
 void KeepCopies(const SceneCopies& from, SceneCopies& to) {
     std::copy(from.Copy.begin(), from.Copy.begin() + from.Count, to.Copy.begin());
     to.Count = from.Count;
 }
 
-void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value) {
+void Damage::Add(Rect r, int32_t width, int32_t height) {
+    if (Everything) return;
+    r.Left = std::max(r.Left, 0);
+    r.Top = std::max(r.Top, 0);
+    r.Right = std::min(r.Right, width);
+    r.Bottom = std::min(r.Bottom, height);
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    // Rectangles that touch or overlap become one, so no pixel is drawn twice
+    // and the list stays short; past its room everything is drawn.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int32_t i = 0; i < Count; ++i) {
+            Rect& a = Area[static_cast<size_t>(i)];
+            if (a.Left > r.Right || r.Left > a.Right || a.Top > r.Bottom || r.Top > a.Bottom) continue;
+            r = {std::min(a.Left, r.Left), std::min(a.Top, r.Top), std::max(a.Right, r.Right), std::max(a.Bottom, r.Bottom)};
+            a = Area[static_cast<size_t>(--Count)];
+            merged = true;
+            break;
+        }
+    }
+    if (Count == static_cast<int32_t>(Area.size())) {
+        Everything = true;
+        return;
+    }
+    Area[static_cast<size_t>(Count++)] = r;
+}
+
+namespace {
+
+Rect Destination(const SceneCopy& c) {
+    return {c.X, c.Y, c.X + c.Source.Right - c.Source.Left, c.Y + c.Source.Bottom - c.Source.Top};
+}
+
+bool Intersect(const Rect& a, const Rect& b, Rect& out) {
+    out = {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+    return out.Left < out.Right && out.Top < out.Bottom;
+}
+
+}  // namespace
+
+void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t height, Damage& damage) {
+    // Copies left alike in the same order draw the same pixels wherever no
+    // other copy differs: a common start and end, and in a middle of equal
+    // length the pairs at equal places, keep their order; the rest are damage.
+    const int32_t a = before.Count, b = now.Count;
+    int32_t head = 0;
+    while (head < a && head < b && before.Copy[static_cast<size_t>(head)] == now.Copy[static_cast<size_t>(head)]) ++head;
+    int32_t tail = 0;
+    while (tail < a - head && tail < b - head &&
+           before.Copy[static_cast<size_t>(a - 1 - tail)] == now.Copy[static_cast<size_t>(b - 1 - tail)])
+        ++tail;
+    const bool paired = a == b;
+    for (int32_t i = head; i < a - tail; ++i) {
+        const SceneCopy& old = before.Copy[static_cast<size_t>(i)];
+        if (paired && old == now.Copy[static_cast<size_t>(i)]) continue;
+        damage.Add(Destination(old), width, height);
+    }
+    for (int32_t i = head; i < b - tail; ++i) {
+        const SceneCopy& c = now.Copy[static_cast<size_t>(i)];
+        if (paired && c == before.Copy[static_cast<size_t>(i)]) continue;
+        damage.Add(Destination(c), width, height);
+    }
+}
+
+void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, const Rect* within) {
     const int32_t height = target.Height;
     const auto width = static_cast<size_t>(target.Width);
-    if (height <= 0 || width == 0 || target.Pixels.size() != width * static_cast<size_t>(height)) {
+    constexpr int32_t kMaxRows = 4096;
+    if (height <= 0 || width == 0 || target.Pixels.size() != width * static_cast<size_t>(height) || height > kMaxRows) {
         target.Fill(value);
         return;
     }
+    Rect area{0, 0, target.Width, height};
+    if (within != nullptr && !Intersect(area, *within, area)) return;
     // Rows hidden by a copy as wide as the target whose pixels are all opaque;
     // narrower copies leave parts of every row they touch to the clear.
-    constexpr int32_t kMaxRows = 4096;
     std::array<bool, kMaxRows> covered{};
-    if (height > kMaxRows) {
-        target.Fill(value);
-        return;
-    }
     for (int32_t i = 0; i < copies.Count; ++i) {
         const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
         if (c.X != 0 || static_cast<size_t>(c.Source.Right - c.Source.Left) != width) continue;
@@ -165,23 +223,26 @@ void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value) 
         std::fill(covered.begin() + c.Y, covered.begin() + c.Y + rows, true);
     }
     target.Runs.Ready = false;
-    int32_t row = 0;
-    while (row < height) {
-        if (covered[static_cast<size_t>(row)]) {
-            ++row;
-            continue;
-        }
-        const int32_t first = row;
-        while (row < height && !covered[static_cast<size_t>(row)]) ++row;
-        std::fill(target.Pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(first) * width),
-                  target.Pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(row) * width), value);
-    }
+    uint16_t* pixels = target.Pixels.data();
+    const auto left = static_cast<size_t>(area.Left);
+    const auto span = static_cast<size_t>(area.Right - area.Left);
+    for (int32_t row = area.Top; row < area.Bottom; ++row)
+        if (!covered[static_cast<size_t>(row)]) std::fill_n(pixels + static_cast<size_t>(row) * width + left, span, value);
 }
 
-void DrawCopies(const SceneCopies& copies, Surface& target) {
+void DrawCopies(const SceneCopies& copies, Surface& target, const Rect* within) {
     for (int32_t i = 0; i < copies.Count; ++i) {
         const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
-        CopyKeyed(target, c.X, c.Y, *c.Picture, c.Source);
+        if (within == nullptr) {
+            CopyKeyed(target, c.X, c.Y, *c.Picture, c.Source);
+            continue;
+        }
+        // The part of the copy inside the area, from the same place of the picture.
+        Rect part;
+        if (!Intersect(Destination(c), *within, part)) continue;
+        const Rect source{c.Source.Left + part.Left - c.X, c.Source.Top + part.Top - c.Y, c.Source.Left + part.Right - c.X,
+                          c.Source.Top + part.Bottom - c.Y};
+        CopyKeyed(target, part.Left, part.Top, *c.Picture, source);
     }
 }
 

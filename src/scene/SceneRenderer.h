@@ -35,18 +35,34 @@ struct SceneCopies {
 // nothing. Only the target's size is read.
 void ListSceneCopies(const ObjectTable& t, const Images& images, const Surface& target, SceneCopies& copies);
 
-// Whether two lists make the same copies in the same order.
-bool SameCopies(const SceneCopies& a, const SceneCopies& b);
-
 // Remembers `from` in `to` (only its used entries).
 void KeepCopies(const SceneCopies& from, SceneCopies& to);
 
+// Where a frame differs from the one before it: a few rectangles of the
+// target, or all of it.
+struct Damage {
+    std::array<Rect, 8> Area{};
+    int32_t Count = 0;
+    bool Everything = false;
+
+    // Adds `r`, cut to a target `width` x `height`, joining it with any
+    // rectangle it touches.
+    void Add(Rect r, int32_t width, int32_t height);
+};
+
+// Adds to `damage` every place where `now` may draw other pixels than
+// `before` on a target `width` x `height`: the destinations of the copies that
+// are not matched, in order, by an equal copy of the other list.
+void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t height, Damage& damage);
+
 // Fills with `value` every row of `target` that no copy hides wholly under
 // opaque pixels: under the background the clear would be overwritten anyway.
-void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value);
+// Only inside `within` when given.
+void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, const Rect* within = nullptr);
 
-// Makes the copies in order.
-void DrawCopies(const SceneCopies& copies, Surface& target);
+// Makes the copies in order; only the parts inside `within` when given, which
+// come out as the same pixels there as the whole copies.
+void DrawCopies(const SceneCopies& copies, Surface& target, const Rect* within = nullptr);
 
 // Draws every used object onto `target`, back to front by depth, each cut off
 // at the one screen edge it crosses (an object crossing two is left out).

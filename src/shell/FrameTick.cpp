@@ -8,8 +8,9 @@
 //   the scene's copies are listed; if they and the queued glyphs are the same as
 //   those of the frame presented last, nothing is drawn or presented (the back
 //   buffer and the screen still show that frame: an idle board costs no pixels);
-//   otherwise the back buffer is cleared where the scene leaves it visible, the
-//   scene drawn, then the text over it (a label lies over its button);
+//   otherwise, in the places where they differ, the back buffer is cleared
+//   where the scene leaves it visible, the scene drawn, then the text over it
+//   (a label lies over its button);
 //   the raised cues start their waves and are cleared;
 //   a changed frame is presented, and the tick counted.
 // Pages never draw directly: everything they want on screen or in the speakers
@@ -58,25 +59,53 @@ bool LoadPictures(Game& game) {
 }
 
 // Draws the frame into the back buffer unless it would come out as the one
-// already there; true when it changed. Before start-up the frame is black.
+// already there; true when it changed. Only the places where the copies or
+// glyphs differ from the frame before are drawn again, each from its clear
+// through every copy and glyph over it; a first frame, new pictures or a
+// change over most of the screen draw it all. Before start-up the frame is black.
 bool DrawFrame(Game& game, bool started) {
     FrameMemo& memo = game.frame;
     SceneCopies& copies = memo.Scene;
+    Surface& back = game.backBuffer;
     if (started) {
-        ListSceneCopies(game.objects, game.images, game.backBuffer, copies);
+        ListSceneCopies(game.objects, game.images, back, copies);
     } else {
         copies.Count = 0;
     }
     const GlyphQueue& glyphs = game.glyphs;
     const int32_t glyphCount = started ? glyphs.Count : 0;
-    const Surface& back = game.backBuffer;
-    if (memo.Valid && back.Width == memo.ShownWidth && back.Height == memo.ShownHeight && SameCopies(copies, memo.Shown) &&
-        (started ? SameGlyphs(glyphs, memo.ShownGlyphs, memo.ShownGlyphCount) : memo.ShownGlyphCount == 0))
-        return false;
+    Damage damage;
+    if (!memo.Valid || back.Width != memo.ShownWidth || back.Height != memo.ShownHeight) {
+        damage.Everything = true;
+    } else {
+        DiffCopies(memo.Shown, copies, back.Width, back.Height, damage);
+        if (started) {
+            DiffGlyphs(memo.ShownGlyphs, memo.ShownGlyphCount, glyphs, back.Width, back.Height, damage);
+        } else if (memo.ShownGlyphCount != 0) {
+            damage.Everything = true;
+        }
+        int64_t area = 0;
+        for (int32_t i = 0; i < damage.Count; ++i) {
+            const Rect& r = damage.Area[static_cast<size_t>(i)];
+            area += int64_t{r.Right - r.Left} * (r.Bottom - r.Top);
+        }
+        // Over half the screen, one pass over all of it is cheaper than several.
+        if (2 * area > int64_t{back.Width} * back.Height) damage.Everything = true;
+    }
+    if (!damage.Everything && damage.Count == 0) return false;
 
-    ClearUncovered(copies, game.backBuffer, 0);
-    DrawCopies(copies, game.backBuffer);
-    if (started) DrawGlyphs(glyphs, game.fonts, game.backBuffer);
+    if (damage.Everything) {
+        ClearUncovered(copies, back, 0);
+        DrawCopies(copies, back);
+        if (started) DrawGlyphs(glyphs, game.fonts, back);
+    } else {
+        for (int32_t i = 0; i < damage.Count; ++i) {
+            const Rect* area = &damage.Area[static_cast<size_t>(i)];
+            ClearUncovered(copies, back, 0, area);
+            DrawCopies(copies, back, area);
+            if (started) DrawGlyphs(glyphs, game.fonts, back, area);
+        }
+    }
     KeepCopies(copies, memo.Shown);
     std::copy(glyphs.Entries.begin() + 1, glyphs.Entries.begin() + 1 + glyphCount, memo.ShownGlyphs.begin() + 1);
     memo.ShownGlyphCount = glyphCount;

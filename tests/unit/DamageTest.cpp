@@ -1,0 +1,199 @@
+// Drawing only where a frame changed: the damage rectangles, the comparison of
+// two frames' copy lists and glyph queues, and drawing cut to a rectangle,
+// which must give the pixels of the whole drawing there and nothing elsewhere.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "scene/SceneRenderer.h"
+#include "text/GlyphMaps.h"
+#include "text/GlyphQueue.h"
+
+namespace orbitex {
+namespace {
+
+std::vector<Rect> AreasOf(const Damage& d) { return {d.Area.begin(), d.Area.begin() + d.Count}; }
+
+TEST(Damage, RectanglesAreCutToTheTargetAndJoinedWhereTheyTouch) {
+    const struct {
+        const char* name;
+        std::vector<Rect> added;
+        std::vector<Rect> areas;
+        bool everything;
+    } cases[] = {
+        {"one", {{10, 10, 20, 20}}, {{10, 10, 20, 20}}, false},
+        {"cut to the target", {{-5, -5, 5, 5}, {95, 45, 120, 70}}, {{0, 0, 5, 5}, {95, 45, 100, 50}}, false},
+        {"outside", {{100, 0, 110, 10}, {0, -10, 10, 0}, {5, 5, 5, 9}}, {}, false},
+        {"overlapping", {{0, 0, 10, 10}, {5, 5, 15, 15}}, {{0, 0, 15, 15}}, false},
+        {"touching", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}, false},
+        {"apart", {{0, 0, 10, 10}, {11, 0, 20, 10}}, {{0, 0, 10, 10}, {11, 0, 20, 10}}, false},
+        {"a join reaching a third", {{0, 0, 4, 4}, {20, 0, 24, 4}, {3, 0, 21, 2}}, {{0, 0, 24, 4}}, false},
+        {"too many", {{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}, {6, 0, 7, 1}, {8, 0, 9, 1}, {10, 0, 11, 1}, {12, 0, 13, 1},
+                      {14, 0, 15, 1}, {16, 0, 17, 1}}, {}, true},
+    };
+    for (const auto& c : cases) {
+        Damage d;
+        for (const Rect& r : c.added) d.Add(r, 100, 50);
+        EXPECT_EQ(d.Everything, c.everything) << c.name;
+        if (!c.everything) {
+            EXPECT_EQ(AreasOf(d), c.areas) << c.name;
+        }
+    }
+}
+
+class CopyLists : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 3; ++i) {
+            picture[i].Resize(8, 6);
+            for (size_t p = 0; p < picture[i].Pixels.size(); ++p)
+                picture[i].Pixels[p] = static_cast<uint16_t>(p % 7 == 3 ? 0 : 0x100 * (i + 1) + p);
+            picture[i].ColourKey = 0;
+            picture[i].Prepare();
+        }
+    }
+    SceneCopies List(const std::vector<SceneCopy>& copies) {
+        SceneCopies l;
+        for (const SceneCopy& c : copies) l.Copy[static_cast<size_t>(l.Count++)] = c;
+        return l;
+    }
+    Surface picture[3];
+};
+
+TEST_F(CopyLists, OnlyCopiesWithoutAnEqualPartnerInOrderAreDamage) {
+    const SceneCopy a{&picture[0], {0, 0, 8, 6}, 0, 0}, b{&picture[1], {0, 0, 8, 6}, 20, 0}, c{&picture[2], {0, 0, 4, 4}, 40, 10},
+                    b2{&picture[1], {0, 0, 8, 6}, 22, 0}, b3{&picture[1], {2, 0, 8, 6}, 20, 0};
+    const struct {
+        const char* name;
+        std::vector<SceneCopy> before, now;
+        std::vector<Rect> areas;
+    } cases[] = {
+        {"the same", {a, b, c}, {a, b, c}, {}},
+        {"one moved", {a, b, c}, {a, b2, c}, {{20, 0, 30, 6}}},
+        {"one showing another part", {a, b, c}, {a, b3, c}, {{20, 0, 28, 6}}},
+        {"one more", {a, c}, {a, b, c}, {{20, 0, 28, 6}}},
+        {"one fewer", {a, b, c}, {a, c}, {{20, 0, 28, 6}}},
+        {"two exchanged", {a, b, c}, {a, c, b}, {{20, 0, 28, 6}, {40, 10, 44, 14}}},
+        {"first and last changed", {a, b, c}, {b2, b, a}, {{0, 0, 8, 6}, {40, 10, 44, 14}, {22, 0, 30, 6}}},
+        {"all gone", {a, b}, {}, {{0, 0, 8, 6}, {20, 0, 28, 6}}},
+    };
+    for (const auto& t : cases) {
+        Damage d;
+        DiffCopies(List(t.before), List(t.now), 100, 50, d);
+        EXPECT_FALSE(d.Everything) << t.name;
+        // The same area whichever order the rectangles came in.
+        std::vector<Rect> got = AreasOf(d), want = t.areas;
+        const auto byPlace = [](const Rect& x, const Rect& y) { return std::tie(x.Left, x.Top) < std::tie(y.Left, y.Top); };
+        std::sort(got.begin(), got.end(), byPlace);
+        std::sort(want.begin(), want.end(), byPlace);
+        EXPECT_EQ(got, want) << t.name;
+    }
+}
+
+// Cut to any rectangle, the drawing gives the whole drawing's pixels inside it
+// and leaves the rest alone.
+TEST_F(CopyLists, DrawingCutToARectangleEqualsTheWholeDrawingThere) {
+    std::vector<SceneCopy> copies;
+    uint32_t s = 5;
+    const auto next = [&s](int32_t m) {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<int32_t>((s >> 8) % static_cast<uint32_t>(m));
+    };
+    for (int i = 0; i < 40; ++i) {
+        const int32_t left = next(6), top = next(4);
+        copies.push_back({&picture[next(3)], {left, top, left + 1 + next(8 - left), top + 1 + next(6 - top)}, next(30), next(20)});
+    }
+    copies.push_back({&picture[0], {0, 0, 8, 6}, 0, 0});  // one that fills no row: the clear stays everywhere
+    const SceneCopies list = List(copies);
+
+    Surface whole;
+    whole.Resize(40, 28);
+    whole.Fill(0x5555);
+    ClearUncovered(list, whole, 0);
+    DrawCopies(list, whole);
+    for (const Rect& area : {Rect{0, 0, 40, 28}, Rect{3, 2, 17, 9}, Rect{0, 0, 1, 1}, Rect{39, 27, 40, 28}, Rect{10, 5, 30, 6},
+                             Rect{-5, -5, 8, 8}, Rect{35, 20, 60, 60}}) {
+        Surface cut;
+        cut.Resize(40, 28);
+        cut.Fill(0x5555);
+        ClearUncovered(list, cut, 0, &area);
+        DrawCopies(list, cut, &area);
+        for (int32_t y = 0; y < 28; ++y)
+            for (int32_t x = 0; x < 40; ++x) {
+                const bool inside = x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom;
+                ASSERT_EQ(cut.At(x, y), inside ? whole.At(x, y) : 0x5555) << x << "," << y << " area " << area.Left << "," << area.Top;
+            }
+    }
+}
+
+class GlyphDamage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int font : {1, 2, 3, 4, 6, 7}) {
+            const FontInfo info = FontOf(font);
+            Surface& f = fonts.Picture[static_cast<size_t>(font)];
+            f.Resize(info.cell * 10, info.cell * 8);
+            for (size_t p = 0; p < f.Pixels.size(); ++p) f.Pixels[p] = static_cast<uint16_t>(p % 5 == 0 ? 0xF81F : 0x0841 * (p % 31));
+            f.ColourKey = 0xF81F;
+            f.Prepare();
+        }
+    }
+    Fonts fonts;
+    std::unique_ptr<GlyphQueue> q = std::make_unique<GlyphQueue>();
+    std::unique_ptr<GlyphQueue> shown = std::make_unique<GlyphQueue>();
+};
+
+TEST_F(GlyphDamage, ChangedTextIsDamageWhereItWasAndWhereItIs) {
+    QueueText(*shown, 10, 10, "AB", 1);
+    QueueText(*shown, 100, 40, "GAME OVER", 2, 100);
+    const struct {
+        const char* name;
+        void (*queue)(GlyphQueue&);
+        std::vector<Rect> areas;
+    } cases[] = {
+        {"the same", [](GlyphQueue& g) { QueueText(g, 10, 10, "AB", 1); QueueText(g, 100, 40, "GAME OVER", 2, 100); }, {}},
+        {"one letter", [](GlyphQueue& g) { QueueText(g, 10, 10, "AC", 1); QueueText(g, 100, 40, "GAME OVER", 2, 100); },
+         {{26, 10, 33, 17}}},
+        {"brighter", [](GlyphQueue& g) { QueueText(g, 10, 10, "AB", 1); QueueText(g, 100, 40, "GAME OVER", 2, 200); },
+         {{115, 40, 175, 55}, {190, 40, 250, 55}}},  // the blank draws nothing
+        {"gone", [](GlyphQueue& g) { QueueText(g, 100, 40, "GAME OVER", 2, 100); }, {{18, 10, 25, 17}, {26, 10, 33, 17}}},
+    };
+    for (const auto& c : cases) {
+        ClearGlyphQueue(*q);
+        c.queue(*q);
+        Damage d;
+        DiffGlyphs(shown->Entries, shown->Count, *q, 800, 600, d);
+        EXPECT_FALSE(d.Everything) << c.name;
+        EXPECT_EQ(AreasOf(d), c.areas) << c.name;
+    }
+}
+
+TEST_F(GlyphDamage, GlyphsCutToARectangleEqualTheWholeGlyphsThere) {
+    QueueText(*q, 0, 0, "HALLO 123", 1);
+    QueueText(*q, 20, 12, "WELT", 2, 120);  // added, saturating
+    QueueText(*q, 40, 30, "XY", 3);
+    QueueText(*q, -3, 50, "AB", 6);  // A is not wholly on the target: left out, cut or not
+    QueueText(*q, 90, 60, "Z", 7);
+    Surface whole;
+    whole.Resize(120, 80);
+    whole.Fill(0x2104);
+    DrawGlyphs(*q, fonts, whole);
+    for (const Rect& area : {Rect{0, 0, 120, 80}, Rect{5, 3, 44, 20}, Rect{0, 50, 12, 58}, Rect{60, 35, 61, 36}, Rect{100, 60, 130, 90}}) {
+        Surface cut;
+        cut.Resize(120, 80);
+        cut.Fill(0x2104);
+        DrawGlyphs(*q, fonts, cut, &area);
+        for (int32_t y = 0; y < 80; ++y)
+            for (int32_t x = 0; x < 120; ++x) {
+                const bool inside = x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom;
+                ASSERT_EQ(cut.At(x, y), inside ? whole.At(x, y) : 0x2104) << x << "," << y;
+            }
+    }
+}
+
+}  // namespace
+}  // namespace orbitex
