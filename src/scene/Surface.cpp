@@ -22,8 +22,8 @@ namespace {
 
 // Below this many pixels per run on average, testing each pixel with wide
 // vectors is cheaper than a call per run (measured with bench/CopyBench.cpp:
-// the cell and font sheets, 2 to 35 pixels a run, are faster pixel by pixel;
-// the layout picture, hundreds a run, by runs).
+// the button, cell and font sheets, 2 to 60 pixels a run, are faster pixel by
+// pixel; the layout picture, hundreds a run, by runs).
 constexpr size_t kLongRun = 64;
 
 constexpr int32_t kMaxRunWidth = 65535;
