@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "lowscore/LowscoreFile.h"
 #include "platform/HeadlessMachine.h"
 #include "sheets/LowscoreRecord.h"
@@ -26,27 +27,14 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-// A fresh folder of the test's own, removed at the end.
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "orbitex-lowscore-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+// A fresh folder of the test's own, with the lowscore file's place in it.
+struct Folder : test::TempFolder {
+    Folder() : TempFolder("orbitex-lowscore") {}
     std::string File() const { return path + "/groar.dat"; }
-    std::string path;
 };
 
-Bytes ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-void WriteBytes(const std::string& file, const Bytes& b) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 size_t Offset(int row, int place) { return size_t(sheets::RecordIndex(row, place)) * sheets::kRecordSize; }
 

@@ -23,21 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "orbitex-pictures-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string path;
+struct Folder : test::TempFolder {
+    Folder() : TempFolder("orbitex-pictures") {}
 };
 
-void WriteBytes(const std::string& file, const Bytes& b) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
+using test::WriteBytes;
 
 // The bytes of a plain 24-bit BMP of the given size.
 Bytes BmpBytes(int32_t width, int32_t height) {

@@ -139,14 +139,11 @@ TEST(Bmp, MalformedFilesAreRefusedWithAReason) {
     Surface s;
     s.Resize(3, 2);
     s.Pixels = {1, 2, 3, Rgb565(255, 0, 255), 0xFFFF, 0};
-    std::string pattern = (std::filesystem::temp_directory_path() / "orbitex-bmp-XXXXXX").string();
-    const std::string dir = ::mkdtemp(pattern.data());
-    const std::string path = dir + "/picture.bmp";
+    const test::TempFolder dir("orbitex-bmp");
+    const std::string path = dir.path + "/picture.bmp";
     std::string error;
     ASSERT_TRUE(SaveBmpFile(path, s, error));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(dir);
+    const std::vector<uint8_t> good = test::ReadBytes(path);
 
     Surface back;
     ASSERT_TRUE(DecodeBmp(good, back, error)) << error;
