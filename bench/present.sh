@@ -9,21 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 reps=${2:-5}
 filter=${3:-.}
-work=$(mktemp -d "${TMPDIR:-/tmp}/orbitex-present.XXXXXX")
-xvfb=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 5> "$work/display"
-Xvfb -displayfd 5 -screen 0 1920x1200x24 -nolisten tcp -noreset 2> "$work/xvfb.log" &
-xvfb=$!
-exec 5>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$here/../tests/window/lib.sh" "$build" "$here/.."
+start_xvfb 1920x1200x24
 
 "$build/bench/orbitex_present_bench" --benchmark_filter="$filter" --benchmark_repetitions="$reps" \
     --benchmark_report_aggregates_only=true --benchmark_min_time=1 2>&1 | grep -E '^(Benchmark|-|[A-Za-z]+/.*_(median|min|max))' 

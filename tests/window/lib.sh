@@ -41,9 +41,10 @@ poll() {
     done
 }
 
+# start_xvfb [SCREEN]: an X server of our own, 1024x768x24 unless SCREEN says otherwise.
 start_xvfb() {
     exec 5> "$WORK/display"
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 2> "$WORK/xvfb.log" &
+    Xvfb -displayfd 5 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 2> "$WORK/xvfb.log" &
     XVFB_PID=$!
     exec 5>&-
     poll 20 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
