@@ -28,9 +28,7 @@ mkdir -p "$REPLAY_DIR"
 ln -s "$DATA/res" "$REPLAY_DIR/res"
 STARTING_TABLE="$DATA/groar.dat"
 source "$(dirname "$0")/winning.sh"
-lowscore_replay "$WORK/code" "tick 12"
-read -r -a CODE <<< "$(awk '$1 == "secret_code" {$1 = ""; print}' "$WORK/code.dump")"
-[ "${#CODE[@]}" = 4 ] || fail "no secret code of four colours in the replay's dump"
+learn_code
 
 start_xvfb
 start_game "$WORK/elsewhere" --clock "$CLOCK"

@@ -23,9 +23,7 @@ STARTING_TABLE="$RUN_DIR/groar.dat"
 source "$(dirname "$0")/winning.sh"
 
 # The secret code for this clock, from the headless game.
-lowscore_replay "$WORK/code" "tick 12"
-read -r -a CODE <<< "$(awk '$1 == "secret_code" {$1 = ""; print}' "$WORK/code.dump")"
-[ "${#CODE[@]}" = 4 ] || fail "no secret code of four colours in the replay's dump"
+learn_code
 
 start_xvfb
 start_game "$GAME_DIR" --clock "$CLOCK"

@@ -17,6 +17,13 @@ lowscore_replay() {
     cp "$REPLAY_DIR/groar.dat" "$out.dat"
 }
 
+# learn_code: CODE, the secret code the headless game draws for this clock.
+learn_code() {
+    lowscore_replay "$WORK/code" "tick 12"
+    read -r -a CODE <<< "$(awk '$1 == "secret_code" {$1 = ""; print}' "$WORK/code.dump")"
+    [ "${#CODE[@]}" = 4 ] || fail "no secret code of four colours in the replay's dump"
+}
+
 # press_until X Y NAME: the left button held on (X, Y) until the window shows
 # the replay's frame NAME, then released; the replay sees the same.
 press_until() {
