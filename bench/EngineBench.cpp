@@ -19,6 +19,8 @@
 #include "shell/FrameTick.h"
 #include "shell/Game.h"
 #include "sound/SoundCues.h"
+#include "sound/SoundPlayback.h"
+#include "text/GlyphDrawing.h"
 #include "text/GlyphQueue.h"
 
 namespace orbitex {

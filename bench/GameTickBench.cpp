@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "game/Board.h"
-#include "game/Modes.h"
-#include "game/Rating.h"
+#include "rules/Modes.h"
+#include "rules/Rating.h"
 #include "platform/HeadlessMachine.h"
 #include "shell/FrameTick.h"
 #include "shell/Game.h"

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "lowscore/LowscoreFile.h"
+#include "rules/LowscoreCodec.h"
 #include "sheets/LowscoreRecord.h"
 
 namespace {
 
 namespace sheets = orbitex::sheets;
-using orbitex::LowscoreState;
+using orbitex::LowscoreTable;
 
 void Require(bool ok) {
     if (!ok) std::abort();
 }
 
-LowscoreState Sample() {
-    LowscoreState t;
+LowscoreTable Sample() {
+    LowscoreTable t;
     for (int row = 1; row <= sheets::kLowscoreRows; ++row)
         for (int place = 1; place <= sheets::kLowscorePlaces; ++place) {
             t.LowscoreNames[size_t(row)][size_t(place)] = std::string(size_t(1 + (row + place) % 8), char('A' + row % 26));
@@ -29,7 +29,7 @@ LowscoreState Sample() {
     return t;
 }
 
-bool SameEntries(const LowscoreState& a, const LowscoreState& b) {
+bool SameEntries(const LowscoreTable& a, const LowscoreTable& b) {
     return a.LowscoreNames == b.LowscoreNames && a.LowscoreScores == b.LowscoreScores;
 }
 
@@ -37,8 +37,8 @@ bool SameEntries(const LowscoreState& a, const LowscoreState& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
-    const LowscoreState before = Sample();
-    LowscoreState table = before;
+    const LowscoreTable before = Sample();
+    LowscoreTable table = before;
     std::string fault;
     if (!orbitex::DecodeLowscores(bytes, table, fault)) {
         Require(!fault.empty());
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::vector<uint8_t> written = orbitex::EncodeLowscores(table);
     Require(written.size() == sheets::kLowscoreFileSize);
-    LowscoreState again = Sample();
+    LowscoreTable again = Sample();
     Require(orbitex::DecodeLowscores(written, again, fault));
     Require(SameEntries(again, table));
     Require(orbitex::EncodeLowscores(again) == written);

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "game/Modes.h"
-#include "shell/Game.h"
+#include "rules/Modes.h"
 #include "text/DecimalText.h"
 
 namespace orbitex {
@@ -30,11 +29,12 @@ constexpr NumberLine kLines8[] = {{1, 12, 260, 20, 140, 23}, {13, 24, 260, 20, 1
 // balls and the code. The palette stays where the hand expects it.
 void ShiftBoard(ObjectTable& t, const BoardState& b, const Rules& r, int32_t dx) {
     if (dx == 0) return;
-    const int32_t cells = CellsOf(r);
+    const ModeInfo& mode = ModeOf(r.Mode);
+    const int32_t cells = CellsPerAttempt(mode);
     const auto move = [&](int16_t slot) { t.ObjX[slot] = static_cast<int16_t>(t.ObjX[slot] + dx); };
     for (int32_t j = 1; j <= r.AttemptCount; ++j) {
         for (int32_t c = 1; c <= cells; ++c) move(b.CellSlot[j][c]);
-        for (int32_t m = 1; m <= 3; ++m) move(b.RatingBallSlot[j][m]);
+        for (int32_t m = 1; m <= RatingBallsOf(mode); ++m) move(b.RatingBallSlot[j][m]);
     }
     for (int32_t c = 1; c <= cells; ++c) move(b.CodeSlot[c]);
 }
@@ -67,21 +67,18 @@ std::span<const NumberLine> NumberLinesOf(int32_t mode) {
     }
 }
 
-void AttemptNavigator(Game& game) {
-    const Rules& r = game.rules;
+void AttemptNavigator(const TickInput& input, const Rules& r, BoardState& b, int32_t screenWidth, PageOutput& out) {
     if (!ModeOf(r.Mode).Is3D) return;  // a 2D board fits the screen
-    BoardState& b = game.board;
-    ObjectTable& t = game.objects;
-    const MouseState& mouse = game.mouse;
+    ObjectTable& t = out.Objects;
     const int16_t firstCell = b.CellSlot[1][1];
 
     b.ScrollSpeed = NextScrollSpeed(
-        {b.ScrollSpeed, mouse.MouseX, mouse.MouseY, t.ObjX[firstCell], t.ObjX[b.CodeSlot[1]], game.shell.ScreenWidth});
+        {b.ScrollSpeed, input.MouseX, input.MouseY, t.ObjX[firstCell], t.ObjX[b.CodeSlot[1]], screenWidth});
     ShiftBoard(t, b, r, b.ScrollSpeed);
 
-    QueueText(game.glyphs, 240, 100, "             VERSUCH-O-MAT", kFontGreen);
-    QueueText(game.glyphs, 240, 120, "BITTE AUF DIE ZAHL MIT DEM GEW\xDCNSCHTEN", kFontDarkGreen);
-    QueueText(game.glyphs, 240, 130, "            VERSUCH KLICKEN.", kFontDarkGreen);
+    QueueText(out.Glyphs, 240, 100, "             VERSUCH-O-MAT", kFontGreen);
+    QueueText(out.Glyphs, 240, 120, "BITTE AUF DIE ZAHL MIT DEM GEW\xDCNSCHTEN", kFontDarkGreen);
+    QueueText(out.Glyphs, 240, 130, "            VERSUCH KLICKEN.", kFontDarkGreen);
 
     // Each line is shown and then tested before the next; a hovered number is
     // shown once more over itself, brighter. A held one brings its attempt to
@@ -89,14 +86,14 @@ void AttemptNavigator(Game& game) {
     int32_t jump = 0;
     for (const NumberLine& line : NumberLinesOf(r.Mode)) {
         for (int32_t a = line.First; a <= line.Last; ++a) {
-            QueueText(game.glyphs, static_cast<int16_t>(NumberX(line, a)), line.Y, DecimalText(a).View(),
+            QueueText(out.Glyphs, static_cast<int16_t>(NumberX(line, a)), line.Y, DecimalText(a).View(),
                       a == r.CurrentAttempt ? kFontGreen : kFontDarkGreen);
         }
         for (int32_t a = line.First; a <= line.Last; ++a) {
             const int32_t x = NumberX(line, a);
-            if (!OverNumber(x, line.Y, line.W, mouse.MouseX, mouse.MouseY)) continue;
-            QueueText(game.glyphs, static_cast<int16_t>(x), line.Y, DecimalText(a).View(), kFontPlain);
-            if (mouse.LeftDown) jump = kJumpTargetX - t.ObjX[b.CellSlot[a][1]];
+            if (!OverNumber(x, line.Y, line.W, input.MouseX, input.MouseY)) continue;
+            QueueText(out.Glyphs, static_cast<int16_t>(x), line.Y, DecimalText(a).View(), kFontPlain);
+            if (input.LeftDown) jump = kJumpTargetX - t.ObjX[b.CellSlot[a][1]];
         }
     }
     ShiftBoard(t, b, r, jump);

@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <span>
 
-namespace orbitex {
+#include "game/Board.h"
+#include "page/PageOutput.h"
+#include "page/TickInput.h"
+#include "rules/Rules.h"
+#include "scene/HitBox.h"
 
-struct Game;
+namespace orbitex {
 
 // The fastest the board slides, pixels per tick, either way.
 constexpr int32_t kMaxScrollSpeed = 10;
@@ -51,13 +55,15 @@ std::span<const NumberLine> NumberLinesOf(int32_t mode);
 inline int32_t NumberX(const NumberLine& line, int32_t a) { return line.X0 + line.Step * (a - line.First + 1); }
 
 // Whether the pointer is over a number queued at (x, y) with a box reaching w
-// pixels right; every bound is strict.
+// pixels right.
 inline bool OverNumber(int32_t x, int32_t y, int32_t w, int32_t mouseX, int32_t mouseY) {
-    return x + 5 < mouseX && mouseX < x + w && y < mouseY && mouseY < y + 10;
+    return StrictlyInside({x + 5.0, y + 0.0, x + 0.0 + w, y + 10.0}, mouseX, mouseY);
 }
 
-// Slides a 3D board, shows the number row and jumps to a held number; does
-// nothing on a 2D board. The board page calls it first on every tick.
-void AttemptNavigator(Game& game);
+// Slides a 3D board within a screen `screenWidth` wide, shows the number row and
+// jumps to a held number; does nothing on a 2D board. The board page calls it
+// first on every tick.
+void AttemptNavigator(const TickInput& input, const Rules& rules, BoardState& board, int32_t screenWidth,
+                      PageOutput& out);
 
 }  // namespace orbitex

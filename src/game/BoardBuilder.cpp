@@ -1,23 +1,21 @@
 #include "game/BoardBuilder.h"
-#include "game/Modes.h"
+
+#include "game/BoardLayout.h"
+#include "rules/Modes.h"
 
 namespace orbitex {
 
 namespace {
 
-// Swatches carry marking 2 from the start; cells and code balls start plain.
-constexpr int16_t kPlainMark = 1;
-constexpr int16_t kFramedMark = 2;
-constexpr int16_t kEmptyHole = 1;
-
+// Swatches are framed from the start; cells and code balls start plain.
 struct BoardObject {
-    int16_t kind, image, depth, piece, state, slice;
+    int16_t Kind, Image, Depth, Piece, State, Slice;
 };
 
 int16_t TakeSlot(ObjectTable& t, const BoardObject& v, BoardPoint at) {
     const auto slot = static_cast<int16_t>(++t.LastSlot);
-    PlaceObject(t, slot, {v.kind, v.image, v.piece, v.state, at.X, at.Y, v.depth});
-    t.ObjSlice[slot] = v.slice;
+    PlaceObject(t, slot, {v.Kind, v.Image, v.Piece, v.State, at.X, at.Y, v.Depth});
+    t.ObjSlice[slot] = v.Slice;
     return slot;
 }
 
@@ -49,9 +47,9 @@ void BuildBoard(ObjectTable& t, BoardState& b, const Rules& rules) {
     // 3D palettes come from the 33-pixel sheet.
     const int16_t swatchSheet = m.Is3D ? int16_t{3} : m.CellSheet;
     for (int32_t i = 1; i <= SwatchCount(m); ++i) {
-        b.SwatchColour[i] = static_cast<int16_t>(i + 1);
+        b.SwatchColour[i] = static_cast<int16_t>(kFirstColour - 1 + i);
         b.SwatchMark[i] = kFramedMark;
-        b.SwatchSlot[i] = TakeSlot(t, {kCellKind, swatchSheet, kBoardDepth, kFramedMark, static_cast<int16_t>(i + 1), 0},
+        b.SwatchSlot[i] = TakeSlot(t, {kCellKind, swatchSheet, kBoardDepth, kFramedMark, static_cast<int16_t>(kFirstColour - 1 + i), 0},
                                    SwatchPosition(mode, i));
     }
 
@@ -69,13 +67,10 @@ void BuildBoard(ObjectTable& t, BoardState& b, const Rules& rules) {
         }
     }
 
-    const int32_t balls = m.Is3D ? 3 : 2;
     for (int32_t j = 1; j <= r; ++j) {
-        for (int32_t ball = 1; ball <= balls; ++ball) {
-            // 2D: silver then gold; 3D: bronze, silver, gold.
-            const auto metal = static_cast<int16_t>(m.Is3D ? ball : ball + 1);
-            b.RatingBallSlot[j][ball] =
-                TakeSlot(t, {kRatingBallKind, 1, kRatingBallDepth, 1, metal, 0}, RatingBallPosition(mode, j, ball));
+        for (int32_t ball = 1; ball <= RatingBallsOf(m); ++ball) {
+            b.RatingBallSlot[j][ball] = TakeSlot(t, {kRatingBallKind, 1, kRatingBallDepth, 1, MetalOfBall(m, ball), 0},
+                                                 RatingBallPosition(mode, j, ball));
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/Board.h"
-#include "game/Rules.h"
+#include "rules/Rules.h"
 #include "scene/ObjectTable.h"
 
 namespace orbitex {

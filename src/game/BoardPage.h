@@ -1,11 +1,28 @@
 #pragma once
+// Page 1: the play loop. Picks colours, places them, rates full attempts, ends
+// the game and shows its state; hands a good enough win to the lowscore page.
+
+#include <cstdint>
+
+#include "game/Board.h"
+#include "page/PageOutput.h"
+#include "page/Requests.h"
+#include "page/TickInput.h"
+#include "rules/LowscoreTable.h"
+#include "rules/Rules.h"
 
 namespace orbitex {
 
-struct Game;
+// What the board page reads of the rest of the game.
+struct BoardSurroundings {
+    const LowscoreTable& Lowscores;  // whether a win enters the table
+    bool DialogOpen;                 // the dialog stands where the rating numbers would
+    int32_t ScreenWidth;             // the 3D board slides within it; the lowscore cue is panned by it
+};
 
-// Page 1: the play loop. Picks colours, places them, rates full attempts, ends
-// the game and shows its state; hands a good enough win to the lowscore page.
-void BoardPage(Game& game);
+// Plays `rules` on its board: moves from the pointer, the board's objects,
+// texts and cues from the rules. Asks for the lowscore page on a good enough win.
+Requests BoardPage(const TickInput& input, Rules& rules, BoardState& board, const BoardSurroundings& around,
+                   PageOutput& out);
 
 }  // namespace orbitex

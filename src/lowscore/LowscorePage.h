@@ -1,31 +1,45 @@
 #pragma once
+// Page 4: a good enough win enters its row, and the player types a name by
+// clicking letters; the panel's NEU and ENTER clear and store it.
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "lowscore/LowscoreTable.h"
+#include "page/TickInput.h"
+#include "rules/LowscoreTable.h"
+#include "rules/Rules.h"
+#include "text/GlyphQueue.h"
 
 namespace orbitex {
 
-struct Game;
+// The name being typed, and where the won game stands in its row.
+struct NameEntryState {
+    int32_t LowscoreRank = 0;       // the place the game took, 0 before or when it took none
+    bool LowscoreEntered = false;   // the game is in the table in memory; the file is written at ENTER
+    std::string NameEntry;          // at most seven letters: within the string's own buffer
+    int16_t NameLength = 0;
+};
 
-// Page 4: enters a won game into its row and takes the player's name.
-void LowscorePage(Game& game);
+// Enters the won game of `rules` into its row of `table` (once), shows the
+// page and takes clicked letters. CurrentAttempt holds the attempts the game took.
+void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& table, NameEntryState& entry,
+                  GlyphQueue& glyphs);
 
-// The seven entries of the current row, queued by the panel on every page.
-void LowscoreSummary(Game& game);
+// The seven entries of the row of the board of `rules`, under the mode the
+// menu shows, queued by the panel on every page.
+void LowscoreSummary(int32_t gameMode, const Rules& rules, const LowscoreTable& table, GlyphQueue& glyphs);
 
-// The page-4 effects of the panel's "NEU" (clear the typed name) and "ENTER"
-// (store the name and write the file; the panel then starts a new game).
-void ClearNameEntry(Game& game);
-void ConfirmNameEntry(Game& game);
+// The board hands a won game over: no letter typed yet.
+void BeginNameEntry(NameEntryState& entry);
 
-// Puts a game won with `attempts` into row `row` at the first place whose
-// score is greater, so a tie goes behind; the places below move down and the
-// seventh drops out. The new entry is named "-". Returns the place, or 0 when
-// the game beats no place (the row is then unchanged).
-int32_t InsertLowscore(LowscoreState& table, int32_t row, int32_t attempts);
+// NEU: the typed letters are cleared.
+void ClearNameEntry(NameEntryState& entry);
+
+// ENTER: the entry to store, named as typed or "-" when nothing was typed
+// (which the page then shows).
+LowscoreEntry ConfirmNameEntry(NameEntryState& entry, const Rules& rules);
 
 // A score as the summary shows it: right-aligned to seven cells, a negative
 // score after six blanks, nothing from 10000000 on. Built on the stack, so the

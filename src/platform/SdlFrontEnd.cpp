@@ -25,10 +25,12 @@
 #include "platform/SdlScreen.h"
 #include "platform/SdlSound.h"
 #include "platform/SdlWindowIcon.h"
-#include "shell/FrameTick.h"
-#include "shell/Game.h"
+#include "shell/GameRun.h"
 #include "shell/Recorder.h"
 #include "sheets/Icons.h"
+#include "machine/Machine.h"
+#include "scene/Surface.h"
+#include "sheets/Screen.h"
 
 namespace orbitex {
 
@@ -115,7 +117,7 @@ bool ToButton(Uint8 sdlButton, MouseButton& button) {
 
 class Session {
 public:
-    Session(Game& game, SdlMachine& machine, SdlScreen& screen, SdlSound& sound, ScriptRecorder* recorder,
+    Session(GameRun& game, SdlMachine& machine, SdlScreen& screen, SdlSound& sound, ScriptRecorder* recorder,
             const GameFiles& files)
         : game_(game), machine_(machine), screen_(screen), sound_(sound), recorder_(recorder), files_(files) {}
 
@@ -179,7 +181,6 @@ public:
     }
 
     int Run() {
-        CreateGame(game_);
         nextTick_ = SDL_GetTicks64();
         for (;;) {
             SDL_Event e;
@@ -198,12 +199,12 @@ public:
             }
             if (!Ticking() || SDL_GetTicks64() < nextTick_) continue;
 
-            RunTick(game_);
+            game_.Tick();
             const int32_t clockRead = machine_.TakeClockRead();
             if (recorder_ != nullptr) recorder_->Tick(clockRead);
-            if (game_.shell.QuitRequested) return 0;
-            if (!game_.shell.TimerEnabled && !game_.shell.StartUpError.empty()) {
-                std::fprintf(stderr, "orbitex: cannot start: %s\n", files_.LocateMessage(game_.shell.StartUpError).c_str());
+            if (game_.QuitRequested()) return 0;
+            if (!game_.Ticking() && !game_.StartUpError().empty()) {
+                std::fprintf(stderr, "orbitex: cannot start: %s\n", files_.LocateMessage(game_.StartUpError()).c_str());
                 return 1;
             }
             const Uint64 now = SDL_GetTicks64();
@@ -218,12 +219,12 @@ private:
 
     void Push(const InputEvent& e) {
         if (recorder_ != nullptr) recorder_->Event(e);
-        PushInput(game_, e);
+        game_.Push(e);
     }
 
-    bool Ticking() const { return active_ && game_.shell.TimerEnabled; }
+    bool Ticking() const { return active_ && game_.Ticking(); }
 
-    Game& game_;
+    GameRun& game_;
     SdlMachine& machine_;
     SdlScreen& screen_;
     SdlSound& sound_;
@@ -283,13 +284,13 @@ int RunGame(const GameOptions& options) {
                 std::fprintf(stderr, "orbitex: %s: %s; the window goes without its icon\n", icon.c_str(), error.c_str());
             SdlSound sound;
             SdlMachine machine(screen, sound, options, files);
-            auto game = std::make_unique<Game>(machine);
+            GameRun game(machine);
             std::optional<ScriptRecorder> recorder;
             if (!options.recordFile.empty())
                 recorder.emplace(std::string("# recorded by orbitex ") + ORBITEX_VERSION +
                                  "; replay with orbitex-replay in the game's folder\n");
-            status = Session(*game, machine, screen, sound, recorder ? &*recorder : nullptr, files).Run();
-            if (recorder && !WriteRecord(options.recordFile, recorder->Finish(*game)) && status == 0) status = 1;
+            status = Session(game, machine, screen, sound, recorder ? &*recorder : nullptr, files).Run();
+            if (recorder && !WriteRecord(options.recordFile, recorder->Finish(game)) && status == 0) status = 1;
         }
     }
     SDL_Quit();

@@ -1,5 +1,6 @@
 #include "scene/ObjectUpdate.h"
 
+#include "scene/HitBox.h"
 #include "sheets/PictureSheets.h"
 
 namespace orbitex {
@@ -68,14 +69,12 @@ void UpdateObjects(ObjectTable& t, const Pointer& pointer, PressedButtons& press
     for (int16_t slot = 1; slot <= kSlotCount; ++slot) {
         if (t.ObjUsed[slot] <= 0) continue;
         if (t.ObjKind[slot] == kButtonKind) {
-            // Strict on all four sides, with the half sizes of the last tick.
-            const int32_t x = t.ObjX[slot];
-            const int32_t y = t.ObjY[slot];
-            const bool over = x - t.ObjHalfWidth[slot] < pointer.x && pointer.x < x + t.ObjHalfWidth[slot] &&
-                              y - t.ObjHalfHeight[slot] < pointer.y && pointer.y < y + t.ObjHalfHeight[slot];
+            // With the half sizes of the last tick.
+            const bool over = StrictlyInside(BoxAround(t.ObjX[slot], t.ObjY[slot], t.ObjHalfWidth[slot], t.ObjHalfHeight[slot]),
+                                             pointer.X, pointer.Y);
             if (!over) {
                 t.ObjState[slot] = kButtonUp;
-            } else if (pointer.held) {
+            } else if (pointer.Held) {
                 t.ObjState[slot] = kButtonPressed;
                 if (pressed.Count < static_cast<int32_t>(pressed.Slot.size())) pressed.Slot[static_cast<size_t>(pressed.Count++)] = slot;
             } else {

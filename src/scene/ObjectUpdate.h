@@ -14,9 +14,9 @@ Rect SourceBox(int16_t kind, int16_t image, int16_t state, int16_t piece, int16_
 
 // Where the pointer is and whether a button is held, as the tick sampled them.
 struct Pointer {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool held = false;  // left or right
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool Held = false;  // left or right
 };
 
 // The buttons held under the pointer in one update, in slot order.

@@ -1,9 +1,12 @@
 // The frame tick orders all work of the game. Ticks 0 to 9 only show a black
 // frame; tick 10 starts the game up. From then on, every tick:
+//   the input of the tick is sampled once, as a TickInput value;
 //   the glyph queue is emptied;
-//   the current page, then the panel, place objects, queue text and raise cues;
+//   the current page, then the panel, place objects, queue text and raise cues,
+//   and return requests, which the shell applies after each has run;
 //   the object update derives every object's rectangle and reports the buttons
-//   held under the pointer, and the panel acts on them after the walk;
+//   held under the pointer, and the panel's requests for them are applied after
+//   the walk;
 //   the click is forgotten;
 //   the scene's copies are listed; if they and the queued glyphs are the same as
 //   those of the frame presented last, nothing is drawn or presented (the back
@@ -27,9 +30,11 @@
 #include "sheets/PictureSheets.h"
 #include "shell/FrameTick.h"
 #include "shell/Game.h"
+#include "shell/NewGame.h"
+#include "shell/PageDispatch.h"
+#include "sound/SoundPlayback.h"
+#include "text/GlyphDrawing.h"
 #include "text/GlyphQueue.h"
-#include "ui/ControlPanel.h"
-#include "ui/NewGame.h"
 
 namespace orbitex {
 
@@ -165,14 +170,14 @@ void Tick(Game& game) {
         }
     }
     const bool started = shell.TickCount >= kStartUpTick;
+    // Keys pressed during the black ticks are dropped with them.
+    TickInput input = SampleInput(game);
     if (started) {
         ClearGlyphQueue(game.glyphs);
-        DispatchPage(game);
-        PanelFrame(game);
+        RunPages(game, input);
         PressedButtons pressed;
-        UpdateObjects(game.objects, {game.mouse.MouseX, game.mouse.MouseY, game.mouse.LeftDown || game.mouse.RightDown},
-                      pressed);
-        PanelButtons(game, pressed);
+        UpdateObjects(game.objects, {input.MouseX, input.MouseY, input.LeftDown || input.RightDown}, pressed);
+        RunPanelButtons(game, input, pressed);
         game.mouse.ClickPending = false;
     }
     const bool changed = DrawFrame(game, started);

@@ -1,31 +1,35 @@
 #pragma once
 // All run-wide state of one run of the game, one struct per subsystem, each
-// declared in its own folder. This header stands above everything it gathers:
-// the frame tick, the pages and the panel take the whole Game; every other
-// routine takes only the part it needs. A test makes a fresh Game.
+// declared in its own folder. Only shell/ includes this header: the pages, the
+// panel and the services each take the parts they need, so what a routine can
+// touch is what its parameters say. A test makes a fresh Game.
+//
+// Fields throughout the core are PascalCase, as the game's own names are
+// (MouseX, CurrentAttempt, ObjX); the Game's parts are the one exception, each
+// named after its type in lower case, since a member cannot share its type's name.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "game/Board.h"
-#include "game/Random.h"
-#include "game/Rules.h"
-#include "game/Settings.h"
-#include "lowscore/LowscoreTable.h"
+#include "lowscore/LowscorePage.h"
 #include "machine/Machine.h"
+#include "rules/LowscoreTable.h"
+#include "rules/Random.h"
+#include "rules/Rules.h"
 #include "scene/ObjectTable.h"
 #include "scene/SceneRenderer.h"
 #include "scene/Surface.h"
+#include "sheets/Screen.h"
 #include "shell/Input.h"
 #include "sound/SoundCues.h"
+#include "text/GlyphDrawing.h"
 #include "text/GlyphQueue.h"
 #include "ui/PanelState.h"
+#include "ui/Settings.h"
 
 namespace orbitex {
-
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
 
 struct ShellState {
     int32_t TickCount = 0;
@@ -65,7 +69,8 @@ struct Game {
     PanelState panel;
     Rules rules;
     BoardState board;
-    LowscoreState lowscores;
+    LowscoreTable lowscores;
+    NameEntryState nameEntry;
     Random random;
     Surface backBuffer;
     FrameMemo frame;

@@ -11,25 +11,28 @@ size_t Index(MouseButton b) { return static_cast<size_t>(b); }
 
 void Apply(Game& game, const InputEvent& e) {
     InputState& in = game.input;
-    switch (e.kind) {
+    switch (e.Kind) {
         case InputKind::Move:
-            OnMouseMove(game, e.x, e.y);
+            OnMouseMove(game, e.X, e.Y);
             break;
         case InputKind::Down:
-            in.PressedSinceTick[Index(e.button)] = true;
-            in.ReleaseHeld[Index(e.button)] = false;
-            OnMouseDown(game, e.button, e.ctrl);
+            in.PressedSinceTick[Index(e.Button)] = true;
+            in.ReleaseHeld[Index(e.Button)] = false;
+            OnMouseDown(game, e.Button, e.Ctrl);
             break;
         case InputKind::Up:
             // A press released before any tick saw it (a quick tap, a touchpad
             // click) would never act: its release waits until one tick has run.
-            if (in.PressedSinceTick[Index(e.button)])
-                in.ReleaseHeld[Index(e.button)] = true;
+            if (in.PressedSinceTick[Index(e.Button)])
+                in.ReleaseHeld[Index(e.Button)] = true;
             else
-                OnMouseUp(game, e.button);
+                OnMouseUp(game, e.Button);
             break;
         case InputKind::Click:
             OnClick(game);
+            break;
+        case InputKind::KeyDown:
+            OnKeyDown(game, e.Key);
             break;
     }
 }
@@ -37,6 +40,7 @@ void Apply(Game& game, const InputEvent& e) {
 }  // namespace
 
 void OnMouseDown(Game& game, MouseButton button, bool ctrl) {
+    game.mouse.Ctrl = ctrl;
     if (ctrl) {
         if (button == MouseButton::Left) game.settings.SoundOn = !game.settings.SoundOn;
         return;
@@ -57,6 +61,12 @@ void OnMouseMove(Game& game, int32_t x, int32_t y) {
 
 void OnClick(Game& game) { game.mouse.ClickPending = true; }
 
+void OnKeyDown(Game& game, const KeyPress& key) {
+    InputState& in = game.input;
+    // More keys between two ticks than a hand can press: the last ones are dropped.
+    if (in.KeyCount < TickInput::kMaxKeys) in.Keys[static_cast<size_t>(in.KeyCount++)] = key;
+}
+
 void PushInput(Game& game, const InputEvent& event) {
     InputState& in = game.input;
     if (in.Count == InputState::kCapacity) ApplyInput(game);
@@ -67,6 +77,22 @@ void ApplyInput(Game& game) {
     InputState& in = game.input;
     for (int32_t i = 0; i < in.Count; ++i) Apply(game, in.Queue[static_cast<size_t>(i)]);
     in.Count = 0;
+}
+
+TickInput SampleInput(Game& game) {
+    const MouseState& m = game.mouse;
+    TickInput t;
+    t.MouseX = m.MouseX;
+    t.MouseY = m.MouseY;
+    t.LeftDown = m.LeftDown;
+    t.RightDown = m.RightDown;
+    t.ClickPending = m.ClickPending;
+    t.Ctrl = m.Ctrl;
+    InputState& in = game.input;
+    t.Keys = in.Keys;
+    t.KeyCount = in.KeyCount;
+    in.KeyCount = 0;
+    return t;
 }
 
 void RunTick(Game& game) {

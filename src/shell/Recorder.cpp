@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "shell/Game.h"
+#include "shell/GameRun.h"
 #include "shell/StateDump.h"
 
 namespace orbitex {
@@ -17,21 +17,24 @@ void ScriptRecorder::FlushTicks() {
 
 void ScriptRecorder::Event(const InputEvent& e) {
     // The middle button does nothing in the game, and the script has no word for it.
-    if (e.kind != InputKind::Move && e.kind != InputKind::Click && e.button == MouseButton::Middle) return;
+    if (e.Kind != InputKind::Move && e.Kind != InputKind::Click && e.Button == MouseButton::Middle) return;
     FlushTicks();
-    const char* button = e.button == MouseButton::Left ? "left" : "right";
-    switch (e.kind) {
+    const char* button = e.Button == MouseButton::Left ? "left" : "right";
+    switch (e.Kind) {
         case InputKind::Move:
-            script_ += "move " + std::to_string(e.x) + " " + std::to_string(e.y) + "\n";
+            script_ += "move " + std::to_string(e.X) + " " + std::to_string(e.Y) + "\n";
             break;
         case InputKind::Down:
-            script_ += std::string("down ") + button + (e.ctrl ? " ctrl\n" : "\n");
+            script_ += std::string("down ") + button + (e.Ctrl ? " ctrl\n" : "\n");
             break;
         case InputKind::Up:
             script_ += std::string("up ") + button + "\n";
             break;
         case InputKind::Click:
             script_ += "click\n";
+            break;
+        case InputKind::KeyDown:
+            // Keys have no word in the script yet: a record holds the mouse only.
             break;
     }
 }
@@ -44,12 +47,12 @@ void ScriptRecorder::Tick(int32_t clockMs) {
     ++pendingTicks_;
 }
 
-std::string ScriptRecorder::Finish(Game& game) {
+std::string ScriptRecorder::Finish(GameRun& run) {
     FlushTicks();
     // The dump shows the input applied so far, as the replay tool's does.
-    ApplyInput(game);
+    run.ApplyPending();
     std::ostringstream dump;
-    WriteDump(game, dump);
+    WriteDump(run.State(), dump);
     std::istringstream lines(dump.str());
     std::string line;
     script_ += "# the state after the last tick\n";

@@ -11,7 +11,7 @@
 
 namespace orbitex {
 
-struct Game;
+class GameRun;
 
 class ScriptRecorder {
 public:
@@ -23,8 +23,8 @@ public:
     // One tick ran; `clockMs` is the time of day it read, if it read one (< 0: none).
     void Tick(int32_t clockMs);
 
-    // The whole script, ending in the state of `game` as `expect` lines.
-    std::string Finish(Game& game);
+    // The whole script, ending in the state of `run` as `expect` lines.
+    std::string Finish(GameRun& run);
 
 private:
     void FlushTicks();

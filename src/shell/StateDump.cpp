@@ -88,9 +88,9 @@ void WriteDump(const Game& game, std::ostream& out) {
         }
         // Names stand between bars, like texts: one may be empty or, read from
         // a file, hold blanks.
-        const LowscoreState& ls = game.lowscores;
-        out << "name_entry |" << NameText(ls.NameEntry) << "|\n"
-            << "lowscore_rank " << ls.LowscoreRank << '\n';
+        const LowscoreTable& ls = game.lowscores;
+        out << "name_entry |" << NameText(game.nameEntry.NameEntry) << "|\n"
+            << "lowscore_rank " << game.nameEntry.LowscoreRank << '\n';
         for (int row = 1; row <= kLowscoreRows; ++row) {
             for (int place = 1; place <= kLowscorePlaces; ++place) {
                 out << "lowscore " << row << ' ' << place << " |" << NameText(ls.LowscoreNames[row][place]) << "| "

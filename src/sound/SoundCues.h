@@ -1,16 +1,15 @@
 #pragma once
 // Pages never play a sound: they raise a numbered cue during the tick, and once
-// per tick the raised cues start their waves. A cue sounds at most once a tick.
+// per tick the raised cues start their waves (sound/SoundPlayback.h). A cue
+// sounds at most once a tick.
 
 #include <array>
 #include <cstdint>
 #include <iterator>
 
-#include "sheets/Waves.h"
+#include "sheets/WaveSheets.h"
 
 namespace orbitex {
-
-class Machine;
 
 using sheets::kCueCount;
 
@@ -34,10 +33,6 @@ struct SoundCues {
 
 // Raises cue `number` for this tick with a stereo balance.
 void RaiseCue(SoundCues& cues, int number, int32_t balance = 0);
-
-// Starts the waves of the raised cues at `soundVolume` (the panel's 10000..50000)
-// when the sound is on, and records them in `Started`.
-void PlaySoundCues(SoundCues& cues, bool soundOn, int32_t soundVolume, Machine& machine);
 
 // Lowers every flag: cues raised while the sound is off are dropped, not kept.
 void ClearCues(SoundCues& cues);

@@ -1,13 +1,11 @@
 #pragma once
 // Text lives one tick: pages and the panel queue it, the tick draws it over the
-// scene and the next tick starts with an empty queue.
+// scene (text/GlyphDrawing.h) and the next tick starts with an empty queue.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "scene/SceneRenderer.h"
-#include "scene/Surface.h"
 #include "sheets/GlyphCells.h"
 
 namespace orbitex {
@@ -48,11 +46,6 @@ struct GlyphQueue {
     TextLog Log;
 };
 
-// The font pictures by font number 1..7 (5 has none).
-struct Fonts {
-    std::array<Surface, 8> Picture;
-};
-
 using sheets::Font;
 using sheets::kFontGreen;
 using sheets::kFontLargeGreen;
@@ -65,16 +58,5 @@ void ClearGlyphQueue(GlyphQueue& q);
 
 // Queues one glyph per character; the first stands one advance right of x.
 void QueueText(GlyphQueue& q, int16_t x, int16_t y, std::string_view text, int16_t font, int16_t addAlpha = 0);
-
-// Draws the queued glyphs onto `target`: fonts 2..4 with an alpha above 0 are
-// added, saturating; everything else is a keyed copy. Only the parts inside
-// `within` when given, which come out as the same pixels there as whole glyphs.
-void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target, const Rect* within = nullptr);
-
-// Adds to `damage` every place where the glyphs of `q` may draw other pixels
-// than `shown[1 .. shownCount]` did on a target `width` x `height` (matched in
-// order as the scene's copies are).
-void DiffGlyphs(const std::array<GlyphEntry, kGlyphCapacity + 1>& shown, int32_t shownCount, const GlyphQueue& q,
-                int32_t width, int32_t height, Damage& damage);
 
 }  // namespace orbitex

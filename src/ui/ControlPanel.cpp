@@ -1,14 +1,6 @@
 #include "ui/ControlPanel.h"
 
-#include "game/BoardPage.h"
-#include "lowscore/LowscorePage.h"
-#include "shell/Game.h"
 #include "text/DecimalText.h"
-#include "text/GlyphQueue.h"
-#include "ui/ExitDialog.h"
-#include "ui/InfoPages.h"
-#include "ui/ModeMenu.h"
-#include "ui/NewGame.h"
 
 namespace orbitex {
 
@@ -16,33 +8,32 @@ namespace {
 
 // The panel's objects. The button pictures have six looks (the piece).
 struct PanelObject {
-    int16_t slot, kind, piece, x, y, depth, state;
-    bool fixedSlot;  // TIPS, TRICKS and the background stand where they are; the rest count from LastSlot
+    int16_t Slot, Kind, Piece, X, Y, Depth, State;
 };
 
 constexpr PanelObject kPanelObjects[] = {
-    {kTopStripSlot, kLayoutKind, 1, 400, 95, kPanelDepth, 0, false},
-    {kBottomStripSlot, kLayoutKind, 2, 400, 540, kPanelDepth, 0, false},
-    {kExitButton, kButtonKind, 1, 561, 43, kButtonDepth, kButtonUp, false},
-    {kEndeButton, kButtonKind, 2, 320, 43, kButtonDepth, kButtonUp, false},
-    {kSpielButton, kButtonKind, 5, 47, 520, kButtonDepth, kButtonUp, false},
-    {kHilfeButton, kButtonKind, 5, 147, 520, kButtonDepth, kButtonUp, false},
-    {kWerbungButton, kButtonKind, 5, 97, 570, kButtonDepth, kButtonUp, false},
-    {kSoundButton, kButtonKind, 6, 653, 520, kButtonDepth, kButtonUp, false},
-    {kStartButton, kButtonKind, 1, 240, 43, kButtonDepth, kButtonUp, false},
-    {kNeuButton, kButtonKind, 3, 480, 43, kButtonDepth, kButtonUp, false},
-    {kEnterButton, kButtonKind, 2, 400, 43, kButtonDepth, kButtonUp, false},
-    {kTipsButton, kButtonKind, 5, 753, 520, kButtonDepth, kButtonUp, true},
-    {kTricksButton, kButtonKind, 5, 703, 570, kButtonDepth, kButtonUp, true},
-    {kBackgroundSlot, kBackgroundKind, 1, 400, 259, kBackgroundDepth, 0, true},
+    {kTopStripSlot, kLayoutKind, 1, 400, 95, kPanelDepth, 0},
+    {kBottomStripSlot, kLayoutKind, 2, 400, 540, kPanelDepth, 0},
+    {kExitButton, kButtonKind, 1, 561, 43, kButtonDepth, kButtonUp},
+    {kEndeButton, kButtonKind, 2, 320, 43, kButtonDepth, kButtonUp},
+    {kSpielButton, kButtonKind, 5, 47, 520, kButtonDepth, kButtonUp},
+    {kHilfeButton, kButtonKind, 5, 147, 520, kButtonDepth, kButtonUp},
+    {kWerbungButton, kButtonKind, 5, 97, 570, kButtonDepth, kButtonUp},
+    {kSoundButton, kButtonKind, 6, 653, 520, kButtonDepth, kButtonUp},
+    {kStartButton, kButtonKind, 1, 240, 43, kButtonDepth, kButtonUp},
+    {kNeuButton, kButtonKind, 3, 480, 43, kButtonDepth, kButtonUp},
+    {kEnterButton, kButtonKind, 2, 400, 43, kButtonDepth, kButtonUp},
+    {kTipsButton, kButtonKind, 5, 753, 520, kButtonDepth, kButtonUp},
+    {kTricksButton, kButtonKind, 5, 703, 570, kButtonDepth, kButtonUp},
+    {kBackgroundSlot, kBackgroundKind, 1, 400, 259, kBackgroundDepth, 0},
 };
 constexpr int32_t kPanelLastSlot = kBackgroundSlot;
 
 // The labels follow their buttons: they are placed from the slot every tick.
 struct Label {
-    int16_t slot;
-    const char* text;  // nullptr: the row shows SoundVolume, under "SOUND"
-    int16_t dx, dy, font;
+    int16_t Slot;
+    const char* Text;  // nullptr: the row shows SoundVolume, under "SOUND"
+    int16_t Dx, Dy, Font;
 };
 
 constexpr Label kLabels[] = {
@@ -61,143 +52,90 @@ constexpr int16_t kCreditX = 289, kCreditY = 555;
 // 26 characters, so that X 289 centres it on the screen.
 constexpr const char* kCreditLine = "EIN SPIEL VON ORBITEX 2026";
 
-// What the buttons do.
-
+// The SOUND button's step, in hundredths of a decibel.
 constexpr int32_t kVolumeStep = 100;
-constexpr int32_t kVolumeMin = 10000;
-constexpr int32_t kVolumeMax = 50000;
 
-void ShowPage(Game& game, int32_t page) {
-    game.panel.CurrentPage = page;
-    CloseDialog(game);
-}
+// What a button asks for: up to two requests, in order.
+struct Action {
+    int32_t Count;
+    Request Asks[2];
+};
+constexpr Action kNothing{0, {}};
+constexpr Action Ask(RequestKind kind, int32_t value = 0) { return {1, {Request{kind, value}, {}}}; }
+constexpr Action Ask(RequestKind first, RequestKind then) { return {2, {Request{first, 0}, Request{then, 0}}}; }
 
-void Exit(Game& game) {
-    if (!game.panel.DialogOpen) OpenDialog(game);
-    game.panel.DialogOpen = true;
-    game.panel.CurrentPage = kBoardPage;  // the dialog always stands over the board
-}
-void GiveUpGame(Game& game) { GiveUp(game.rules); }
-void ShowBoard(Game& game) { ShowPage(game, kBoardPage); }
-void ShowHelp(Game& game) { ShowPage(game, kHelpPage); }
-void ShowMaker(Game& game) { ShowPage(game, kMakerPage); }
-void ShowTips(Game& game) { ShowPage(game, kTipsPage); }
-void ShowTricks(Game& game) { ShowPage(game, kTricksPage); }
-void Louder(Game& game) {
-    if (game.settings.SoundVolume < kVolumeMax) game.settings.SoundVolume += kVolumeStep;
-}
-void Softer(Game& game) {
-    if (game.settings.SoundVolume > kVolumeMin) game.settings.SoundVolume -= kVolumeStep;
-}
-void Start(Game& game) {
-    NewGameOnPress(game);
-    StartPlay(game.rules);
-}
-void NameNew(Game& game) {
-    if (game.panel.CurrentPage == kLowscorePage) ClearNameEntry(game);
-}
-void NameEnter(Game& game) {
-    if (game.panel.CurrentPage != kLowscorePage) return;
-    ConfirmNameEntry(game);
-    NewGameOnPress(game);
-}
-
-using Action = void (*)(Game&);
+enum class Where : uint8_t {
+    Anywhere,
+    NotOnLowscorePage,  // the name entry may not be left by switching pages
+    OnLowscorePage,     // NEU and ENTER work on the typed name only
+};
 
 struct ButtonRow {
-    int16_t button;
-    Action left;
-    Action right;
-    bool notOnLowscorePage;  // the name entry may not be left by switching pages
+    int16_t Button;
+    Where When;
+    Action Left;
+    Action Right;
 };
+
+using enum RequestKind;
 
 constexpr ButtonRow kButtons[] = {
-    {kExitButton, Exit, nullptr, true},
-    {kEndeButton, GiveUpGame, nullptr, false},
-    {kSpielButton, ShowBoard, nullptr, true},
-    {kHilfeButton, ShowHelp, nullptr, true},
-    {kWerbungButton, ShowMaker, nullptr, true},
-    {kSoundButton, Louder, Softer, false},
-    {kStartButton, Start, nullptr, false},
-    {kNeuButton, NameNew, nullptr, false},
-    {kEnterButton, NameEnter, nullptr, false},
-    {kYesButton, AnswerYes, nullptr, false},
-    {kNoButton, AnswerNo, nullptr, false},
-    {kCoinButton, AnswerCoin, nullptr, false},
-    {kTipsButton, ShowTips, nullptr, true},
-    {kTricksButton, ShowTricks, nullptr, true},
+    {kExitButton, Where::NotOnLowscorePage, Ask(OpenDialog), kNothing},
+    {kEndeButton, Where::Anywhere, Ask(GiveUp), kNothing},
+    {kSpielButton, Where::NotOnLowscorePage, Ask(ShowPage, kBoardPage), kNothing},
+    {kHilfeButton, Where::NotOnLowscorePage, Ask(ShowPage, kHelpPage), kNothing},
+    {kWerbungButton, Where::NotOnLowscorePage, Ask(ShowPage, kMakerPage), kNothing},
+    {kSoundButton, Where::Anywhere, Ask(ChangeVolume, kVolumeStep), Ask(ChangeVolume, -kVolumeStep)},
+    {kStartButton, Where::Anywhere, Ask(NewGame, StartPlay), kNothing},
+    {kNeuButton, Where::OnLowscorePage, Ask(ClearName), kNothing},
+    {kEnterButton, Where::OnLowscorePage, Ask(StoreName, NewGame), kNothing},
+    {kYesButton, Where::Anywhere, Ask(Quit), kNothing},
+    {kNoButton, Where::Anywhere, Ask(CloseDialog), kNothing},
+    {kCoinButton, Where::Anywhere, Ask(TossCoin), kNothing},
+    {kTipsButton, Where::NotOnLowscorePage, Ask(ShowPage, kTipsPage), kNothing},
+    {kTricksButton, Where::NotOnLowscorePage, Ask(ShowPage, kTricksPage), kNothing},
 };
 
-void ButtonAction(Game& game, int16_t button) {
-    for (const ButtonRow& row : kButtons) {
-        if (row.button != button) continue;
-        if (row.notOnLowscorePage && game.panel.CurrentPage == kLowscorePage) return;
-        if (game.mouse.LeftDown && row.left != nullptr) row.left(game);
-        if (game.mouse.RightDown && row.right != nullptr) row.right(game);
-        return;
-    }
+void Add(Requests& requests, const Action& a) {
+    for (int32_t i = 0; i < a.Count; ++i) requests.Add(a.Asks[i].Kind, a.Asks[i].Value);
 }
-
-struct PageRow {
-    int32_t page;
-    Action routine;
-};
-
-// Page 4 comes after page 1, so the board can hand a won game over to the
-// lowscore page within one tick.
-constexpr PageRow kPages[] = {
-    {kBoardPage, BoardPage}, {kHelpPage, HelpPage},   {kMakerPage, MakerPage},
-    {kLowscorePage, LowscorePage}, {kTipsPage, TipsPage}, {kTricksPage, TricksPage},
-};
 
 }  // namespace
 
 void BuildPanel(ObjectTable& t) {
-    const int32_t base = t.LastSlot;
-    for (const PanelObject& o : kPanelObjects) {
-        const auto slot = static_cast<int16_t>(o.fixedSlot ? o.slot : base + o.slot);
-        PlaceObject(t, slot, {o.kind, 1, o.piece, o.state, o.x, o.y, o.depth});
-    }
+    for (const PanelObject& o : kPanelObjects) PlaceObject(t, o.Slot, {o.Kind, 1, o.Piece, o.State, o.X, o.Y, o.Depth});
     t.LastSlot = kPanelLastSlot;
 }
 
-void PanelFrame(Game& game) {
-    const ObjectTable& t = game.objects;
-    // Read from the slot every tick, so a label follows its button.
+void PanelLabels(const ObjectTable& t, int32_t soundVolume, GlyphQueue& glyphs) {
     for (const Label& l : kLabels) {
-        const auto x = static_cast<int16_t>(t.ObjX[l.slot] + l.dx);
-        const auto y = static_cast<int16_t>(t.ObjY[l.slot] + l.dy);
-        if (l.text != nullptr) {
-            QueueText(game.glyphs, x, y, l.text, l.font);
+        const auto x = static_cast<int16_t>(t.ObjX[l.Slot] + l.Dx);
+        const auto y = static_cast<int16_t>(t.ObjY[l.Slot] + l.Dy);
+        if (l.Text != nullptr) {
+            QueueText(glyphs, x, y, l.Text, l.Font);
         } else {
-            QueueText(game.glyphs, x, y, DecimalText(game.settings.SoundVolume).View(), l.font);
+            QueueText(glyphs, x, y, DecimalText(soundVolume).View(), l.Font);
         }
     }
-    ModeMenus(game);
-    LowscoreSummary(game);
-    DialogQuestion(game);
-    QueueText(game.glyphs, kTitleX, kTitleY, "ORBITEX", kFontLargeGreen);
-    QueueText(game.glyphs, kCreditX, kCreditY, kCreditLine, kFontDarkGreen);
 }
 
-void PanelButtons(Game& game, const PressedButtons& pressed) {
-    if (pressed.Count == 0) return;
-    const ObjectTable& t = game.objects;
-    for (int32_t i = 0; i < pressed.Count; ++i) {
-        const int16_t slot = pressed.Slot[static_cast<size_t>(i)];
-        // An earlier action may have taken this button away (the dialog closed).
-        if (t.ObjUsed[slot] > 0 && t.ObjKind[slot] == kButtonKind) ButtonAction(game, slot);
-    }
-    // An action may have rebuilt the table (START) or opened the dialog: every
-    // object stands in this frame with its rectangle.
-    DeriveGeometry(game.objects);
+void PanelTitle(GlyphQueue& glyphs) {
+    QueueText(glyphs, kTitleX, kTitleY, "ORBITEX", kFontLargeGreen);
+    QueueText(glyphs, kCreditX, kCreditY, kCreditLine, kFontDarkGreen);
 }
 
-void DispatchPage(Game& game) {
-    // CurrentPage is read afresh for every row: a page may switch to a later one.
-    for (const PageRow& row : kPages) {
-        if (game.panel.CurrentPage == row.page) row.routine(game);
+Requests PanelButton(int16_t button, const TickInput& input, const PanelState& panel) {
+    Requests requests;
+    const bool onLowscorePage = panel.CurrentPage == kLowscorePage;
+    for (const ButtonRow& row : kButtons) {
+        if (row.Button != button) continue;
+        if (row.When == Where::NotOnLowscorePage && onLowscorePage) break;
+        if (row.When == Where::OnLowscorePage && !onLowscorePage) break;
+        if (input.LeftDown) Add(requests, row.Left);
+        if (input.RightDown) Add(requests, row.Right);
+        break;
     }
+    return requests;
 }
 
 }  // namespace orbitex

@@ -1,15 +1,14 @@
 #include "ui/ExitDialog.h"
 
-#include "shell/Game.h"
-#include "text/GlyphQueue.h"
+#include "ui/PanelState.h"
 
 namespace orbitex {
 
 namespace {
 
 struct DialogObject {
-    int16_t slot, kind, x, y, depth, state;
-    int32_t tag;
+    int16_t Slot, Kind, X, Y, Depth, State;
+    int32_t Tag;
 };
 
 // Frame first, then the buttons; the frame lies over the board (89, 90) and
@@ -27,8 +26,8 @@ constexpr DialogObject kDialogObjects[] = {
 constexpr int16_t kDialogPiece = 5;
 
 struct QuestionLine {
-    int16_t x, y;
-    const char* text;
+    int16_t X, Y;
+    const char* Text;
 };
 constexpr QuestionLine kQuestion[] = {
     {240, 230, "WOLLEN SIE WIRKLICH"},
@@ -38,35 +37,20 @@ constexpr QuestionLine kQuestion[] = {
 
 }  // namespace
 
-void OpenDialog(Game& game) {
+void OpenDialog(ObjectTable& objects) {
     for (const DialogObject& o : kDialogObjects) {
-        PlaceObject(game.objects, o.slot, {o.kind, 1, kDialogPiece, o.state, o.x, o.y, o.depth});
-        game.objects.ObjTag[o.slot] = o.tag;
+        PlaceObject(objects, o.Slot, {o.Kind, 1, kDialogPiece, o.State, o.X, o.Y, o.Depth});
+        objects.ObjTag[o.Slot] = o.Tag;
     }
 }
 
-void CloseDialog(Game& game) {
-    if (!game.panel.DialogOpen) return;
-    game.panel.DialogOpen = false;
-    for (const DialogObject& o : kDialogObjects) ResetObject(game.objects, o.slot);
+void CloseDialog(ObjectTable& objects) {
+    for (const DialogObject& o : kDialogObjects) ResetObject(objects, o.Slot);
 }
 
-void DialogQuestion(Game& game) {
-    if (!game.panel.DialogOpen || game.objects.ObjTag[kDialogFrameSlot] != kExitQuestion) return;
-    for (const QuestionLine& line : kQuestion) QueueText(game.glyphs, line.x, line.y, line.text, kFontLargeGreen);
-}
-
-void AnswerYes(Game& game) { game.shell.QuitRequested = true; }
-
-void AnswerNo(Game& game) { CloseDialog(game); }
-
-// Leaves or stays at even odds. Closing removes the button, so one press decides once.
-void AnswerCoin(Game& game) {
-    if (game.random.Next(2) == 0) {
-        game.shell.QuitRequested = true;
-    } else {
-        CloseDialog(game);
-    }
+void DialogQuestion(bool dialogOpen, const ObjectTable& objects, GlyphQueue& glyphs) {
+    if (!dialogOpen || objects.ObjTag[kDialogFrameSlot] != kExitQuestion) return;
+    for (const QuestionLine& line : kQuestion) QueueText(glyphs, line.X, line.Y, line.Text, kFontLargeGreen);
 }
 
 }  // namespace orbitex

@@ -1,21 +1,18 @@
 #pragma once
+// The exit dialog: a frame over the board with "JA", "NEIN" and "?".
+
+#include "scene/ObjectTable.h"
+#include "text/GlyphQueue.h"
 
 namespace orbitex {
 
-struct Game;
+// Creates the frame and the buttons. The caller sets DialogOpen.
+void OpenDialog(ObjectTable& objects);
 
-// Creates the frame and the "JA", "NEIN" and "?" buttons. The caller sets DialogOpen.
-void OpenDialog(Game& game);
-
-// Removes the dialog if it is open.
-void CloseDialog(Game& game);
+// Removes the frame and the buttons. The caller clears DialogOpen.
+void CloseDialog(ObjectTable& objects);
 
 // The question, queued by the panel while the dialog is open.
-void DialogQuestion(Game& game);
-
-// The answers, for the left mouse button held on them.
-void AnswerYes(Game& game);
-void AnswerNo(Game& game);
-void AnswerCoin(Game& game);
+void DialogQuestion(bool dialogOpen, const ObjectTable& objects, GlyphQueue& glyphs);
 
 }  // namespace orbitex

@@ -1,12 +1,19 @@
 #include "ui/InfoPages.h"
 
-#include "shell/Game.h"
-#include "text/GlyphQueue.h"
-#include "ui/PanelState.h"
+#include <span>
 
 namespace orbitex {
 
 namespace {
+
+// One line of a page: where QueueText puts it, its font and its text (code
+// page 1252, blanks included).
+struct PageLine {
+    int16_t X;
+    int16_t Y;
+    int16_t Font;
+    const char* Text;
+};
 
 constexpr PageLine kHelpLines[] = {
     {270, 110, kFontLargeGold, "HILFE"},
@@ -95,25 +102,15 @@ constexpr PageLine kMakerLines[] = {
     {30, 460, kFontLargeIce, "VIEL GL\xDC" "CK !"},
 };
 
-void QueueLines(Game& game, std::span<const PageLine> lines) {
-    for (const PageLine& l : lines) QueueText(game.glyphs, l.X, l.Y, l.Text, l.Font);
+void QueueLines(GlyphQueue& glyphs, std::span<const PageLine> lines) {
+    for (const PageLine& l : lines) QueueText(glyphs, l.X, l.Y, l.Text, l.Font);
 }
 
 }  // namespace
 
-std::span<const PageLine> PageLinesOf(int32_t page) {
-    switch (page) {
-        case kHelpPage: return kHelpLines;
-        case kMakerPage: return kMakerLines;
-        case kTipsPage: return kTipsLines;
-        case kTricksPage: return kTricksLines;
-        default: return {};
-    }
-}
-
-void HelpPage(Game& game) { QueueLines(game, kHelpLines); }
-void MakerPage(Game& game) { QueueLines(game, kMakerLines); }
-void TipsPage(Game& game) { QueueLines(game, kTipsLines); }
-void TricksPage(Game& game) { QueueLines(game, kTricksLines); }
+void HelpPage(GlyphQueue& glyphs) { QueueLines(glyphs, kHelpLines); }
+void MakerPage(GlyphQueue& glyphs) { QueueLines(glyphs, kMakerLines); }
+void TipsPage(GlyphQueue& glyphs) { QueueLines(glyphs, kTipsLines); }
+void TricksPage(GlyphQueue& glyphs) { QueueLines(glyphs, kTricksLines); }
 
 }  // namespace orbitex

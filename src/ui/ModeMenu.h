@@ -1,12 +1,17 @@
 #pragma once
+// The mode menu and the repetition menu of the top strip.
+
+#include "page/Requests.h"
+#include "page/TickInput.h"
+#include "rules/Rules.h"
+#include "text/GlyphQueue.h"
+#include "ui/Settings.h"
 
 namespace orbitex {
 
-struct Game;
-
-// The mode menu and the repetition menu of the top strip: shows the current
-// choices, lights the entry under the pointer and takes clicks while no game
-// is in progress; a changed choice builds a new idle board at once.
-void ModeMenus(Game& game);
+// Shows the current choices, lights the entry under the pointer and takes
+// clicks while no game of `rules` is in progress; a changed choice asks for a
+// new idle board at once.
+Requests ModeMenus(const TickInput& input, const Settings& settings, const Rules& rules, GlyphQueue& glyphs);
 
 }  // namespace orbitex

@@ -4,7 +4,7 @@
 #include "sheets/GlyphCells.h"
 #include "sheets/LowscoreRecord.h"
 #include "sheets/PictureSheets.h"
-#include "sheets/Waves.h"
+#include "sheets/WaveSheets.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 
 #include "GameScenario.h"
 #include "scene/SceneRenderer.h"
+#include "text/GlyphDrawing.h"
 #include "text/GlyphQueue.h"
 
 namespace orbitex {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/Board.h"
-#include "game/Modes.h"
-#include "game/Rules.h"
+#include "rules/Modes.h"
+#include "rules/Rules.h"
 #include "platform/HeadlessMachine.h"
 #include "shell/FrameTick.h"
 #include "shell/Game.h"

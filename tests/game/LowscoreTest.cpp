@@ -9,8 +9,9 @@
 
 #include "GameScenario.h"
 #include "lowscore/LowscoreFile.h"
+#include "rules/LowscoreCodec.h"
 #include "lowscore/LowscorePage.h"
-#include "lowscore/LowscoreTable.h"
+#include "rules/LowscoreTable.h"
 #include "sheets/LowscoreRecord.h"
 
 namespace orbitex::test {
@@ -87,13 +88,14 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
     // The table as the file holds it now.
-    LowscoreState FileTable() const {
-        LowscoreState t;
+    LowscoreTable FileTable() const {
+        LowscoreTable t;
         std::string fault;
         EXPECT_TRUE(DecodeLowscores(FileBytes(), t, fault)) << fault;
         return t;
     }
-    LowscoreState& L() { return game->lowscores; }
+    LowscoreTable& L() { return game->lowscores; }
+    NameEntryState& N() { return game->nameEntry; }
     std::string NameAt(int row, int place) { return L().LowscoreNames[size_t(row)][size_t(place)]; }
     int32_t ScoreAt(int row, int place) { return L().LowscoreScores[size_t(row)][size_t(place)]; }
 
@@ -135,7 +137,7 @@ protected:
     }
 
     std::string folder;
-    LowscoreState start;
+    LowscoreTable start;
     Bytes startBytes;
 };
 
@@ -150,8 +152,8 @@ TEST_F(Lowscore, AWinReachesThePageOnlyWithFewerAttemptsThanTheSeventhPlaceInThe
         PlayToWin(c.attempts);
         Tick();  // the end steps, and page 4 behind them
         EXPECT_EQ(G().panel.CurrentPage, c.enters ? 4 : 1);
-        EXPECT_EQ(L().LowscoreEntered, c.enters);
-        EXPECT_EQ(L().LowscoreRank, c.enters ? 7 : 0);
+        EXPECT_EQ(N().LowscoreEntered, c.enters);
+        EXPECT_EQ(N().LowscoreRank, c.enters ? 7 : 0);
         EXPECT_EQ(Queued(" LOWSCORE ", kFontLargeGreen, 305, 120), c.enters);
         EXPECT_EQ(WaveStarted("tusch.wav"), c.enters);
         EXPECT_EQ(ScoreAt(kRow2D, 7), c.enters ? 7 : 8);
@@ -180,7 +182,7 @@ TEST_F(Lowscore, TheGameIsInsertedAtItsPlaceBehindEqualScoresAndTheSeventhDropsO
         L().LowscoreNames = start.LowscoreNames;
         L().LowscoreScores = start.LowscoreScores;
         WinAndEnter(c.attempts);
-        EXPECT_EQ(L().LowscoreRank, c.rank);
+        EXPECT_EQ(N().LowscoreRank, c.rank);
         for (int place = 1; place <= 7; ++place) {
             EXPECT_EQ(NameAt(kRow2D, place), c.after[size_t(place - 1)].name) << place;
             EXPECT_EQ(ScoreAt(kRow2D, place), c.after[size_t(place - 1)].score) << place;
@@ -211,12 +213,12 @@ TEST(LowscoreInsert, PlacesFollowTheFirstGreaterScoreInAnyRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LowscoreState t;
+        LowscoreTable t;
         for (int p = 1; p <= 7; ++p) {
             t.LowscoreNames[4][size_t(p)] = std::string(1, char('A' + p - 1));
             t.LowscoreScores[4][size_t(p)] = c.scores[size_t(p - 1)];
         }
-        const LowscoreState before = t;
+        const LowscoreTable before = t;
         EXPECT_EQ(InsertLowscore(t, 4, c.attempts), c.rank);
         for (int p = 1; p <= 7; ++p) {
             const auto i = size_t(p);
@@ -280,7 +282,7 @@ TEST_F(Lowscore, LettersAreHitStrictlyInsideTheirBoxesAndLightUnderThePointer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         HoldButton(kNeuButton);
-        ASSERT_EQ(L().NameLength, 0);
+        ASSERT_EQ(N().NameLength, 0);
         MoveTo(c.x, c.y);
         Tick();
         for (int k = 0; k < 26; ++k) {
@@ -288,36 +290,36 @@ TEST_F(Lowscore, LettersAreHitStrictlyInsideTheirBoxesAndLightUnderThePointer) {
             EXPECT_TRUE(QueuedExactly(std::string(1, char('A' + k)), kFontLargeGreen, 129 + 20 * k, 360, lit ? 128 : 0)) << k;
         }
         ClickAt({c.x, c.y});
-        EXPECT_EQ(L().NameEntry, c.letter ? std::string(1, c.letter) : "");
-        EXPECT_EQ(L().NameLength, c.letter ? 1 : 0);
+        EXPECT_EQ(N().NameEntry, c.letter ? std::string(1, c.letter) : "");
+        EXPECT_EQ(N().NameLength, c.letter ? 1 : 0);
     }
 }
 
 TEST_F(Lowscore, SevenLettersAtMostNeuClearsThemAndEnterStoresAndWritesTheName) {
     WinAndEnter(2);
     Type("ORBITEXY");  // the eighth is ignored
-    EXPECT_EQ(L().NameEntry, "ORBITEX");
-    EXPECT_EQ(L().NameLength, 7);
+    EXPECT_EQ(N().NameEntry, "ORBITEX");
+    EXPECT_EQ(N().NameLength, 7);
     Tick();
     EXPECT_TRUE(QueuedExactly("NAME: ORBITEX", kFontLargeGreen, 170, 320));
     HoldButton(kNeuButton);
-    EXPECT_EQ(L().NameEntry, "");
-    EXPECT_EQ(L().NameLength, 0);
+    EXPECT_EQ(N().NameEntry, "");
+    EXPECT_EQ(N().NameLength, 0);
     EXPECT_EQ(G().panel.CurrentPage, 4);
     Type("KLAUSIM");
-    EXPECT_EQ(L().NameEntry, "KLAUSIM");
+    EXPECT_EQ(N().NameEntry, "KLAUSIM");
     EXPECT_EQ(FileBytes(), startBytes);
 
     HoldButton(kEnterButton);
     EXPECT_EQ(G().panel.CurrentPage, 1);
     EXPECT_FALSE(R().GameRunning);  // a fresh idle board
     EXPECT_FALSE(R().GameOver);
-    EXPECT_EQ(L().LowscoreRank, 0);
-    EXPECT_FALSE(L().LowscoreEntered);
+    EXPECT_EQ(N().LowscoreRank, 0);
+    EXPECT_FALSE(N().LowscoreEntered);
     EXPECT_EQ(NameAt(kRow2D, 1), "KLAUSIM");
     EXPECT_EQ(ScoreAt(kRow2D, 1), 2);
     // The whole table is in the file, and nothing else is beside it.
-    LowscoreState expected = start;
+    LowscoreTable expected = start;
     InsertLowscore(expected, kRow2D, 2);
     expected.LowscoreNames[kRow2D][1] = "KLAUSIM";
     EXPECT_EQ(FileBytes(), EncodeLowscores(expected));
@@ -328,9 +330,9 @@ TEST_F(Lowscore, SevenLettersAtMostNeuClearsThemAndEnterStoresAndWritesTheName) 
 
 TEST_F(Lowscore, EnterWithNothingTypedStoresADash) {
     WinAndEnter(5);
-    ASSERT_EQ(L().LowscoreRank, 5);
+    ASSERT_EQ(N().LowscoreRank, 5);
     HoldButton(kEnterButton);
-    EXPECT_EQ(L().NameEntry, "-");
+    EXPECT_EQ(N().NameEntry, "-");
     EXPECT_EQ(NameAt(kRow2D, 5), "-");
     EXPECT_EQ(FileTable().LowscoreNames[kRow2D][5], "-");
     EXPECT_EQ(FileTable().LowscoreScores[kRow2D][5], 5);
@@ -375,7 +377,7 @@ TEST_F(Lowscore, LeavingThePageWithoutEnterKeepsTheEntryAsADash) {
     Type("NEU");
     HoldButton(kEnterButton);
     // Equal scores go behind: the three games before stand above this one.
-    const LowscoreState file = FileTable();
+    const LowscoreTable file = FileTable();
     for (int place = 1; place <= 3; ++place) EXPECT_EQ(file.LowscoreNames[kRow2D][size_t(place)], "-") << place;
     EXPECT_EQ(file.LowscoreNames[kRow2D][4], "NEU");
     for (int place = 1; place <= 4; ++place) EXPECT_EQ(file.LowscoreScores[kRow2D][size_t(place)], 2) << place;
@@ -388,7 +390,7 @@ TEST_F(Lowscore, ThePagesButtonsAndExitDoNothingThere) {
         HoldButton(p);
     EXPECT_EQ(G().panel.CurrentPage, 4);
     EXPECT_FALSE(G().panel.DialogOpen);
-    EXPECT_EQ(L().LowscoreRank, 2);
+    EXPECT_EQ(N().LowscoreRank, 2);
 }
 
 TEST_F(Lowscore, TheSummaryShowsTheRowOfTheModeAndLimitOnEveryPage) {
@@ -482,7 +484,7 @@ TEST_F(Lowscore, AFailedWriteKeepsTheOldFileAndTheGameAndTheNextNameTriesAgain) 
     Type("ZWEITER");
     HoldButton(kEnterButton);
     EXPECT_EQ(machine->Reports().size(), 1u);
-    const LowscoreState file = FileTable();
+    const LowscoreTable file = FileTable();
     EXPECT_EQ(file.LowscoreNames[kRow2D][1], "ERSTER");
     EXPECT_EQ(file.LowscoreScores[kRow2D][1], 2);
     EXPECT_EQ(file.LowscoreNames[kRow2D][2], "EINS");

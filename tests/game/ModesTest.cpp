@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "game/Board.h"
-#include "game/Modes.h"
-#include "ui/NewGame.h"
+#include "game/BoardLayout.h"
+#include "rules/Modes.h"
+#include "shell/NewGame.h"
 #include "platform/HeadlessMachine.h"
 #include "shell/Game.h"
 
@@ -93,9 +94,10 @@ protected:
         machine.SetClock(clock);
         game->settings.GameMode = mode;
         game->settings.RepeatLimit = limit;
-        NewGameOnPress(*game);
+        NewGameOnPress(*game, input);
     }
     HeadlessMachine machine;
+    TickInput input;  // the tick's own view of the press that asked for the board
     std::unique_ptr<Game> game = std::make_unique<Game>(machine);
 };
 
@@ -223,6 +225,7 @@ TEST_F(NewGameTest, ResetsTheGameAndReleasesTheHeldButton) {
     game->board.SelectedColour = 3;
     b.GoldCount[30] = 2;
     game->mouse.LeftDown = game->mouse.ClickPending = true;
+    input.LeftDown = input.ClickPending = true;
     game->panel.CurrentPage = 7;
     game->panel.DialogOpen = true;
     Build(2, 1);
@@ -231,6 +234,7 @@ TEST_F(NewGameTest, ResetsTheGameAndReleasesTheHeldButton) {
     EXPECT_EQ(game->board.SelectedColour, 0);
     EXPECT_EQ(b.GoldCount[30], 0);
     EXPECT_FALSE(game->mouse.LeftDown || game->mouse.ClickPending);
+    EXPECT_FALSE(input.LeftDown || input.ClickPending);  // nothing later in the tick sees the press either
     EXPECT_EQ(game->panel.CurrentPage, 1);
     EXPECT_FALSE(game->panel.DialogOpen);
     // The panel: strips, buttons and background at their fixed slots.

@@ -7,6 +7,7 @@
 #include "GameScenario.h"
 
 #include "game/AttemptNavigator.h"
+#include "game/BoardLayout.h"
 
 namespace orbitex::test {
 namespace {

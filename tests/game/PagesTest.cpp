@@ -1,11 +1,13 @@
 // The pages of fixed text: their lines, their glyphs, their fit on the
 // screen, and a game that waits while one of them is shown.
 
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "GameScenario.h"
-
+#include "game/BoardLayout.h"
 #include "sheets/GlyphCells.h"
 #include "sheets/PictureSheets.h"
 #include "ui/InfoPages.h"
@@ -105,13 +107,37 @@ const PageCase kPages[] = {
     {"maker", {97, 570}, kMakerPage, kMaker},
 };
 
-// Pages that are not the board, and the texts of lines we wrote ourselves.
-std::vector<const PageLine*> OwnLines() {
-    std::vector<const PageLine*> own;
+// A line as a page queued it.
+struct PageLine {
+    int16_t X, Y, Font;
+    std::string Text;
+};
+
+// The lines page `page` queues, in order, read back from a queue of their own.
+std::vector<PageLine> LinesOf(int page) {
+    const auto q = std::make_unique<GlyphQueue>();
+    switch (page) {
+        case kHelpPage: HelpPage(*q); break;
+        case kTipsPage: TipsPage(*q); break;
+        case kTricksPage: TricksPage(*q); break;
+        case kMakerPage: MakerPage(*q); break;
+        default: ADD_FAILURE() << "not a page of fixed text: " << page;
+    }
+    std::vector<PageLine> lines;
+    for (int32_t i = 0; i < q->Log.CallCount; ++i) {
+        const TextCall& c = q->Log.Calls[static_cast<size_t>(i)];
+        lines.push_back({c.X, c.Y, c.Font, std::string(q->Log.TextOf(c))});
+    }
+    return lines;
+}
+
+// The lines we wrote ourselves.
+std::vector<PageLine> OwnLines() {
+    std::vector<PageLine> own;
     for (const PageCase& p : kPages) {
-        const std::span<const PageLine> lines = PageLinesOf(p.page);
+        const std::vector<PageLine> lines = LinesOf(p.page);
         for (size_t i = 0; i < p.rows.size() && i < lines.size(); ++i)
-            if (p.rows[i].text == nullptr) own.push_back(&lines[i]);
+            if (p.rows[i].text == nullptr) own.push_back(lines[i]);
     }
     return own;
 }
@@ -168,22 +194,19 @@ TEST_F(Pages, EachPageQueuesItsLinesInOrderEveryTickBeforeThePanel) {
             EXPECT_EQ(log.TextOf(log.Calls[p.rows.size()]), "EXIT");
             EXPECT_FALSE(Queued("SPIEL FERTIG"));
         }
-        // The routine's table is what it queues.
-        EXPECT_EQ(PageLinesOf(p.page).size(), p.rows.size());
+        EXPECT_EQ(LinesOf(p.page).size(), p.rows.size());
     }
-    EXPECT_TRUE(PageLinesOf(kBoardPage).empty());
-    EXPECT_TRUE(PageLinesOf(kLowscorePage).empty());
 }
 
 TEST(PageTexts, OurOwnTextsHaveAGlyphForEveryCharacter) {
-    const std::vector<const PageLine*> own = OwnLines();
+    const std::vector<PageLine> own = OwnLines();
     ASSERT_EQ(own.size(), 1u + 1u + 13u);
-    for (const PageLine* line : own) {
-        SCOPED_TRACE(line->Text);
-        const auto& map = sheets::FontOf(line->Font).large ? sheets::kLargeMap : sheets::kSmallMap;
-        for (const char ch : std::string_view(line->Text)) {
+    for (const PageLine& line : own) {
+        SCOPED_TRACE(line.Text);
+        const auto& map = sheets::FontOf(line.Font).large ? sheets::kLargeMap : sheets::kSmallMap;
+        for (const char ch : line.Text) {
             if (ch == ' ') continue;
-            EXPECT_NE(map[static_cast<unsigned char>(ch)], 0) << "no glyph for '" << ch << "' in font " << line->Font;
+            EXPECT_NE(map[static_cast<unsigned char>(ch)], 0) << "no glyph for '" << ch << "' in font " << line.Font;
         }
     }
 }
@@ -204,10 +227,10 @@ TEST(PageTexts, TheGivenTextsLoseNoCharacterEither) {
 
 TEST(PageTexts, EveryLineFitsTheScreen) {
     for (const PageCase& p : kPages) {
-        for (const PageLine& line : PageLinesOf(p.page)) {
+        for (const PageLine& line : LinesOf(p.page)) {
             const int advance = sheets::FontOf(line.Font).advance;
             ASSERT_GT(advance, 0) << line.Text;
-            const int right = line.X + (static_cast<int>(std::string_view(line.Text).size()) + 1) * advance;
+            const int right = line.X + (static_cast<int>(line.Text.size()) + 1) * advance;
             EXPECT_LE(right, 800) << p.name << ": " << line.Text;
         }
     }
@@ -216,12 +239,12 @@ TEST(PageTexts, EveryLineFitsTheScreen) {
 TEST(PageTexts, NoTwoLinesOfAPageOverlap) {
     // Lines of one page either stand on different rows of pixels or side by side.
     for (const PageCase& p : kPages) {
-        const std::span<const PageLine> lines = PageLinesOf(p.page);
+        const std::vector<PageLine> lines = LinesOf(p.page);
         for (size_t i = 0; i < lines.size(); ++i) {
             for (size_t j = i + 1; j < lines.size(); ++j) {
                 const auto box = [](const PageLine& l) {
                     const sheets::FontInfo f = sheets::FontOf(l.Font);
-                    const int len = static_cast<int>(std::string_view(l.Text).size());
+                    const int len = static_cast<int>(l.Text.size());
                     struct {
                         int left, right, top, bottom;
                     } b{l.X + f.advance, l.X + (len + 1) * f.advance, l.Y, l.Y + f.cell};
@@ -238,18 +261,18 @@ TEST(PageTexts, NoTwoLinesOfAPageOverlap) {
 TEST(PageTexts, OurOwnLinesKeepClearOfThePaletteOfEveryMode) {
     // The board's objects stay drawn under a page; its palette is the one
     // part that stands in the same place on every board.
-    for (const PageLine* line : OwnLines()) {
-        const sheets::FontInfo f = sheets::FontOf(line->Font);
-        const int len = static_cast<int>(std::string_view(line->Text).size());
-        const int left = line->X + f.advance, right = line->X + (len + 1) * f.advance;
-        const int top = line->Y, bottom = line->Y + f.cell;
+    for (const PageLine& line : OwnLines()) {
+        const sheets::FontInfo f = sheets::FontOf(line.Font);
+        const int len = static_cast<int>(line.Text.size());
+        const int left = line.X + f.advance, right = line.X + (len + 1) * f.advance;
+        const int top = line.Y, bottom = line.Y + f.cell;
         for (int mode = 1; mode <= kModeCount; ++mode) {
             const ModeInfo& m = ModeOf(mode);
             const int half = sheets::kCellSheets[m.Is3D ? 3 : m.CellSheet].cell / 2;
             for (int i = 1; i <= SwatchCount(m); ++i) {
                 const BoardPoint s = SwatchPosition(mode, i);
                 const bool apart = right <= s.X - half || s.X + half <= left || bottom <= s.Y - half || s.Y + half <= top;
-                EXPECT_TRUE(apart) << line->Text << " and swatch " << i << " of mode " << mode;
+                EXPECT_TRUE(apart) << line.Text << " and swatch " << i << " of mode " << mode;
             }
         }
     }

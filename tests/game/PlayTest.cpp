@@ -3,8 +3,8 @@
 
 #include "GameScenario.h"
 
-#include "game/Rating.h"
-#include "lowscore/LowscoreTable.h"
+#include "rules/Rating.h"
+#include "rules/LowscoreTable.h"
 
 namespace orbitex::test {
 namespace {
@@ -268,7 +268,7 @@ TEST_F(Play, AWinBeatingTheSeventhPlaceGoesToTheLowscorePageInTheSameTick) {
         EXPECT_EQ(R().CurrentAttempt, c.qualifies ? 2 : 3);
         EXPECT_EQ(WaveStarted("tusch.wav"), c.qualifies);
         if (c.qualifies) {
-            EXPECT_EQ(G().lowscores.NameLength, 0);
+            EXPECT_EQ(G().nameEntry.NameLength, 0);
             EXPECT_EQ(G().cues.Cue[13].Balance, -2000);
             // The lowscore page keeps the buttons that would leave it still.
             HoldButton(kHelpButton);

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "game/Modes.h"
-#include "game/Rating.h"
-#include "game/Rules.h"
+#include "rules/Modes.h"
+#include "rules/Rating.h"
+#include "rules/Rules.h"
 
 namespace orbitex {
 namespace {

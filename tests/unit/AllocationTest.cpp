@@ -116,7 +116,7 @@ TEST(Allocation, WinningAndTypingANameAllocateNothing) {
     countedTick();  // the end of the game hands it to the lowscore page
     ASSERT_EQ(g.panel.CurrentPage, kLowscorePage);
     for (const char letter : std::string_view("ORBITEXY")) press(154 + 20 * (letter - 'A'), 370);
-    ASSERT_EQ(g.lowscores.NameEntry, "ORBITEX");
+    ASSERT_EQ(g.nameEntry.NameEntry, "ORBITEX");
     press(480, 43);  // NEU
     for (const char letter : std::string_view("KIM")) press(154 + 20 * (letter - 'A'), 370);
     push(InputKind::Move, 700, 300);

@@ -11,6 +11,7 @@
 
 #include "scene/SceneRenderer.h"
 #include "text/GlyphMaps.h"
+#include "text/GlyphDrawing.h"
 #include "text/GlyphQueue.h"
 
 namespace orbitex {

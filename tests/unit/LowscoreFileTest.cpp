@@ -18,6 +18,7 @@
 
 #include "TestSupport.h"
 #include "lowscore/LowscoreFile.h"
+#include "rules/LowscoreCodec.h"
 #include "platform/HeadlessMachine.h"
 #include "sheets/LowscoreRecord.h"
 
@@ -40,8 +41,8 @@ size_t Offset(int row, int place) { return size_t(sheets::RecordIndex(row, place
 
 // A table in which every entry differs: names of 1 to 8 letters, scores by
 // row and place, plus `seed` so two tables differ everywhere.
-LowscoreState SampleTable(int32_t seed = 0) {
-    LowscoreState t;
+LowscoreTable SampleTable(int32_t seed = 0) {
+    LowscoreTable t;
     for (int row = 1; row <= kLowscoreRows; ++row) {
         for (int place = 1; place <= kLowscorePlaces; ++place) {
             const int length = 1 + (row + place + seed) % 8;
@@ -54,12 +55,12 @@ LowscoreState SampleTable(int32_t seed = 0) {
     return t;
 }
 
-bool SameEntries(const LowscoreState& a, const LowscoreState& b) {
+bool SameEntries(const LowscoreTable& a, const LowscoreTable& b) {
     return a.LowscoreNames == b.LowscoreNames && a.LowscoreScores == b.LowscoreScores;
 }
 
 TEST(LowscoreFile, TheRecordOfADashWithTwelveAttemptsInRowOnePlaceOne) {
-    LowscoreState t;
+    LowscoreTable t;
     t.LowscoreNames[1][1] = "-";
     t.LowscoreScores[1][1] = 12;
     const Bytes b = EncodeLowscores(t);
@@ -69,7 +70,7 @@ TEST(LowscoreFile, TheRecordOfADashWithTwelveAttemptsInRowOnePlaceOne) {
 }
 
 TEST(LowscoreFile, RecordsStandByRowAndPlaceWithZeroHolesAndNamesCutToEightBytes) {
-    LowscoreState t = SampleTable();
+    LowscoreTable t = SampleTable();
     t.LowscoreNames[2][1] = "ABCDEFGHIJK";
     t.LowscoreScores[2][1] = -5;
     t.LowscoreNames[33][7] = "";
@@ -99,14 +100,14 @@ TEST(LowscoreFile, RecordsStandByRowAndPlaceWithZeroHolesAndNamesCutToEightBytes
 }
 
 TEST(LowscoreFile, EveryTableSurvivesAWriteAndARead) {
-    LowscoreState t = SampleTable(3);
+    LowscoreTable t = SampleTable(3);
     t.LowscoreScores[5][2] = -1;
     t.LowscoreScores[6][3] = INT32_MIN;
     t.LowscoreScores[7][4] = INT32_MAX;
     t.LowscoreNames[8][5] = "";
     t.LowscoreNames[33][1] = "\xC4\xD6\xDC-X";  // row 33 is carried through, whatever it holds
     t.LowscoreScores[33][1] = -77;
-    LowscoreState back;
+    LowscoreTable back;
     std::string fault;
     ASSERT_TRUE(DecodeLowscores(EncodeLowscores(t), back, fault)) << fault;
     EXPECT_TRUE(SameEntries(t, back));
@@ -115,7 +116,7 @@ TEST(LowscoreFile, EveryTableSurvivesAWriteAndARead) {
 // A file in this layout from elsewhere may carry anything in the bytes that
 // mean nothing; it reads the same, and written again it keeps every entry.
 TEST(LowscoreFile, InsignificantBytesOfAForeignFileAreIgnored) {
-    const LowscoreState t = SampleTable(1);
+    const LowscoreTable t = SampleTable(1);
     Bytes b = EncodeLowscores(t);
     for (int row = 1; row <= kLowscoreRows; ++row) {
         for (int place = 1; place <= kLowscorePlaces; ++place) {
@@ -125,7 +126,7 @@ TEST(LowscoreFile, InsignificantBytesOfAForeignFileAreIgnored) {
     }
     for (int k = 0; k < 32; ++k) b[size_t(8 * k + 7) * 16] = 200;  // a hole's length byte is never read
     b.resize(5000, 0x5A);  // a longer file is read as usual
-    LowscoreState back;
+    LowscoreTable back;
     std::string fault;
     ASSERT_TRUE(DecodeLowscores(b, back, fault)) << fault;
     EXPECT_TRUE(SameEntries(t, back));
@@ -153,7 +154,7 @@ TEST(LowscoreFile, ShortFilesAndLongNamesAreRefusedAndLeaveTheTableAlone) {
         Bytes b = good;
         b.resize(c.size, 0);
         if (c.badAt != 0 || c.length != 0) b[c.badAt] = c.length;
-        LowscoreState t = SampleTable(7);
+        LowscoreTable t = SampleTable(7);
         std::string fault;
         EXPECT_FALSE(DecodeLowscores(b, t, fault));
         EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
@@ -162,7 +163,7 @@ TEST(LowscoreFile, ShortFilesAndLongNamesAreRefusedAndLeaveTheTableAlone) {
     // Eight is the longest name, and it is taken.
     Bytes b = good;
     b[Offset(3, 3)] = 8;
-    LowscoreState t;
+    LowscoreTable t;
     std::string fault;
     EXPECT_TRUE(DecodeLowscores(b, t, fault)) << fault;
     EXPECT_EQ(t.LowscoreNames[3][3].size(), 8u);
@@ -171,7 +172,7 @@ TEST(LowscoreFile, ShortFilesAndLongNamesAreRefusedAndLeaveTheTableAlone) {
 TEST(LowscoreFile, AWriteReplacesALongerFileWithExactlyTheTable) {
     Folder folder;
     HeadlessMachine machine(folder.path);
-    LowscoreState t = SampleTable(2);
+    LowscoreTable t = SampleTable(2);
     t.LowscoreScores[9][4] = -12;
     t.LowscoreNames[33][2] = "ZEILE33";
     t.LowscoreScores[33][2] = -2147483647 - 1;
@@ -179,7 +180,7 @@ TEST(LowscoreFile, AWriteReplacesALongerFileWithExactlyTheTable) {
     longer.resize(6000, 0x77);
     WriteBytes(folder.File(), longer);
 
-    LowscoreState read;
+    LowscoreTable read;
     std::string error;
     ASSERT_TRUE(ReadLowscores(read, machine, error)) << error;
     EXPECT_TRUE(SameEntries(read, SampleTable(5)));
@@ -230,7 +231,7 @@ TEST(LowscoreFile, BadFilesAtStartAreRefusedWithTheirFaultAndLeftAlone) {
         ::stat(folder.File().c_str(), &st0);
 
         HeadlessMachine machine(folder.path);
-        LowscoreState t = SampleTable(4);
+        LowscoreTable t = SampleTable(4);
         std::string error;
         EXPECT_FALSE(ReadLowscores(t, machine, error));
         EXPECT_EQ(error.rfind("groar.dat: ", 0), 0u) << error;
@@ -306,7 +307,7 @@ TEST(LowscoreFile, AFailedWriteLeavesTheOldFileAndSaysWhy) {
 // after every kill the file holds one of the two tables, whole.
 TEST(LowscoreFile, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewTableWhole) {
     Folder folder;
-    const LowscoreState tables[2] = {SampleTable(1), SampleTable(2)};
+    const LowscoreTable tables[2] = {SampleTable(1), SampleTable(2)};
     const Bytes bytes[2] = {EncodeLowscores(tables[0]), EncodeLowscores(tables[1])};
     ASSERT_NE(bytes[0], bytes[1]);
     HeadlessMachine machine(folder.path);
@@ -355,7 +356,7 @@ TEST(LowscoreFile, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewTableWhole) {
         const int which = now == bytes[0] ? 0 : now == bytes[1] ? 1 : -1;
         ASSERT_NE(which, -1) << "kill " << kill << ": the file is neither table (" << now.size() << " bytes)";
         ++seen[which];
-        LowscoreState back;
+        LowscoreTable back;
         ASSERT_TRUE(ReadLowscores(back, machine, error)) << error;
         EXPECT_TRUE(SameEntries(back, tables[which]));
         // A write cut short leaves its temporary file; the game never reads it.

@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "scene/ObjectUpdate.h"
+#include "sound/SoundPlayback.h"
 
 namespace orbitex {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/Rating.h"
+#include "rules/Rating.h"
 
 #include <array>
 #include <cassert>

@@ -1,25 +1,13 @@
-#include "game/Modes.h"
+#include "game/BoardLayout.h"
 
 #include <cassert>
 #include <cmath>
 
+#include "rules/Modes.h"
+
 namespace orbitex {
 
 namespace {
-
-// The menu label of mode 6 reads "-2 X 2 X  8": the board has 8 attempts, and a
-// label promising 12 would contradict the board, its number row and the panel.
-constexpr ModeInfo kModes[kModeCount + 1] = {
-    {"", false, 0, 0, 0, 0, 0, 0},
-    {"-4 X  8", false, 4, 8, 7, 1, 48, 0},
-    {"-5 X 12", false, 5, 12, 8, 2, 38, 20},
-    {"-6 X 16", false, 6, 16, 9, 2, 38, 20},
-    {"-7 X 20", false, 7, 20, 10, 3, 33, 25},
-    {"-8 X 24", false, 8, 24, 11, 4, 30, 30},
-    {"-2 X 2 X  8", true, 2, 8, 8, 5, 100, 0},
-    {"-3 X 3 X 16", true, 3, 16, 9, 5, 150, 0},
-    {"-4 X 4 X 24", true, 4, 24, 10, 5, 180, 0},
-};
 
 // Swatches of the 3D modes come from the 33-pixel sheet.
 constexpr int32_t k3DSwatchSpacing = 33;
@@ -27,11 +15,6 @@ constexpr int32_t k3DSwatchSpacing = 33;
 BoardPoint Point(int32_t x, int32_t y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
 }  // namespace
-
-const ModeInfo& ModeOf(int32_t mode) {
-    assert(mode >= 1 && mode <= kModeCount);
-    return kModes[mode];
-}
 
 int32_t RoundHalfEven(double v) {
     const double f = std::floor(v);

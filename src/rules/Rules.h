@@ -5,19 +5,14 @@
 // gives values; the board page turns the pointer into moves and the rules into
 // objects, texts and cues.
 
-#include <array>
 #include <cstdint>
 
-#include "game/Random.h"
+#include "rules/Grid.h"
+#include "rules/Random.h"
 
 namespace orbitex {
 
 struct Rules {
-    template <typename T, int N>
-    using Row = std::array<T, N + 1>;  // 1-based
-    template <typename T, int N, int M>
-    using Grid = std::array<std::array<T, M + 1>, N + 1>;
-
     int32_t Mode = 0;  // the mode the board was built for (the menu may have moved on)
     int16_t AttemptCount = 0;
     int16_t CodeSize = 0;  // 2D: positions; 3D: side of the square
@@ -27,7 +22,7 @@ struct Rules {
     bool GameOver = false;
     bool GameWon = false;
 
-    Grid<int16_t, 50, 50> CellColour{};  // [attempt][cell], 1 = the empty hole
+    Grid<int16_t, 50, 50> CellColour{};  // [attempt][cell], kEmptyHole until a colour is placed
     Row<int16_t, 50> SecretCode{};
     Row<int16_t, 50> GoldCount{};
     Row<int16_t, 50> SilverCount{};

@@ -1,4 +1,4 @@
-#include "ui/NewGame.h"
+#include "shell/NewGame.h"
 
 #include "game/BoardBuilder.h"
 #include "shell/Game.h"
@@ -14,9 +14,8 @@ void NewGame(Game& game) {
     b.SelectedColour = 0;
 
     ResetAllObjects(game.objects);
-    // The panel may use fewer slots than it owns; the board always starts at the same slot.
-    game.objects.LastSlot = 0;
     BuildPanel(game.objects);
+    // The panel may use fewer slots than it owns; the board always starts at the same slot.
     game.objects.LastSlot = kFirstBoardSlot - 1;
 
     ResetRules(game.rules, game.settings.GameMode, game.settings.RepeatLimit);
@@ -25,16 +24,18 @@ void NewGame(Game& game) {
     game.random.Reseed(game.machine->TimeOfDayMs());
     NewCode(game.rules, game.random);
 
-    game.lowscores.LowscoreRank = 0;
-    game.lowscores.LowscoreEntered = false;
+    game.nameEntry.LowscoreRank = 0;
+    game.nameEntry.LowscoreEntered = false;
     game.panel.DialogOpen = false;
     game.panel.CurrentPage = kBoardPage;
 }
 
-void NewGameOnPress(Game& game) {
+void NewGameOnPress(Game& game, TickInput& input) {
     NewGame(game);
     game.mouse.ClickPending = false;
     game.mouse.LeftDown = false;
+    input.ClickPending = false;
+    input.LeftDown = false;
 }
 
 }  // namespace orbitex

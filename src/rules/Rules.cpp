@@ -1,10 +1,11 @@
-#include "game/Rules.h"
+#include "rules/Rules.h"
 
+#include <array>
 #include <cassert>
 #include <span>
 
-#include "game/Modes.h"
-#include "game/Rating.h"
+#include "rules/Modes.h"
+#include "rules/Rating.h"
 
 namespace orbitex {
 
@@ -36,7 +37,7 @@ void ResetRules(Rules& r, int32_t mode, int32_t repeatLimit) {
     r.GameRunning = false;
     r.GameOver = false;
     r.GameWon = false;
-    for (auto& attempt : r.CellColour) attempt.fill(1);
+    for (auto& attempt : r.CellColour) attempt.fill(kEmptyHole);
     r.GoldCount.fill(0);
     r.SilverCount.fill(0);
     r.BronzeCount.fill(0);
@@ -51,14 +52,14 @@ void NewCode(Rules& r, Random& random) {
     std::array<int16_t, 8> drawn{};
     if (!m.Is3D) {
         do {
-            for (int32_t k = 0; k < n; ++k) drawn[static_cast<size_t>(k)] = static_cast<int16_t>(2 + random.Next(n + 3));
+            for (int32_t k = 0; k < n; ++k) drawn[static_cast<size_t>(k)] = static_cast<int16_t>(kFirstColour + random.Next(m.Colours));
         } while (!WithinLimit(drawn, n, limit));
         for (int32_t k = 1; k <= n; ++k) r.SecretCode[static_cast<size_t>(k)] = drawn[static_cast<size_t>(k - 1)];
         return;
     }
     for (int32_t d = 1; d <= n; ++d) {
         do {
-            for (int32_t h = 1; h <= n; ++h) drawn[static_cast<size_t>(h - 1)] = static_cast<int16_t>(2 + random.Next(n + 6));
+            for (int32_t h = 1; h <= n; ++h) drawn[static_cast<size_t>(h - 1)] = static_cast<int16_t>(kFirstColour + random.Next(m.Colours));
         } while (!WithinLimit(drawn, n, limit));
         for (int32_t h = 1; h <= n; ++h) r.SecretCode[static_cast<size_t>(Cell3D(n, h, d))] = drawn[static_cast<size_t>(h - 1)];
     }
@@ -67,7 +68,7 @@ void NewCode(Rules& r, Random& random) {
 void StartPlay(Rules& r) { r.GameRunning = true; }
 
 bool PlaceColour(Rules& r, int32_t cell, int32_t colour) {
-    assert(cell >= 1 && cell <= CellsOf(r) && colour >= 2);
+    assert(cell >= 1 && cell <= CellsOf(r) && colour >= kFirstColour);
     int16_t& c = r.CellColour[static_cast<size_t>(r.CurrentAttempt)][static_cast<size_t>(cell)];
     if (c == colour) return false;
     c = static_cast<int16_t>(colour);
@@ -79,7 +80,7 @@ RateOutcome RateIfFull(Rules& r) {
     const auto j = static_cast<size_t>(r.CurrentAttempt);
     assert(j >= 1 && j <= 50);
     for (int32_t c = 1; c <= cells; ++c)
-        if (r.CellColour[j][static_cast<size_t>(c)] == 1) return {};
+        if (r.CellColour[j][static_cast<size_t>(c)] == kEmptyHole) return {};
 
     const std::span<const int16_t> attempt(r.CellColour[j].data() + 1, static_cast<size_t>(cells));
     const std::span<const int16_t> code(r.SecretCode.data() + 1, static_cast<size_t>(cells));

@@ -1,0 +1,24 @@
+#include "shell/GameRun.h"
+
+#include "shell/FrameTick.h"
+#include "shell/Game.h"
+
+namespace orbitex {
+
+GameRun::GameRun(Machine& machine) : game_(std::make_unique<Game>(machine)) { CreateGame(*game_); }
+
+GameRun::~GameRun() = default;
+
+void GameRun::Push(const InputEvent& event) { PushInput(*game_, event); }
+
+void GameRun::Tick() { RunTick(*game_); }
+
+void GameRun::ApplyPending() { ApplyInput(*game_); }
+
+bool GameRun::Ticking() const { return game_->shell.TimerEnabled; }
+
+bool GameRun::QuitRequested() const { return game_->shell.QuitRequested; }
+
+const std::string& GameRun::StartUpError() const { return game_->shell.StartUpError; }
+
+}  // namespace orbitex

@@ -1,0 +1,38 @@
+#pragma once
+// One run of the game as a front end drives it: events in, ticks run, and the
+// few facts that decide whether the run goes on. The Game itself stays inside
+// the shell; tests and tools that look inside include shell/Game.h.
+
+#include <memory>
+#include <string>
+
+#include "shell/Input.h"
+
+namespace orbitex {
+
+class Machine;
+struct Game;
+
+class GameRun {
+public:
+    // A new run on `machine`, its timer on and its first tick next.
+    explicit GameRun(Machine& machine);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    void Push(const InputEvent& event);  // PushInput
+    void Tick();                         // RunTick
+    void ApplyPending();                 // the events pushed since the last tick, applied without a tick
+
+    bool Ticking() const;          // the timer is on: another tick is due
+    bool QuitRequested() const;    // the run ends after the tick that saw it
+    const std::string& StartUpError() const;  // why the run could not start, if it could not
+
+    const Game& State() const { return *game_; }
+
+private:
+    std::unique_ptr<Game> game_;
+};
+
+}  // namespace orbitex

@@ -1,0 +1,162 @@
+#include "shell/PageDispatch.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/BoardPage.h"
+#include "lowscore/LowscoreFile.h"
+#include "lowscore/LowscorePage.h"
+#include "shell/Game.h"
+#include "shell/NewGame.h"
+#include "ui/ControlPanel.h"
+#include "ui/ExitDialog.h"
+#include "ui/InfoPages.h"
+#include "ui/ModeMenu.h"
+
+namespace orbitex {
+
+namespace {
+
+constexpr int32_t kVolumeMin = 10000;
+constexpr int32_t kVolumeMax = 50000;
+
+void CloseOpenDialog(Game& game) {
+    if (!game.panel.DialogOpen) return;
+    CloseDialog(game.objects);
+    game.panel.DialogOpen = false;
+}
+
+void StoreName(Game& game) {
+    const LowscoreEntry entry = ConfirmNameEntry(game.nameEntry, game.rules);
+    if (entry.Place >= 1 && entry.Place <= kLowscorePlaces) {
+        const auto row = static_cast<size_t>(entry.Row);
+        const auto place = static_cast<size_t>(entry.Place);
+        game.lowscores.LowscoreScores[row][place] = entry.Score;
+        game.lowscores.LowscoreNames[row][place] = entry.Name;
+    }
+    // A failed write costs nothing but the file: the old table stays on disk,
+    // the new one in memory, and the next confirmed name writes it again.
+    std::string error;
+    if (!WriteLowscores(game.lowscores, *game.machine, error))
+        game.machine->Report(error + "; the new entry is kept in memory and saved with the next confirmed name");
+}
+
+// Every request of every page and of the panel is carried out here.
+void Apply(Game& game, TickInput& input, const Request& r) {
+    switch (r.Kind) {
+        case RequestKind::NewGame:
+            NewGameOnPress(game, input);
+            break;
+        case RequestKind::StartPlay:
+            StartPlay(game.rules);
+            break;
+        case RequestKind::GiveUp:
+            GiveUp(game.rules);
+            break;
+        case RequestKind::ShowPage:
+            game.panel.CurrentPage = r.Value;
+            CloseOpenDialog(game);
+            break;
+        case RequestKind::BeginNameEntry:
+            game.panel.CurrentPage = kLowscorePage;
+            BeginNameEntry(game.nameEntry);
+            break;
+        case RequestKind::ClearName:
+            ClearNameEntry(game.nameEntry);
+            break;
+        case RequestKind::StoreName:
+            StoreName(game);
+            break;
+        case RequestKind::OpenDialog:
+            if (!game.panel.DialogOpen) OpenDialog(game.objects);
+            game.panel.DialogOpen = true;
+            game.panel.CurrentPage = kBoardPage;  // the dialog always stands over the board
+            break;
+        case RequestKind::CloseDialog:
+            CloseOpenDialog(game);
+            break;
+        case RequestKind::Quit:
+            game.shell.QuitRequested = true;
+            break;
+        case RequestKind::TossCoin:
+            // Closing removes the button, so one press decides once.
+            if (game.random.Next(2) == 0) {
+                game.shell.QuitRequested = true;
+            } else {
+                CloseOpenDialog(game);
+            }
+            break;
+        case RequestKind::ChangeVolume:
+            game.settings.SoundVolume = std::clamp(game.settings.SoundVolume + r.Value, kVolumeMin, kVolumeMax);
+            break;
+        case RequestKind::ChooseMode:
+            game.settings.GameMode = r.Value;
+            break;
+        case RequestKind::ChooseLimit:
+            game.settings.RepeatLimit = r.Value;
+            break;
+    }
+}
+
+void Apply(Game& game, TickInput& input, const Requests& requests) {
+    for (const Request& r : requests) Apply(game, input, r);
+}
+
+// The pages by number. The board comes before the lowscore page, so a won game
+// handed over runs the lowscore page in the same tick.
+struct PageRow {
+    int32_t Page;
+    Requests (*Run)(Game& game, const TickInput& input);
+};
+
+Requests RunBoard(Game& game, const TickInput& input) {
+    PageOutput out{game.objects, game.glyphs, game.cues};
+    return BoardPage(input, game.rules, game.board, {game.lowscores, game.panel.DialogOpen, game.shell.ScreenWidth}, out);
+}
+Requests RunLowscore(Game& game, const TickInput& input) {
+    LowscorePage(input, game.rules, game.lowscores, game.nameEntry, game.glyphs);
+    return {};
+}
+template <void (*Page)(GlyphQueue&)>
+Requests RunInfo(Game& game, const TickInput&) {
+    Page(game.glyphs);
+    return {};
+}
+
+constexpr PageRow kPages[] = {
+    {kBoardPage, RunBoard},
+    {kHelpPage, RunInfo<HelpPage>},
+    {kMakerPage, RunInfo<MakerPage>},
+    {kLowscorePage, RunLowscore},
+    {kTipsPage, RunInfo<TipsPage>},
+    {kTricksPage, RunInfo<TricksPage>},
+};
+
+}  // namespace
+
+void RunPages(Game& game, TickInput& input) {
+    // CurrentPage is read afresh for every row: a page may switch to a later one.
+    for (const PageRow& row : kPages) {
+        if (game.panel.CurrentPage == row.Page) Apply(game, input, row.Run(game, input));
+    }
+    PanelLabels(game.objects, game.settings.SoundVolume, game.glyphs);
+    Apply(game, input, ModeMenus(input, game.settings, game.rules, game.glyphs));
+    LowscoreSummary(game.settings.GameMode, game.rules, game.lowscores, game.glyphs);
+    DialogQuestion(game.panel.DialogOpen, game.objects, game.glyphs);
+    PanelTitle(game.glyphs);
+}
+
+void RunPanelButtons(Game& game, TickInput& input, const PressedButtons& pressed) {
+    if (pressed.Count == 0) return;
+    const ObjectTable& t = game.objects;
+    for (int32_t i = 0; i < pressed.Count; ++i) {
+        const int16_t slot = pressed.Slot[static_cast<size_t>(i)];
+        // An earlier action may have taken this button away (the dialog closed).
+        if (t.ObjUsed[slot] > 0 && t.ObjKind[slot] == kButtonKind) Apply(game, input, PanelButton(slot, input, game.panel));
+    }
+    // An action may have rebuilt the table (START) or opened the dialog: every
+    // object stands in this frame with its rectangle.
+    DeriveGeometry(game.objects);
+}
+
+}  // namespace orbitex

@@ -1,0 +1,22 @@
+#pragma once
+// Where the pages meet the game: the shell runs each page and the panel with
+// the tick's input and the state that page owns, then applies what it asked for.
+
+#include "scene/ObjectUpdate.h"
+
+namespace orbitex {
+
+struct Game;
+struct TickInput;
+
+// The page shown, then the panel's frame: labels, menus, the winners'
+// summary, the dialog's question, the title. Each one's requests are applied
+// before the next runs, so a page a request switches to runs in this tick when
+// it comes later in the table.
+void RunPages(Game& game, TickInput& input);
+
+// The actions of the buttons held under the pointer, in slot order, after the
+// object update has walked the table; each applied before the next is asked.
+void RunPanelButtons(Game& game, TickInput& input, const PressedButtons& pressed);
+
+}  // namespace orbitex

@@ -1,0 +1,30 @@
+#pragma once
+// Turning the queued glyphs into pixels, for the frame tick alone: pages queue
+// text, they never draw it.
+
+#include <array>
+#include <cstdint>
+
+#include "scene/SceneRenderer.h"
+#include "scene/Surface.h"
+#include "text/GlyphQueue.h"
+
+namespace orbitex {
+
+// The font pictures by font number 1..7 (5 has none).
+struct Fonts {
+    std::array<Surface, 8> Picture;
+};
+
+// Draws the queued glyphs onto `target`: fonts 2..4 with an alpha above 0 are
+// added, saturating; everything else is a keyed copy. Only the parts inside
+// `within` when given, which come out as the same pixels there as whole glyphs.
+void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target, const Rect* within = nullptr);
+
+// Adds to `damage` every place where the glyphs of `q` may draw other pixels
+// than `shown[1 .. shownCount]` did on a target `width` x `height` (matched in
+// order as the scene's copies are).
+void DiffGlyphs(const std::array<GlyphEntry, kGlyphCapacity + 1>& shown, int32_t shownCount, const GlyphQueue& q,
+                int32_t width, int32_t height, Damage& damage);
+
+}  // namespace orbitex
