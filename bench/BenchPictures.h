@@ -20,7 +20,7 @@ inline constexpr size_t kPictureCount = std::size(sheets::kPictures);
 
 // The file name without its folders, for labels.
 inline std::string ShortName(size_t i) {
-    const std::string path = sheets::kPictures[i].path;
+    const std::string path = sheets::kPictures[i].Path;
     return path.substr(path.find_last_of('/') + 1);
 }
 
@@ -31,9 +31,9 @@ inline Surface LoadBenchPicture(size_t i, bool* real = nullptr) {
     Surface s;
     std::string error;
     const uint16_t key = sheets::KeyOf(p);
-    const bool ok = LoadBmpFile(std::string(ORBITEX_RUN_DIR) + "/" + p.path, s, error);
+    const bool ok = LoadBmpFile(std::string(ORBITEX_RUN_DIR) + "/" + p.Path, s, error);
     if (!ok) {
-        s.Resize(p.width, p.height);
+        s.Resize(p.Width, p.Height);
         for (int32_t y = 0; y < s.Height; ++y)
             for (int32_t x = 0; x < s.Width; ++x)
                 s.Pixels[size_t(y) * size_t(s.Width) + size_t(x)] =
@@ -57,18 +57,18 @@ inline size_t PictureNamed(const std::string& name) {
 inline std::vector<Rect> SpritesOf(size_t i) {
     const sheets::PictureSheet& p = sheets::kPictures[i];
     std::vector<Rect> rects;
-    if (p.font != 0) {
-        const sheets::FontInfo info = sheets::FontOf(p.font);
-        for (int32_t y = 0; y + info.cell <= p.height; y += info.cell)
-            for (int32_t x = 0; x + info.cell <= p.width; x += info.cell) rects.push_back({x, y, x + info.cell, y + info.cell});
+    if (p.Font != 0) {
+        const sheets::FontInfo info = sheets::FontOf(p.Font);
+        for (int32_t y = 0; y + info.Cell <= p.Height; y += info.Cell)
+            for (int32_t x = 0; x + info.Cell <= p.Width; x += info.Cell) rects.push_back({x, y, x + info.Cell, y + info.Cell});
         return rects;
     }
     for (int16_t state = 0; state <= 13; ++state)
         for (int16_t piece = 0; piece <= 7; ++piece)
             for (int16_t slice = 0; slice <= 6; ++slice) {
-                const Rect r = SourceBox(p.kind, p.number, state, piece, slice);
+                const Rect r = SourceBox(p.Kind, p.Number, state, piece, slice);
                 if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
-                if (r.Left < 0 || r.Top < 0 || r.Right > p.width || r.Bottom > p.height) continue;
+                if (r.Left < 0 || r.Top < 0 || r.Right > p.Width || r.Bottom > p.Height) continue;
                 bool seen = false;
                 for (const Rect& q : rects) seen = seen || q == r;
                 if (!seen) rects.push_back(r);

@@ -66,8 +66,8 @@ void Build(Busy& b) {
         for (size_t i = 0; i < bench::kPictureCount; ++i) {
             const sheets::PictureSheet& p = sheets::kPictures[i];
             Surface s = bench::LoadBenchPicture(i);
-            if (p.font != 0) g.fonts.Picture[size_t(p.font)] = std::move(s);
-            else g.images.Entry[size_t(p.kind)][size_t(p.number)] = std::move(s);
+            if (p.Font != 0) g.fonts.Picture[size_t(p.Font)] = std::move(s);
+            else g.images.Entry[size_t(p.Kind)][size_t(p.Number)] = std::move(s);
         }
     }
     ResetAllObjects(g.objects);

@@ -27,17 +27,17 @@ void Require(bool ok) {
 // size is right).
 std::vector<Rect> Cuts(const sheets::PictureSheet& p) {
     std::vector<Rect> cuts;
-    const sheets::FontInfo info = sheets::FontOf(p.font);
-    if (p.font == 0 || info.cell == 0) {
-        cuts.push_back({0, 0, p.width, p.height});
+    const sheets::FontInfo info = sheets::FontOf(p.Font);
+    if (p.Font == 0 || info.Cell == 0) {
+        cuts.push_back({0, 0, p.Width, p.Height});
         return cuts;
     }
-    const std::array<int16_t, 256>& map = info.large ? sheets::kLargeMap : sheets::kSmallMap;
+    const std::array<int16_t, 256>& map = info.Large ? sheets::kLargeMap : sheets::kSmallMap;
     for (const int16_t glyph : map) {
         if (glyph <= 0) continue;
-        const int32_t left = (glyph - 1) % sheets::kGlyphColumns * info.cell;
-        const int32_t top = (glyph - 1) / sheets::kGlyphColumns * info.cell;
-        cuts.push_back({left, top, left + info.cell, top + info.cell});
+        const int32_t left = (glyph - 1) % sheets::kGlyphColumns * info.Cell;
+        const int32_t top = (glyph - 1) / sheets::kGlyphColumns * info.Cell;
+        cuts.push_back({left, top, left + info.Cell, top + info.Cell});
     }
     return cuts;
 }
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(decoded.Pixels.size() == size_t(decoded.Width) * size_t(decoded.Height));
     for (const sheets::PictureSheet& p : sheets::kPictures) {
         const std::string fault = sheets::PictureFault(p, decoded.Width, decoded.Height);
-        Require(fault.empty() == (decoded.Width == p.width && decoded.Height == p.height));
+        Require(fault.empty() == (decoded.Width == p.Width && decoded.Height == p.Height));
         if (!fault.empty()) continue;
         Surface picture = decoded;
         picture.ColourKey = sheets::KeyOf(p);

@@ -91,13 +91,13 @@ int Run(int argc, char** argv) {
         fs::create_directories(out / target);
     }
     for (const orbitex::sheets::PictureSheet& p : orbitex::sheets::kPictures) {
-        const Bytes bytes = Read(run / p.path);
-        const std::string name = fs::path(p.path).stem().string();
+        const Bytes bytes = Read(run / p.Path);
+        const std::string name = fs::path(p.Path).stem().string();
         if (bytes.size() > kLargestSeed) continue;
         Write(out / "bmp" / (name + ".bmp"), bytes);
         orbitex::Surface s;
         std::string error;
-        if (!orbitex::DecodeBmp(bytes, s, error)) throw std::runtime_error(std::string(p.path) + ": " + error);
+        if (!orbitex::DecodeBmp(bytes, s, error)) throw std::runtime_error(std::string(p.Path) + ": " + error);
         Write(out / "bmp" / (name + "-32.bmp"), Bmp32(s, false));
         Write(out / "bmp" / (name + "-32-fields.bmp"), Bmp32(s, true));
     }

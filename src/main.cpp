@@ -23,12 +23,12 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "orbitex: %s\n%s", error.c_str(), orbitex::GameUsage());
         return 2;
     }
-    if (options.help) {
+    if (options.Help) {
         std::fputs(orbitex::GameUsage(), stdout);
         std::printf("\nStarted here, it keeps the lowscores in %s\n", orbitex::DescribeLowscoreFile().c_str());
         return 0;
     }
-    if (options.version) {
+    if (options.Version) {
         std::printf("orbitex %s\n", ORBITEX_VERSION);
         return 0;
     }

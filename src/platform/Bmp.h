@@ -17,7 +17,7 @@ namespace orbitex {
 constexpr size_t kMaxPictureBytes = [] {
     size_t largest = 0;
     for (const sheets::PictureSheet& p : sheets::kPictures)
-        largest = std::max(largest, size_t(p.width) * size_t(p.height) * 4);
+        largest = std::max(largest, size_t(p.Width) * size_t(p.Height) * 4);
     return largest + 64 * 1024;
 }();
 

@@ -70,7 +70,7 @@ public:
     }
     void StartWave(const char* name, int32_t volume, int32_t pan) override { sound_.StartWave(name, volume, pan); }
     int32_t TimeOfDayMs() override {
-        lastClockRead_ = options_.clockFrozen ? options_.clockMs : LocalTimeOfDayMs();
+        lastClockRead_ = options_.ClockFrozen ? options_.ClockMs : LocalTimeOfDayMs();
         return lastClockRead_;
     }
     void Present(const Surface& backBuffer) override { screen_.Present(backBuffer); }
@@ -276,7 +276,7 @@ int RunGame(const GameOptions& options) {
     {
         SdlScreen screen;
         std::string error;
-        if (!screen.Open(options.windowed, options.renderer, error)) {
+        if (!screen.Open(options.Windowed, options.Renderer, error)) {
             std::fprintf(stderr, "orbitex: cannot open the window: %s\n", error.c_str());
         } else {
             const std::string icon = files.Locate(sheets::kWindowIcon);
@@ -286,11 +286,11 @@ int RunGame(const GameOptions& options) {
             SdlMachine machine(screen, sound, options, files);
             GameRun game(machine);
             std::optional<ScriptRecorder> recorder;
-            if (!options.recordFile.empty())
+            if (!options.RecordFile.empty())
                 recorder.emplace(std::string("# recorded by orbitex ") + ORBITEX_VERSION +
                                  "; replay with orbitex-replay in the game's folder\n");
             status = Session(game, machine, screen, sound, recorder ? &*recorder : nullptr, files).Run();
-            if (recorder && !WriteRecord(options.recordFile, recorder->Finish(game)) && status == 0) status = 1;
+            if (recorder && !WriteRecord(options.RecordFile, recorder->Finish(game)) && status == 0) status = 1;
         }
     }
     SDL_Quit();

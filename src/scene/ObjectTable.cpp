@@ -19,13 +19,13 @@ void ResetObject(ObjectTable& t, int16_t slot) {
 void PlaceObject(ObjectTable& t, int16_t slot, const ObjectValues& v) {
     CheckSlot(slot);
     t.ObjUsed[slot] = 1;
-    t.ObjKind[slot] = v.kind;
-    t.ObjImage[slot] = v.image;
-    t.ObjPiece[slot] = v.piece;
-    t.ObjState[slot] = v.state;
-    t.ObjX[slot] = v.x;
-    t.ObjY[slot] = v.y;
-    t.ObjDepth[slot] = v.depth;
+    t.ObjKind[slot] = v.Kind;
+    t.ObjImage[slot] = v.Image;
+    t.ObjPiece[slot] = v.Piece;
+    t.ObjState[slot] = v.State;
+    t.ObjX[slot] = v.X;
+    t.ObjY[slot] = v.Y;
+    t.ObjDepth[slot] = v.Depth;
 }
 
 void ResetAllObjects(ObjectTable& t) {

@@ -79,7 +79,7 @@ inline void CheckSlot([[maybe_unused]] int slot) { assert(slot >= 1 && slot <= k
 
 // What a builder writes into a slot it fills: picture, piece, state, centre and depth.
 struct ObjectValues {
-    int16_t kind, image, piece, state, x, y, depth;
+    int16_t Kind, Image, Piece, State, X, Y, Depth;
 };
 
 // Marks the slot used and writes the values. Slice and tag are the few owners'

@@ -14,7 +14,7 @@ Rect SourceBox(int16_t kind, int16_t image, int16_t state, int16_t piece, int16_
         case s::kLayoutKind:
             if (image == 1 && p >= 1 && p <= s::kLayoutPieceCount) {
                 const s::PieceBox& b = s::kLayoutPieces[p];
-                return {b.left, b.top, b.right, b.bottom};
+                return {b.Left, b.Top, b.Right, b.Bottom};
             }
             break;
         case s::kButtonKind:
@@ -25,12 +25,12 @@ Rect SourceBox(int16_t kind, int16_t image, int16_t state, int16_t piece, int16_
             break;
         case s::kCellKind:
             if (image >= 1 && image <= 4) {
-                const int32_t g = s::kCellSheets[image].cell;
+                const int32_t g = s::kCellSheets[image].Cell;
                 return {(st - 1) * g, (p - 1) * g, st * g, p * g};
             }
             if (image == s::k3DImage && slice >= 1 && slice <= 5) {
                 const int32_t block = (p - 1) * s::k3DBlock;
-                return {block + s::kSlices[slice].start, (st - 1) * s::k3DRow, block + s::kSlices[slice].end,
+                return {block + s::kSlices[slice].Start, (st - 1) * s::k3DRow, block + s::kSlices[slice].End,
                         st * s::k3DRow};
             }
             break;

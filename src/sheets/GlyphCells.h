@@ -21,9 +21,9 @@ enum Font : int16_t {
 constexpr int kFontCount = 7;
 
 struct FontInfo {
-    int16_t cell;     // square cell size in the font's picture, 0 = no picture
-    int16_t advance;  // distance from one character to the next
-    bool large;       // uses the large glyph map
+    int16_t Cell;     // square cell size in the font's picture, 0 = no picture
+    int16_t Advance;  // distance from one character to the next
+    bool Large;       // uses the large glyph map
 };
 
 // Fonts 1..7; any other number gives a font that draws nothing.

@@ -14,36 +14,36 @@
 namespace orbitex::sheets {
 
 struct PictureSize {
-    int32_t width = 0;
-    int32_t height = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
 };
 
 // The smallest picture that holds every glyph cell the font's map gives out;
 // 0 x 0 for a font without a picture and for a scene picture.
 constexpr PictureSize GlyphExtent(int font) {
     const FontInfo info = FontOf(font);
-    if (info.cell == 0) return {};
-    const std::array<int16_t, 256>& map = info.large ? kLargeMap : kSmallMap;
+    if (info.Cell == 0) return {};
+    const std::array<int16_t, 256>& map = info.Large ? kLargeMap : kSmallMap;
     PictureSize need;
     for (const int16_t glyph : map) {
         if (glyph <= 0) continue;
-        const int32_t right = ((glyph - 1) % kGlyphColumns + 1) * info.cell;
-        const int32_t bottom = ((glyph - 1) / kGlyphColumns + 1) * info.cell;
-        if (right > need.width) need.width = right;
-        if (bottom > need.height) need.height = bottom;
+        const int32_t right = ((glyph - 1) % kGlyphColumns + 1) * info.Cell;
+        const int32_t bottom = ((glyph - 1) / kGlyphColumns + 1) * info.Cell;
+        if (right > need.Width) need.Width = right;
+        if (bottom > need.Height) need.Height = bottom;
     }
     return need;
 }
 
 constexpr bool GlyphsFit(const PictureSheet& p, int32_t width, int32_t height) {
-    const PictureSize need = GlyphExtent(p.font);
-    return need.width <= width && need.height <= height;
+    const PictureSize need = GlyphExtent(p.Font);
+    return need.Width <= width && need.Height <= height;
 }
 
 // The sheet list itself must leave room for the glyphs, or no picture could pass.
 constexpr bool EveryFontSheetHoldsItsGlyphs() {
     for (const PictureSheet& p : kPictures)
-        if (!GlyphsFit(p, p.width, p.height)) return false;
+        if (!GlyphsFit(p, p.Width, p.Height)) return false;
     return true;
 }
 static_assert(EveryFontSheetHoldsItsGlyphs());
@@ -52,12 +52,12 @@ static_assert(EveryFontSheetHoldsItsGlyphs());
 // wrong with it, in words for the player.
 inline std::string PictureFault(const PictureSheet& p, int32_t width, int32_t height) {
     const auto size = [](int32_t w, int32_t h) { return std::to_string(w) + " x " + std::to_string(h); };
-    if (width != p.width || height != p.height)
-        return "wrong size: " + size(width, height) + " pixels, the game needs " + size(p.width, p.height);
+    if (width != p.Width || height != p.Height)
+        return "wrong size: " + size(width, height) + " pixels, the game needs " + size(p.Width, p.Height);
     if (!GlyphsFit(p, width, height)) {
-        const PictureSize need = GlyphExtent(p.font);
-        return "too small for its glyphs: " + size(width, height) + " pixels, font " + std::to_string(p.font) +
-               " needs " + size(need.width, need.height);
+        const PictureSize need = GlyphExtent(p.Font);
+        return "too small for its glyphs: " + size(width, height) + " pixels, font " + std::to_string(p.Font) +
+               " needs " + size(need.Width, need.Height);
     }
     return {};
 }

@@ -19,13 +19,13 @@ enum ObjectKind : int16_t {
 
 // Where a loaded picture goes: a font (1..7) or an image [kind][number].
 struct PictureSheet {
-    const char* path;  // relative to the game's folder
-    bool magentaKey;   // fonts are keyed on magenta, scene pictures on black
-    int16_t font;      // 1..7, or 0 for a scene picture
-    int16_t kind;
-    int16_t number;
-    int16_t width;
-    int16_t height;
+    const char* Path;  // relative to the game's folder
+    bool MagentaKey;   // fonts are keyed on magenta, scene pictures on black
+    int16_t Font;      // 1..7, or 0 for a scene picture
+    int16_t Kind;
+    int16_t Number;
+    int16_t Width;
+    int16_t Height;
 };
 
 constexpr int kPictureCount = 15;
@@ -35,8 +35,8 @@ constexpr int kPictureCount = 15;
 // modes drawn from it.
 constexpr int kCellMarkings = 3;
 struct CellSheetInfo {
-    int16_t cell;     // square cell size
-    int16_t columns;  // highest state it holds
+    int16_t Cell;     // square cell size
+    int16_t Columns;  // highest state it holds
 };
 constexpr CellSheetInfo kCellSheets[5] = {{0, 0}, {48, 8}, {38, 10}, {33, 11}, {30, 12}};
 
@@ -48,18 +48,18 @@ constexpr int16_t k3DBlocks = 3;
 constexpr int16_t k3DRow = 48;
 constexpr int16_t k3DStates = 11;
 struct SliceSpan {
-    int16_t start;
-    int16_t end;  // exclusive
+    int16_t Start;
+    int16_t End;  // exclusive
 };
 // Slice 5 starts where a block ends and reaches into the next one.
 constexpr SliceSpan kSlices[6] = {{0, 0}, {0, 48}, {48, 94}, {94, 137}, {137, 172}, {172, 207}};
 // Slice 5 of the last block must lie inside the picture too.
-constexpr int16_t k3DWidth = (k3DBlocks - 1) * k3DBlock + kSlices[5].end;
+constexpr int16_t k3DWidth = (k3DBlocks - 1) * k3DBlock + kSlices[5].End;
 
 // The layout picture's pieces: 1 top strip, 2 bottom strip, 3 bottom band,
 // 4 right column, 5 the dialog frame. Right and bottom exclusive.
 struct PieceBox {
-    int16_t left, top, right, bottom;
+    int16_t Left, Top, Right, Bottom;
 };
 constexpr PieceBox kLayoutPieces[6] = {
     {0, 0, 0, 0},     {0, 0, 800, 190},   {0, 480, 800, 600},
@@ -87,8 +87,8 @@ constexpr int16_t kSmallCell = 7;
 constexpr int16_t kSmallRows = 6;
 constexpr int16_t kLargeRows = 8;
 
-constexpr int16_t CellSheetWidth(int image) { return static_cast<int16_t>(kCellSheets[image].cell * kCellSheets[image].columns); }
-constexpr int16_t CellSheetHeight(int image) { return static_cast<int16_t>(kCellSheets[image].cell * kCellMarkings); }
+constexpr int16_t CellSheetWidth(int image) { return static_cast<int16_t>(kCellSheets[image].Cell * kCellSheets[image].Columns); }
+constexpr int16_t CellSheetHeight(int image) { return static_cast<int16_t>(kCellSheets[image].Cell * kCellMarkings); }
 
 // In the order the start-up loads them.
 constexpr PictureSheet kPictures[kPictureCount] = {
@@ -112,6 +112,6 @@ constexpr PictureSheet kPictures[kPictureCount] = {
 // The colour keys as RGB565 values.
 constexpr uint16_t kMagentaKey = 0xF81F;
 constexpr uint16_t kBlackKey = 0x0000;
-constexpr uint16_t KeyOf(const PictureSheet& p) { return p.magentaKey ? kMagentaKey : kBlackKey; }
+constexpr uint16_t KeyOf(const PictureSheet& p) { return p.MagentaKey ? kMagentaKey : kBlackKey; }
 
 }  // namespace orbitex::sheets

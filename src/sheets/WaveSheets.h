@@ -7,9 +7,9 @@
 namespace orbitex::sheets {
 
 struct WaveSheet {
-    const char* name;       // as the cue table asks for it, matched without regard to case
-    int32_t rate;           // samples per second; mono, 16 bits per sample
-    std::size_t dataBytes;  // length of the sample data
+    const char* Name;       // as the cue table asks for it, matched without regard to case
+    int32_t Rate;           // samples per second; mono, 16 bits per sample
+    std::size_t DataBytes;  // length of the sample data
 };
 
 constexpr int kWaveCount = 5;
@@ -29,9 +29,9 @@ enum Cue : int {
 constexpr int kCueCount = 40;
 
 struct CueWave {
-    int cue;
-    const char* wave;      // the item asked for; found without regard to case ("maser3.wav" finds "maser3.WAV")
-    int32_t volumeOffset;  // hundredths of a decibel below the panel's volume
+    int Cue;
+    const char* Wave;      // the item asked for; found without regard to case ("maser3.wav" finds "maser3.WAV")
+    int32_t VolumeOffset;  // hundredths of a decibel below the panel's volume
 };
 // In the order the waves are started.
 constexpr CueWave kCueWaves[] = {

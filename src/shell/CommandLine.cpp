@@ -7,29 +7,29 @@ bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& op
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--windowed") {
-            options.windowed = true;
+            options.Windowed = true;
         } else if (a == "--help") {
-            options.help = true;
+            options.Help = true;
         } else if (a == "--version") {
-            options.version = true;
+            options.Version = true;
         } else if (a == "--clock") {
             if (i + 1 >= args.size()) {
                 error = "--clock needs a time of day in milliseconds";
                 return false;
             }
-            if (!ParseTimeOfDay(args[++i], options.clockMs)) {
+            if (!ParseTimeOfDay(args[++i], options.ClockMs)) {
                 error = "--clock takes milliseconds after midnight, 0 to 86399999, not '" + std::string(args[i]) + "'";
                 return false;
             }
-            options.clockFrozen = true;
+            options.ClockFrozen = true;
         } else if (a == "--renderer") {
             const std::string_view choice = i + 1 < args.size() ? args[i + 1] : std::string_view();
             if (choice == "auto") {
-                options.renderer = RendererChoice::Auto;
+                options.Renderer = RendererChoice::Auto;
             } else if (choice == "gpu") {
-                options.renderer = RendererChoice::Gpu;
+                options.Renderer = RendererChoice::Gpu;
             } else if (choice == "software") {
-                options.renderer = RendererChoice::Software;
+                options.Renderer = RendererChoice::Software;
             } else {
                 error = i + 1 < args.size() ? "--renderer takes auto, gpu or software, not '" + std::string(choice) + "'"
                                             : "--renderer needs auto, gpu or software";
@@ -41,7 +41,7 @@ bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& op
                 error = "--record needs a file to write the replay script to";
                 return false;
             }
-            options.recordFile = args[++i];
+            options.RecordFile = args[++i];
         } else {
             error = "unknown argument '" + std::string(a) + "'";
             return false;

@@ -14,13 +14,13 @@ namespace orbitex {
 enum class RendererChoice { Auto, Gpu, Software };
 
 struct GameOptions {
-    bool windowed = false;
-    bool help = false;
-    bool version = false;
-    bool clockFrozen = false;
-    int32_t clockMs = 0;  // the frozen time of day, when clockFrozen
-    std::string recordFile;  // where to write the replay script of this run, if anywhere
-    RendererChoice renderer = RendererChoice::Auto;
+    bool Windowed = false;
+    bool Help = false;
+    bool Version = false;
+    bool ClockFrozen = false;
+    int32_t ClockMs = 0;  // the frozen time of day, when ClockFrozen
+    std::string RecordFile;  // where to write the replay script of this run, if anywhere
+    RendererChoice Renderer = RendererChoice::Auto;
 };
 
 // False with a reason for anything but the known flags.

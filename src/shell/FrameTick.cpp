@@ -45,16 +45,16 @@ constexpr int32_t kDefaultVolume = 50000;
 
 bool LoadPictures(Game& game) {
     for (const sheets::PictureSheet& p : sheets::kPictures) {
-        Surface& target = p.font != 0 ? game.fonts.Picture[static_cast<size_t>(p.font)]
-                                      : game.images.Entry[static_cast<size_t>(p.kind)][static_cast<size_t>(p.number)];
+        Surface& target = p.Font != 0 ? game.fonts.Picture[static_cast<size_t>(p.Font)]
+                                      : game.images.Entry[static_cast<size_t>(p.Kind)][static_cast<size_t>(p.Number)];
         std::string error;
-        if (!game.machine->LoadPicture(p.path, target, error)) {
-            game.shell.StartUpError = std::string(p.path) + ": " + error;
+        if (!game.machine->LoadPicture(p.Path, target, error)) {
+            game.shell.StartUpError = std::string(p.Path) + ": " + error;
             return false;
         }
         // Every rectangle and glyph cell the game cuts from it must lie inside.
         if (const std::string fault = sheets::PictureFault(p, target.Width, target.Height); !fault.empty()) {
-            game.shell.StartUpError = std::string(p.path) + ": " + fault;
+            game.shell.StartUpError = std::string(p.Path) + ": " + fault;
             return false;
         }
         target.ColourKey = sheets::KeyOf(p);

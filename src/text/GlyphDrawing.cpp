@@ -15,12 +15,12 @@ bool CellOf(const GlyphEntry& e, Rect& cell, bool& large) {
     if (e.Glyph <= 0) return false;
     if (e.Font < 1 || e.Font > 7) return false;
     const FontInfo info = FontOf(e.Font);
-    if (info.cell == 0) return false;
+    if (info.Cell == 0) return false;
     const int32_t n = e.Glyph - 1;
-    const int32_t left = (n % sheets::kGlyphColumns) * info.cell;
-    const int32_t top = (n / sheets::kGlyphColumns) * info.cell;
-    cell = {left, top, left + info.cell, top + info.cell};
-    large = info.large;
+    const int32_t left = (n % sheets::kGlyphColumns) * info.Cell;
+    const int32_t top = (n / sheets::kGlyphColumns) * info.Cell;
+    cell = {left, top, left + info.Cell, top + info.Cell};
+    large = info.Large;
     return true;
 }
 

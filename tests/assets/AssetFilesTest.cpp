@@ -37,7 +37,7 @@ bool RectEmpty(const Picture& p, int x0, int y0, int w, int h, std::uint16_t key
 // The sheet the game loads from `file`.
 const sheets::PictureSheet& SheetOf(std::string_view file) {
     for (const sheets::PictureSheet& s : sheets::kPictures)
-        if (file == s.path) return s;
+        if (file == s.Path) return s;
     throw std::invalid_argument("no sheet " + std::string(file));
 }
 
@@ -61,9 +61,9 @@ TEST(AssetPictures, SizeKeyAndNoAccidentalKeyPixels) {
         SCOPED_TRACE(c.file);
         const sheets::PictureSheet& sheet = SheetOf(c.file);
         const std::uint16_t key = sheets::KeyOf(sheet);
-        const Picture p = Load(sheet.path);
-        ASSERT_EQ(p.width, sheet.width);
-        ASSERT_EQ(p.height, sheet.height);
+        const Picture p = Load(sheet.Path);
+        ASSERT_EQ(p.width, sheet.Width);
+        ASSERT_EQ(p.height, sheet.Height);
         int keyPixels = 0;
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x)
@@ -94,9 +94,9 @@ TEST(AssetFonts, EveryMappedGlyphIsDrawnAndUnusedCellsStayEmpty) {
     };
     for (const FontCase& f : cases) {
         SCOPED_TRACE(f.file);
-        const sheets::FontInfo font = sheets::FontOf(SheetOf(f.file).font);
-        const int cell = font.cell, columns = sheets::kGlyphColumns;
-        const int glyphs = font.large ? sheets::kLargeGlyphs : sheets::kSmallGlyphs;
+        const sheets::FontInfo font = sheets::FontOf(SheetOf(f.file).Font);
+        const int cell = font.Cell, columns = sheets::kGlyphColumns;
+        const int glyphs = font.Large ? sheets::kLargeGlyphs : sheets::kSmallGlyphs;
         const Picture p = Load(f.file);
         ASSERT_EQ(p.width, columns * cell);
         ASSERT_GE(p.height, (glyphs + columns - 1) / columns * cell);
@@ -125,11 +125,11 @@ TEST(AssetCells, EverySheetCellHoldsABallOrHoleOnTransparentCorners) {
     // One column per state: the empty hole and the colours of the sheet's modes.
     int sheetCount = 0;
     for (const sheets::PictureSheet& sheet : sheets::kPictures) {
-        if (sheet.kind != sheets::kCellKind || sheet.number == sheets::k3DImage) continue;
+        if (sheet.Kind != sheets::kCellKind || sheet.Number == sheets::k3DImage) continue;
         ++sheetCount;
-        SCOPED_TRACE(sheet.path);
-        const int size = sheets::kCellSheets[sheet.number].cell, states = sheets::kCellSheets[sheet.number].columns;
-        const Picture p = Load(sheet.path);
+        SCOPED_TRACE(sheet.Path);
+        const int size = sheets::kCellSheets[sheet.Number].Cell, states = sheets::kCellSheets[sheet.Number].Columns;
+        const Picture p = Load(sheet.Path);
         ASSERT_EQ(p.width, size * states);
         ASSERT_EQ(p.height, size * sheets::kCellMarkings);
         for (int piece = 0; piece < sheets::kCellMarkings; ++piece)
@@ -152,7 +152,7 @@ TEST(AssetCells, ThreeDSlicesShrinkWithDepth) {
             int previous = 1000;
             for (int slice = 1; slice <= 5; ++slice) {
                 const sheets::SliceSpan s = sheets::kSlices[slice];
-                const int left = piece * sheets::k3DBlock + s.start, right = piece * sheets::k3DBlock + s.end;
+                const int left = piece * sheets::k3DBlock + s.Start, right = piece * sheets::k3DBlock + s.End;
                 const int cy = state * row + row / 2;
                 ASSERT_LE(right, p.width) << "slice " << slice << " lies inside the picture";
                 int drawn = 0;
@@ -207,20 +207,20 @@ TEST(AssetWaves, EmbeddedWavesHaveTheirRatesSizesAndQuietEnds) {
     for (int i = 0; i < sheets::kWaveCount; ++i) {
         const sheets::WaveSheet& c = sheets::kWaves[i];
         const orbitex::EmbeddedWave& w = orbitex::kEmbeddedWaves[i];
-        SCOPED_TRACE(c.name);
-        EXPECT_STREQ(w.name, c.name);
+        SCOPED_TRACE(c.Name);
+        EXPECT_STREQ(w.name, c.Name);
         const Bytes b(w.data, w.data + w.size);
-        ASSERT_EQ(b.size(), 44 + c.dataBytes);
+        ASSERT_EQ(b.size(), 44 + c.DataBytes);
         EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
-        EXPECT_EQ(Le(b, 4, 4), 36 + c.dataBytes);
+        EXPECT_EQ(Le(b, 4, 4), 36 + c.DataBytes);
         EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
         EXPECT_EQ(Le(b, 20, 2), 1u) << "PCM";
         EXPECT_EQ(Le(b, 22, 2), 1u) << "mono";
-        EXPECT_EQ(Le(b, 24, 4), std::uint32_t(c.rate));
-        EXPECT_EQ(Le(b, 28, 4), std::uint32_t(c.rate) * 2);
+        EXPECT_EQ(Le(b, 24, 4), std::uint32_t(c.Rate));
+        EXPECT_EQ(Le(b, 28, 4), std::uint32_t(c.Rate) * 2);
         EXPECT_EQ(Le(b, 34, 2), 16u);
         EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
-        EXPECT_EQ(Le(b, 40, 4), c.dataBytes);
+        EXPECT_EQ(Le(b, 40, 4), c.DataBytes);
         int peak = 0;
         for (std::size_t at = 44; at + 1 < b.size(); at += 2)
             peak = std::max(peak, std::abs(int(std::int16_t(Le(b, at, 2)))));

@@ -129,7 +129,7 @@ BallPlace FlatBall(int cell, int state, int mark) {
     const char* files[] = {"", "res/felder/feld4x8.bmp", "res/felder/feld5x12.bmp", "res/felder/feld7x20.bmp", "res/felder/feld8x24.bmp"};
     int image = 0;
     for (int i = 1; i <= 4; ++i)
-        if (sheets::kCellSheets[i].cell == cell) image = i;
+        if (sheets::kCellSheets[i].Cell == cell) image = i;
     const double half = cell / 2.0;
     return {std::to_string(cell) + "-pixel cell", files[image], (state - 1) * cell + half, (mark - 1) * cell + half,
             cell * double(assets::kBallRadius), 1.0};
@@ -137,8 +137,8 @@ BallPlace FlatBall(int cell, int state, int mark) {
 
 BallPlace DeepBall(int slice, int state, int mark) {
     const sheets::SliceSpan s = sheets::kSlices[slice];
-    const double x0 = (mark - 1) * sheets::k3DBlock + s.start;
-    return {"3D slice " + std::to_string(slice), "res/felder/alle3D2.bmp", x0 + (s.end - s.start) / 2.0,
+    const double x0 = (mark - 1) * sheets::k3DBlock + s.Start;
+    return {"3D slice " + std::to_string(slice), "res/felder/alle3D2.bmp", x0 + (s.End - s.Start) / 2.0,
             (state - 1) * sheets::k3DRow + sheets::k3DRow / 2.0,
             double(assets::k3DBallRadius) * double(assets::kSliceDepths[slice].scale),
             double(assets::kSliceDepths[slice].light)};
@@ -149,7 +149,7 @@ BallPlace DeepBall(int slice, int state, int mark) {
 std::vector<Sheet> AllSheets() {
     std::vector<Sheet> all;
     for (int i = 1; i <= 4; ++i)
-        all.push_back({sheets::kCellSheets[i].columns, FlatBall, sheets::kCellSheets[i].cell});
+        all.push_back({sheets::kCellSheets[i].Columns, FlatBall, sheets::kCellSheets[i].Cell});
     for (int slice = 1; slice <= 4; ++slice) all.push_back({sheets::k3DStates, DeepBall, slice});
     return all;
 }

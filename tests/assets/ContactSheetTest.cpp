@@ -98,9 +98,9 @@ TEST(ContactSheets, EveryPictureAndEveryFontsGlyphsOnAReadableSheet) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     int files = 0;
     for (const sheets::PictureSheet& s : sheets::kPictures) {
-        const std::string name = fs::path(s.path).stem().string();
+        const std::string name = fs::path(s.Path).stem().string();
         std::vector<std::string> expected{name + ".png"};
-        if (s.font) expected.push_back(name + "-glyphs.png");
+        if (s.Font) expected.push_back(name + "-glyphs.png");
         for (const std::string& file : expected) {
             SCOPED_TRACE(file);
             ++files;
@@ -111,13 +111,13 @@ TEST(ContactSheets, EveryPictureAndEveryFontsGlyphsOnAReadableSheet) {
                 EXPECT_EQ(png.pixels[std::size_t(y) * (1 + std::size_t(png.width) * 3)], 0) << "row " << y;
             if (file == name + ".png") {
                 // The picture, enlarged where it is small enough, with a title above.
-                EXPECT_GT(png.width, std::uint32_t(s.width)) << "too narrow for the picture";
-                EXPECT_GT(png.height, std::uint32_t(s.height)) << "too low for the picture";
+                EXPECT_GT(png.width, std::uint32_t(s.Width)) << "too narrow for the picture";
+                EXPECT_GT(png.height, std::uint32_t(s.Height)) << "too low for the picture";
             } else {
                 // Ten cells a row, each shown at least twice as large.
-                const int cell = sheets::FontOf(s.font).cell;
+                const int cell = sheets::FontOf(s.Font).Cell;
                 EXPECT_GE(png.width, std::uint32_t(sheets::kGlyphColumns * cell * 2));
-                EXPECT_GE(png.height, std::uint32_t(s.height * 2));
+                EXPECT_GE(png.height, std::uint32_t(s.Height * 2));
             }
         }
     }

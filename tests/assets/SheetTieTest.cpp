@@ -64,7 +64,7 @@ std::vector<BoxQuery> EveryBoxTheGameAsksFor() {
 
 const sheets::PictureSheet* SceneSheet(int kind, int image) {
     for (const sheets::PictureSheet& s : sheets::kPictures)
-        if (s.font == 0 && s.kind == kind && s.number == image) return &s;
+        if (s.Font == 0 && s.Kind == kind && s.Number == image) return &s;
     return nullptr;
 }
 
@@ -85,9 +85,9 @@ TEST(SheetTie, EveryBoxTheGameCutsLiesInsideItsPictureAndShowsSomething) {
         SCOPED_TRACE(Describe(q));
         const sheets::PictureSheet* sheet = SceneSheet(q.kind, q.image);
         ASSERT_NE(sheet, nullptr) << "no picture for this kind and image";
-        const Picture& p = Cached(sheet->path);
-        ASSERT_EQ(p.width, sheet->width);
-        ASSERT_EQ(p.height, sheet->height);
+        const Picture& p = Cached(sheet->Path);
+        ASSERT_EQ(p.width, sheet->Width);
+        ASSERT_EQ(p.height, sheet->Height);
         const orbitex::Rect r = orbitex::SourceBox(q.kind, q.image, q.state, q.piece, q.slice);
         ASSERT_TRUE(Inside(r, p)) << "box " << r.Left << "," << r.Top << " to " << r.Right << "," << r.Bottom;
         // Transparent is the key after the game's 16-bit rounding.
@@ -107,7 +107,7 @@ TEST(SheetTie, BallsSitInTheMiddleOfTheirBoxes) {
         SCOPED_TRACE(Describe(q));
         const sheets::PictureSheet* sheet = SceneSheet(q.kind, q.image);
         ASSERT_NE(sheet, nullptr);
-        const Picture& p = Cached(sheet->path);
+        const Picture& p = Cached(sheet->Path);
         const std::uint16_t key = sheets::KeyOf(*sheet);
         const orbitex::Rect r = orbitex::SourceBox(q.kind, q.image, q.state, q.piece, q.slice);
         ASSERT_TRUE(Inside(r, p));
@@ -174,10 +174,10 @@ struct FontPicture {
 std::vector<FontPicture> FontPictures() {
     std::vector<FontPicture> fonts;
     for (const sheets::PictureSheet& s : sheets::kPictures) {
-        if (s.font == 0) continue;
-        const sheets::FontInfo info = sheets::FontOf(s.font);
+        if (s.Font == 0) continue;
+        const sheets::FontInfo info = sheets::FontOf(s.Font);
         fonts.push_back({&s, info,
-                         info.large ? std::vector<char32_t>(sheets::kLargeCells.begin(), sheets::kLargeCells.end())
+                         info.Large ? std::vector<char32_t>(sheets::kLargeCells.begin(), sheets::kLargeCells.end())
                                     : std::vector<char32_t>(sheets::kSmallCells.begin(), sheets::kSmallCells.end())});
     }
     return fonts;
@@ -194,23 +194,23 @@ TEST(SheetTie, EveryUsedGlyphCellHoldsInkOfItsOwn) {
     const std::vector<FontPicture> fonts = FontPictures();
     ASSERT_EQ(fonts.size(), 6u);
     for (const FontPicture& f : fonts) {
-        SCOPED_TRACE(f.sheet->path);
-        const Picture& p = Cached(f.sheet->path);
-        ASSERT_EQ(p.width, sheets::kGlyphColumns * f.info.cell);
+        SCOPED_TRACE(f.sheet->Path);
+        const Picture& p = Cached(f.sheet->Path);
+        ASSERT_EQ(p.width, sheets::kGlyphColumns * f.info.Cell);
         // Whole pixels, not just where ink is: at 15 pixels the outlines of H
         // and N cover the same pixels.
         std::map<std::vector<std::uint16_t>, char32_t> seen;
         for (int g = 1; g <= int(f.cells.size()); ++g) {
             const char32_t c = f.cells[std::size_t(g - 1)];
             if (c == 0) continue;
-            const Mask m = CellInk(p, g, f.info.cell);
+            const Mask m = CellInk(p, g, f.info.Cell);
             // The small map's space is a cell of its own, drawn empty.
             if (c == U' ') {
                 EXPECT_EQ(m.Count(), 0) << "the blank cell, glyph " << g;
                 continue;
             }
             EXPECT_GT(m.Count(), 0) << "glyph " << g << " " << Name(c);
-            const auto [at, fresh] = seen.emplace(CellPixels(p, g, f.info.cell), c);
+            const auto [at, fresh] = seen.emplace(CellPixels(p, g, f.info.Cell), c);
             EXPECT_TRUE(fresh) << "glyph " << g << " " << Name(c) << " looks just like " << Name(at->second);
         }
     }
@@ -218,17 +218,17 @@ TEST(SheetTie, EveryUsedGlyphCellHoldsInkOfItsOwn) {
 
 TEST(SheetTie, SmallGlyphCellsShowTheirOwnPattern) {
     for (const FontPicture& f : FontPictures()) {
-        if (f.info.large) continue;
-        SCOPED_TRACE(f.sheet->path);
-        const Picture& p = Cached(f.sheet->path);
+        if (f.info.Large) continue;
+        SCOPED_TRACE(f.sheet->Path);
+        const Picture& p = Cached(f.sheet->Path);
         for (int g = 1; g <= int(f.cells.size()); ++g) {
             const char32_t c = f.cells[std::size_t(g - 1)];
             const assets::PixelGlyph* pattern = assets::FindPixelGlyph(c);
             ASSERT_NE(pattern, nullptr) << Name(c);
-            const Mask m = CellInk(p, g, f.info.cell);
+            const Mask m = CellInk(p, g, f.info.Cell);
             int wrong = 0;
-            for (int y = 0; y < f.info.cell; ++y)
-                for (int x = 0; x < f.info.cell; ++x) {
+            for (int y = 0; y < f.info.Cell; ++y)
+                for (int x = 0; x < f.info.Cell; ++x) {
                     const int px = x - assets::kPixelGlyphLeft;
                     const bool expected = px >= 0 && px < assets::kPixelGlyphWidth && y < assets::kPixelGlyphHeight &&
                                           pattern->rows[std::size_t(y)][std::size_t(px)] == '#';
@@ -338,10 +338,10 @@ TEST(SheetTie, LargeGlyphCellsLookMostLikeTheirOwnCharacter) {
     Reference ref;
     ASSERT_TRUE(ref.Ok()) << "cannot open " << ORBITEX_DEJAVU_BOLD;
     for (const FontPicture& f : FontPictures()) {
-        if (!f.info.large) continue;
-        SCOPED_TRACE(f.sheet->path);
-        const Picture& p = Cached(f.sheet->path);
-        const int cell = f.info.cell;
+        if (!f.info.Large) continue;
+        SCOPED_TRACE(f.sheet->Path);
+        const Picture& p = Cached(f.sheet->Path);
+        const int cell = f.info.Cell;
         // Each letter stands in an outline of one colour; inside it is the
         // letter's own shape, graded by coverage. The outline colour is the
         // one most pixels have.

@@ -203,7 +203,7 @@ TEST(PageTexts, OurOwnTextsHaveAGlyphForEveryCharacter) {
     ASSERT_EQ(own.size(), 1u + 1u + 13u);
     for (const PageLine& line : own) {
         SCOPED_TRACE(line.Text);
-        const auto& map = sheets::FontOf(line.Font).large ? sheets::kLargeMap : sheets::kSmallMap;
+        const auto& map = sheets::FontOf(line.Font).Large ? sheets::kLargeMap : sheets::kSmallMap;
         for (const char ch : line.Text) {
             if (ch == ' ') continue;
             EXPECT_NE(map[static_cast<unsigned char>(ch)], 0) << "no glyph for '" << ch << "' in font " << line.Font;
@@ -216,7 +216,7 @@ TEST(PageTexts, TheGivenTextsLoseNoCharacterEither) {
     for (const PageCase& p : kPages) {
         for (const Row& row : p.rows) {
             if (row.text == nullptr) continue;
-            const auto& map = sheets::FontOf(row.font).large ? sheets::kLargeMap : sheets::kSmallMap;
+            const auto& map = sheets::FontOf(row.font).Large ? sheets::kLargeMap : sheets::kSmallMap;
             for (const char ch : std::string_view(row.text))
                 if (ch != ' ') {
                     EXPECT_NE(map[static_cast<unsigned char>(ch)], 0) << row.text << ": '" << ch << "'";
@@ -228,7 +228,7 @@ TEST(PageTexts, TheGivenTextsLoseNoCharacterEither) {
 TEST(PageTexts, EveryLineFitsTheScreen) {
     for (const PageCase& p : kPages) {
         for (const PageLine& line : LinesOf(p.page)) {
-            const int advance = sheets::FontOf(line.Font).advance;
+            const int advance = sheets::FontOf(line.Font).Advance;
             ASSERT_GT(advance, 0) << line.Text;
             const int right = line.X + (static_cast<int>(line.Text.size()) + 1) * advance;
             EXPECT_LE(right, 800) << p.name << ": " << line.Text;
@@ -247,7 +247,7 @@ TEST(PageTexts, NoTwoLinesOfAPageOverlap) {
                     const int len = static_cast<int>(l.Text.size());
                     struct {
                         int left, right, top, bottom;
-                    } b{l.X + f.advance, l.X + (len + 1) * f.advance, l.Y, l.Y + f.cell};
+                    } b{l.X + f.Advance, l.X + (len + 1) * f.Advance, l.Y, l.Y + f.Cell};
                     return b;
                 };
                 const auto a = box(lines[i]), b = box(lines[j]);
@@ -264,11 +264,11 @@ TEST(PageTexts, OurOwnLinesKeepClearOfThePaletteOfEveryMode) {
     for (const PageLine& line : OwnLines()) {
         const sheets::FontInfo f = sheets::FontOf(line.Font);
         const int len = static_cast<int>(line.Text.size());
-        const int left = line.X + f.advance, right = line.X + (len + 1) * f.advance;
-        const int top = line.Y, bottom = line.Y + f.cell;
+        const int left = line.X + f.Advance, right = line.X + (len + 1) * f.Advance;
+        const int top = line.Y, bottom = line.Y + f.Cell;
         for (int mode = 1; mode <= kModeCount; ++mode) {
             const ModeInfo& m = ModeOf(mode);
-            const int half = sheets::kCellSheets[m.Is3D ? 3 : m.CellSheet].cell / 2;
+            const int half = sheets::kCellSheets[m.Is3D ? 3 : m.CellSheet].Cell / 2;
             for (int i = 1; i <= SwatchCount(m); ++i) {
                 const BoardPoint s = SwatchPosition(mode, i);
                 const bool apart = right <= s.X - half || s.X + half <= left || bottom <= s.Y - half || s.Y + half <= top;

@@ -59,16 +59,16 @@ std::vector<Rect> SourceBoxesOf(int16_t kind, int16_t image) {
 std::vector<TestPicture> GamePictures() {
     std::vector<TestPicture> pictures;
     for (const sheets::PictureSheet& p : sheets::kPictures) {
-        TestPicture t{p.path, {}, {}};
+        TestPicture t{p.Path, {}, {}};
         std::string error;
-        if (!LoadBmpFile(std::string(ORBITEX_RUN_DIR) + "/" + p.path, t.surface, error)) continue;
+        if (!LoadBmpFile(std::string(ORBITEX_RUN_DIR) + "/" + p.Path, t.surface, error)) continue;
         t.surface.ColourKey = sheets::KeyOf(p);
         t.rects = {{0, 0, t.surface.Width, t.surface.Height}};
-        if (p.font != 0) {
-            const sheets::FontInfo info = sheets::FontOf(p.font);
-            t.rects = WholeAndCells(t.surface, info.cell, info.cell);
+        if (p.Font != 0) {
+            const sheets::FontInfo info = sheets::FontOf(p.Font);
+            t.rects = WholeAndCells(t.surface, info.Cell, info.Cell);
         } else {
-            for (const Rect& r : SourceBoxesOf(p.kind, p.number)) t.rects.push_back(r);
+            for (const Rect& r : SourceBoxesOf(p.Kind, p.Number)) t.rects.push_back(r);
         }
         pictures.push_back(std::move(t));
     }

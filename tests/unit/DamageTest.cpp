@@ -137,7 +137,7 @@ protected:
         for (int font : {1, 2, 3, 4, 6, 7}) {
             const FontInfo info = FontOf(font);
             Surface& f = fonts.Picture[static_cast<size_t>(font)];
-            f.Resize(info.cell * 10, info.cell * 8);
+            f.Resize(info.Cell * 10, info.Cell * 8);
             for (size_t p = 0; p < f.Pixels.size(); ++p) f.Pixels[p] = static_cast<uint16_t>(p % 5 == 0 ? 0xF81F : 0x0841 * (p % 31));
             f.ColourKey = 0xF81F;
             f.Prepare();

@@ -48,17 +48,17 @@ void Put32(Bytes& b, size_t at, uint32_t v) {
 
 TEST(PictureCheck, EverySheetTakesAPictureOfItsOwnSizeAndNoOther) {
     for (const sheets::PictureSheet& p : sheets::kPictures) {
-        SCOPED_TRACE(p.path);
-        EXPECT_EQ(sheets::PictureFault(p, p.width, p.height), "");
+        SCOPED_TRACE(p.Path);
+        EXPECT_EQ(sheets::PictureFault(p, p.Width, p.Height), "");
         const struct {
             int32_t width, height;
-        } wrong[] = {{p.width + 1, p.height}, {p.width - 1, p.height}, {p.width, p.height + 1},
-                     {p.width, p.height - 1}, {1, 1},                  {p.height, p.width}};
+        } wrong[] = {{p.Width + 1, p.Height}, {p.Width - 1, p.Height}, {p.Width, p.Height + 1},
+                     {p.Width, p.Height - 1}, {1, 1},                  {p.Height, p.Width}};
         for (const auto& w : wrong) {
-            if (w.width == p.width && w.height == p.height) continue;  // a square sheet turned
+            if (w.width == p.Width && w.height == p.Height) continue;  // a square sheet turned
             const std::string fault = sheets::PictureFault(p, w.width, w.height);
             EXPECT_EQ(fault, "wrong size: " + std::to_string(w.width) + " x " + std::to_string(w.height) +
-                                 " pixels, the game needs " + std::to_string(p.width) + " x " + std::to_string(p.height));
+                                 " pixels, the game needs " + std::to_string(p.Width) + " x " + std::to_string(p.Height));
         }
     }
 }
@@ -77,14 +77,14 @@ TEST(PictureCheck, AFontMustHoldEveryGlyphCellItsMapGivesOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.font);
         const sheets::PictureSize need = sheets::GlyphExtent(c.font);
-        EXPECT_EQ(need.width, c.width);
-        EXPECT_EQ(need.height, c.height);
+        EXPECT_EQ(need.Width, c.width);
+        EXPECT_EQ(need.Height, c.height);
     }
     // A sheet that promised a picture too small for its glyphs is caught even
     // when the picture has the promised size.
     sheets::PictureSheet cramped = sheets::kPictures[4];
-    ASSERT_EQ(cramped.font, sheets::kFontLargeGold);
-    cramped.height = 210;
+    ASSERT_EQ(cramped.Font, sheets::kFontLargeGold);
+    cramped.Height = 210;
     EXPECT_EQ(sheets::PictureFault(cramped, 300, 210), "too small for its glyphs: 300 x 210 pixels, font 3 needs 300 x 240");
 }
 
@@ -146,7 +146,7 @@ TEST(ReadWholeFile, APictureLargerThanAnySheetIsRefusedUnread) {
                          std::to_string(kMaxPictureBytes));
     EXPECT_TRUE(s.Empty());
     // The largest sheet fits, even at 32 bits a pixel.
-    for (const sheets::PictureSheet& p : sheets::kPictures) EXPECT_LE(54 + size_t(p.width) * p.height * 4, kMaxPictureBytes);
+    for (const sheets::PictureSheet& p : sheets::kPictures) EXPECT_LE(54 + size_t(p.Width) * p.Height * 4, kMaxPictureBytes);
 }
 
 TEST(Bmp, BrokenHeadersAndAbsurdFieldsAreRefusedWithAReason) {
@@ -213,19 +213,19 @@ TEST(Bmp, BrokenHeadersAndAbsurdFieldsAreRefusedWithAReason) {
 // pixel too wide anywhere stops the start with its name and both sizes.
 TEST(PictureCheck, TheStartUpRefusesAnyPictureOfTheWrongSize) {
     for (const sheets::PictureSheet& p : sheets::kPictures) {
-        SCOPED_TRACE(p.path);
+        SCOPED_TRACE(p.Path);
         const std::string folder = test::MakePictureFolder();
         Surface wide;
-        wide.Resize(p.width + 1, p.height);
+        wide.Resize(p.Width + 1, p.Height);
         wide.Fill(Rgb565(200, 10, 10));
         std::string error;
-        ASSERT_TRUE(SaveBmpFile(folder + "/" + p.path, wide, error));
+        ASSERT_TRUE(SaveBmpFile(folder + "/" + p.Path, wide, error));
         test::HeadlessGame h(folder);
         h.Tick(12);
         EXPECT_FALSE(h.game->shell.TimerEnabled);
-        EXPECT_EQ(h.game->shell.StartUpError, std::string(p.path) + ": wrong size: " + std::to_string(p.width + 1) + " x " +
-                                                  std::to_string(p.height) + " pixels, the game needs " +
-                                                  std::to_string(p.width) + " x " + std::to_string(p.height));
+        EXPECT_EQ(h.game->shell.StartUpError, std::string(p.Path) + ": wrong size: " + std::to_string(p.Width + 1) + " x " +
+                                                  std::to_string(p.Height) + " pixels, the game needs " +
+                                                  std::to_string(p.Width) + " x " + std::to_string(p.Height));
         fs::remove_all(folder);
     }
     // The folder as made loads.

@@ -62,12 +62,12 @@ inline std::string MakePictureFolder(uint16_t colour = Rgb565(40, 80, 120), bool
     const std::string dir = ::mkdtemp(pattern.data());
     for (size_t i = 0; i < std::size(sheets::kPictures); ++i) {
         const sheets::PictureSheet& p = sheets::kPictures[i];
-        fs::create_directories(fs::path(dir + "/" + p.path).parent_path());
+        fs::create_directories(fs::path(dir + "/" + p.Path).parent_path());
         Surface s;
-        s.Resize(p.width, p.height);
+        s.Resize(p.Width, p.Height);
         s.Fill(distinct ? SheetColour(i) : colour);
         std::string error;
-        if (!SaveBmpFile(dir + "/" + p.path, s, error)) std::abort();
+        if (!SaveBmpFile(dir + "/" + p.Path, s, error)) std::abort();
     }
     // The start-up also needs a lowscore table: every place "-" with 99
     // attempts, so that any win enters its row at place 1.

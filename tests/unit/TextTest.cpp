@@ -81,11 +81,11 @@ protected:
         for (int font : {1, 2, 3, 4, 6, 7}) {
             const FontInfo info = FontOf(font);
             Surface& s = game->fonts.Picture[font];
-            s.Resize(info.cell * 10, info.cell * 8);
+            s.Resize(info.Cell * 10, info.Cell * 8);
             s.Fill(kInk);
             s.ColourKey = 0xF81F;
-            for (int y = 0; y < s.Height; y += info.cell)
-                for (int x = 0; x < s.Width; x += info.cell) s.Pixels[y * s.Width + x] = 0xF81F;
+            for (int y = 0; y < s.Height; y += info.Cell)
+                for (int x = 0; x < s.Width; x += info.Cell) s.Pixels[y * s.Width + x] = 0xF81F;
         }
     }
     uint16_t At(int x, int y) const { return game->backBuffer.At(x, y); }
@@ -128,7 +128,7 @@ TEST_F(GlyphDrawTest, EachCharacterIsCutFromItsOwnCell) {
         const FontInfo info = FontOf(font);
         Surface& s = game->fonts.Picture[font];
         for (int y = 0; y < s.Height; ++y)
-            for (int x = 0; x < s.Width; ++x) s.Pixels[y * s.Width + x] = cellColour(y / info.cell * 10 + x / info.cell);
+            for (int x = 0; x < s.Width; ++x) s.Pixels[y * s.Width + x] = cellColour(y / info.Cell * 10 + x / info.Cell);
     }
     QueueText(game->glyphs, 0, 10, "AZ1\xDC?", kFontGreen);
     QueueText(game->glyphs, 0, 100, "AZ1\xDC?", kFontLargeGold);
@@ -140,8 +140,8 @@ TEST_F(GlyphDrawTest, EachCharacterIsCutFromItsOwnCell) {
     for (const auto& c : cases) {
         const FontInfo info = FontOf(c.font);
         for (int k = 0; k < 5; ++k) {
-            const int x = (k + 1) * info.advance + info.cell / 2;
-            EXPECT_EQ(At(x, c.y + info.cell / 2), cellColour(c.cells[k])) << "font " << c.font << " character " << k;
+            const int x = (k + 1) * info.Advance + info.Cell / 2;
+            EXPECT_EQ(At(x, c.y + info.Cell / 2), cellColour(c.cells[k])) << "font " << c.font << " character " << k;
         }
     }
 }

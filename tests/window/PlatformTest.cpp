@@ -90,19 +90,19 @@ TEST(GameOptions, KnownFlags) {
     GameOptions o;
     std::string error;
     ASSERT_TRUE(ParseGameOptions({}, o, error));
-    EXPECT_FALSE(o.windowed);
-    EXPECT_FALSE(o.clockFrozen);
+    EXPECT_FALSE(o.Windowed);
+    EXPECT_FALSE(o.ClockFrozen);
     ASSERT_TRUE(ParseGameOptions({"--windowed", "--clock", "86399999"}, o, error));
-    EXPECT_TRUE(o.windowed);
-    EXPECT_TRUE(o.clockFrozen);
-    EXPECT_EQ(o.clockMs, 86399999);
+    EXPECT_TRUE(o.Windowed);
+    EXPECT_TRUE(o.ClockFrozen);
+    EXPECT_EQ(o.ClockMs, 86399999);
     ASSERT_TRUE(ParseGameOptions({"--clock", "0"}, o, error));
-    EXPECT_TRUE(o.clockFrozen);
-    EXPECT_EQ(o.clockMs, 0);
+    EXPECT_TRUE(o.ClockFrozen);
+    EXPECT_EQ(o.ClockMs, 0);
     ASSERT_TRUE(ParseGameOptions({"--help"}, o, error));
-    EXPECT_TRUE(o.help);
+    EXPECT_TRUE(o.Help);
     ASSERT_TRUE(ParseGameOptions({"--version"}, o, error));
-    EXPECT_TRUE(o.version);
+    EXPECT_TRUE(o.Version);
 }
 
 TEST(GameOptions, AnythingElseIsRefused) {

@@ -26,7 +26,7 @@ TEST(RendererOption, AutoUnlessAChoiceIsGiven) {
         GameOptions o;
         std::string error;
         ASSERT_TRUE(ParseGameOptions(c.args, o, error)) << error;
-        EXPECT_EQ(o.renderer, c.choice) << c.args.size();
+        EXPECT_EQ(o.Renderer, c.choice) << c.args.size();
     }
 }
 

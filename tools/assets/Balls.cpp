@@ -130,7 +130,7 @@ void PaintCell(Canvas& c, int x0, int y0, int w, int h, float cx, float cy, floa
 // Every state a sheet holds has a ball style.
 static_assert([] {
     for (const sheets::CellSheetInfo& s : sheets::kCellSheets)
-        if (s.columns > kBallColours) return false;
+        if (s.Columns > kBallColours) return false;
     return sheets::k3DStates <= kBallColours;
 }());
 
@@ -161,9 +161,9 @@ Canvas Cells3D() {
             // only after the last block is there room for a picture of its own.
             if (slice == kSliceCount && piece != sheets::k3DBlocks) continue;
             const sheets::SliceSpan& s = sheets::kSlices[slice];
-            const int width = s.end - s.start;
+            const int width = s.End - s.Start;
             for (int state = 1; state <= sheets::k3DStates; ++state) {
-                const int x0 = (piece - 1) * sheets::k3DBlock + s.start, y0 = (state - 1) * row;
+                const int x0 = (piece - 1) * sheets::k3DBlock + s.Start, y0 = (state - 1) * row;
                 const float r = k3DBallRadius * kSliceDepths[slice].scale;
                 PaintCell(c, x0, y0, width, row, float(x0) + float(width) / 2, float(y0) + float(row) / 2, r,
                           std::min(float(width) / 2, r + 6.5f) - 0.3f, state, piece, kSliceDepths[slice].light);

@@ -108,10 +108,10 @@ struct Grid {
 };
 
 Grid GridOf(const sheets::PictureSheet& s) {
-    switch (s.kind) {
+    switch (s.Kind) {
     case sheets::kCellKind:
-        if (s.number == sheets::k3DImage) return {sheets::k3DBlock, sheets::k3DRow};
-        return {sheets::kCellSheets[s.number].cell, sheets::kCellSheets[s.number].cell};
+        if (s.Number == sheets::k3DImage) return {sheets::k3DBlock, sheets::k3DRow};
+        return {sheets::kCellSheets[s.Number].Cell, sheets::kCellSheets[s.Number].Cell};
     case sheets::kRatingBallKind: return {sheets::kRatingBall, sheets::kRatingBall};
     case sheets::kButtonKind: return {sheets::kButtonWidth, sheets::kButtonHeight};
     default: return {};
@@ -137,7 +137,7 @@ Picture PictureSheet(const sheets::PictureSheet& s, const Picture& src) {
     Picture out = Blank(width, height);
     const std::uint16_t key = sheets::KeyOf(s);
     Text(out, kMargin, kMargin,
-         Ascii(Upper(s.path) + "  " + std::to_string(src.width) + " X " + std::to_string(src.height) +
+         Ascii(Upper(s.Path) + "  " + std::to_string(src.width) + " X " + std::to_string(src.height) +
                (scale > 1 ? "  SHOWN " + std::to_string(scale) + " TIMES, AND 1:1" : "")),
          2, kTitle);
     if (grid.width) {
@@ -153,19 +153,19 @@ Picture PictureSheet(const sheets::PictureSheet& s, const Picture& src) {
 
 // Every glyph cell of a font enlarged, with its glyph number and character under it.
 Picture GlyphSheet(const sheets::PictureSheet& s, const Picture& src) {
-    const sheets::FontInfo font = sheets::FontOf(s.font);
-    const std::vector<char32_t> cells = font.large
+    const sheets::FontInfo font = sheets::FontOf(s.Font);
+    const std::vector<char32_t> cells = font.Large
                                             ? std::vector<char32_t>(sheets::kLargeCells.begin(), sheets::kLargeCells.end())
                                             : std::vector<char32_t>(sheets::kSmallCells.begin(), sheets::kSmallCells.end());
-    const int cell = font.cell, scale = std::max(2, 90 / cell);
+    const int cell = font.Cell, scale = std::max(2, 90 / cell);
     const int columnWidth = std::max(cell * scale, TextWidth(6, 2)) + 16;
     const int rowHeight = cell * scale + 6 + 2 * (TextHeight(2) + 4) + 12;
     const int columns = sheets::kGlyphColumns, rows = (int(cells.size()) + columns - 1) / columns;
     const int top = kMargin + TextHeight(2) + 16;
     Picture out = Blank(2 * kMargin + columns * columnWidth, top + rows * rowHeight + kMargin);
     Text(out, kMargin, kMargin,
-         Ascii(Upper(s.path) + "  FONT " + std::to_string(s.font) + "  CELL " + std::to_string(cell) + "  ADVANCE " +
-               std::to_string(font.advance)),
+         Ascii(Upper(s.Path) + "  FONT " + std::to_string(s.Font) + "  CELL " + std::to_string(cell) + "  ADVANCE " +
+               std::to_string(font.Advance)),
          2, kTitle);
     for (std::size_t g = 0; g < cells.size(); ++g) {
         const int column = int(g) % columns, row = int(g) / columns;
@@ -203,12 +203,12 @@ int main(int argc, char** argv) {
     try {
         fs::create_directories(out);
         for (const sheets::PictureSheet& s : sheets::kPictures) {
-            const Picture src = assets::DecodeBmp(ReadAll(run / s.path));
-            if (src.width != s.width || src.height != s.height)
-                throw std::runtime_error(std::string(s.path) + " is not of the size the game cuts it at");
-            const std::string name = fs::path(s.path).stem().string();
+            const Picture src = assets::DecodeBmp(ReadAll(run / s.Path));
+            if (src.width != s.Width || src.height != s.Height)
+                throw std::runtime_error(std::string(s.Path) + " is not of the size the game cuts it at");
+            const std::string name = fs::path(s.Path).stem().string();
             Write(out / (name + ".png"), PictureSheet(s, src));
-            if (s.font) Write(out / (name + "-glyphs.png"), GlyphSheet(s, src));
+            if (s.Font) Write(out / (name + "-glyphs.png"), GlyphSheet(s, src));
         }
     } catch (const std::exception& e) {
         std::cerr << "orbitex-contact-sheets: " << e.what() << "\n";

@@ -60,7 +60,7 @@ struct Rect {
 template <class F>
 void ShadePiece(Canvas& c, int piece, F f) {
     const sheets::PieceBox& b = sheets::kLayoutPieces[piece];
-    Shade(c, b.left, b.top, b.right - b.left, b.bottom - b.top, f);
+    Shade(c, b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top, f);
 }
 
 constexpr int kTopStrip = 1, kBottomStrip = 2, kDialogFrame = 5;
@@ -90,7 +90,7 @@ void TopStrip(Canvas& c) {
             const Ink s = ScreenInk(px, py, r.x0, r.y0, r.x1, r.y1);
             if (s.alpha > 0) return s;
         }
-        return PlateInk(px, py, float(strip.top), float(strip.bottom - 3), true, true);
+        return PlateInk(px, py, float(strip.Top), float(strip.Bottom - 3), true, true);
     });
 }
 
@@ -98,7 +98,7 @@ void TopStrip(Canvas& c) {
 // only a lower band for the title, so the palette above it stays in view.
 void BottomStrip(Canvas& c) {
     const sheets::PieceBox& strip = sheets::kLayoutPieces[kBottomStrip];
-    const float kTop = strip.top, kBottom = strip.bottom;
+    const float kTop = strip.Top, kBottom = strip.Bottom;
     constexpr float kBand = 517, kLeft = 208, kRight = 592;
     ShadePiece(c, kBottomStrip, [&](float px, float py) {
         const bool side = px < kLeft || px >= kRight;
@@ -128,7 +128,7 @@ void BottomStrip(Canvas& c) {
 // The exit dialog: a raised frame with a sunken field for the question.
 void DialogFrame(Canvas& c) {
     const sheets::PieceBox& box = sheets::kLayoutPieces[kDialogFrame];
-    const Rect f{float(box.left), float(box.top), float(box.right), float(box.bottom)};
+    const Rect f{float(box.Left), float(box.Top), float(box.Right), float(box.Bottom)};
     const float cx = (f.x0 + f.x1) / 2, cy = (f.y0 + f.y1) / 2;
     ShadePiece(c, kDialogFrame, [&](float px, float py) {
         const float d = RoundRectDistance(px, py, f.x0, f.y0, f.x1, f.y1, 12);
@@ -153,8 +153,8 @@ Canvas Layout() {
     // The picture reaches just as far as its pieces.
     int width = 0, height = 0;
     for (const sheets::PieceBox& b : sheets::kLayoutPieces) {
-        width = std::max(width, int(b.right));
-        height = std::max(height, int(b.bottom));
+        width = std::max(width, int(b.Right));
+        height = std::max(height, int(b.Bottom));
     }
     Canvas c(width, height);
     TopStrip(c);

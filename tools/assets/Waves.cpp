@@ -1,7 +1,7 @@
 // The five effect waves, synthesised: additive tones with band-limited
 // harmonics, so nothing aliases at the low sample rates.
 #include "Assets.h"
-#include "sheets/Waves.h"
+#include "sheets/WaveSheets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,7 +192,7 @@ void PutTag(std::vector<std::uint8_t>& o, const char* tag) {
 std::vector<std::uint8_t> SynthesiseWave(int index) {
     if (index < 0 || index >= sheets::kWaveCount) throw std::logic_error("no such wave");
     const sheets::WaveSheet& w = sheets::kWaves[index];
-    Buffer b{w.rate, std::vector<double>(w.dataBytes / 2, 0.0)};
+    Buffer b{w.Rate, std::vector<double>(w.DataBytes / 2, 0.0)};
     switch (index) {
     case 0: Fall(b); break;
     case 1: Appear(b); break;
@@ -205,18 +205,18 @@ std::vector<std::uint8_t> SynthesiseWave(int index) {
     Finish(b, index == 0 ? -8.0 : -1.5);
     std::vector<std::uint8_t> o;
     PutTag(o, "RIFF");
-    Put32(o, std::uint32_t(36 + w.dataBytes));
+    Put32(o, std::uint32_t(36 + w.DataBytes));
     PutTag(o, "WAVE");
     PutTag(o, "fmt ");
     Put32(o, 16);
     Put16(o, 1); // PCM
     Put16(o, 1); // mono
-    Put32(o, std::uint32_t(w.rate));
-    Put32(o, std::uint32_t(w.rate * 2));
+    Put32(o, std::uint32_t(w.Rate));
+    Put32(o, std::uint32_t(w.Rate * 2));
     Put16(o, 2);
     Put16(o, 16);
     PutTag(o, "data");
-    Put32(o, std::uint32_t(w.dataBytes));
+    Put32(o, std::uint32_t(w.DataBytes));
     for (double v : b.s) Put16(o, std::uint16_t(std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
     return o;
 }
@@ -238,7 +238,7 @@ std::string EmbeddedWavesSource(const std::vector<std::vector<std::uint8_t>>& fi
     }
     out += "} // namespace\n\nconst EmbeddedWave kEmbeddedWaves[" + std::to_string(files.size()) + "] = {\n";
     for (std::size_t i = 0; i < files.size(); ++i)
-        out += "    {\"" + std::string(sheets::kWaves[i].name) + "\", kWave" + std::to_string(i) + ", sizeof kWave" +
+        out += "    {\"" + std::string(sheets::kWaves[i].Name) + "\", kWave" + std::to_string(i) + ", sizeof kWave" +
                std::to_string(i) + "},\n";
     out += "};\n\n} // namespace orbitex\n";
     return out;

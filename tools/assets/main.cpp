@@ -15,7 +15,7 @@
 #include "sheets/Icons.h"
 #include "sheets/GlyphCells.h"
 #include "sheets/PictureSheets.h"
-#include "sheets/Waves.h"
+#include "sheets/WaveSheets.h"
 
 #include <cstdio>
 #include <exception>
@@ -34,8 +34,8 @@ namespace {
 
 // The drawing of one sheet the game loads.
 Canvas Draw(const sheets::PictureSheet& p, const std::string& fontFile) {
-    const int cell = sheets::FontOf(p.font).cell;
-    switch (p.font) {
+    const int cell = sheets::FontOf(p.Font).Cell;
+    switch (p.Font) {
     case sheets::kFontGreen: return SmallFont(SmallLook::Green);
     case sheets::kFontDarkGreen: return SmallFont(SmallLook::DarkGreen);
     case sheets::kFontPlain: return SmallFont(SmallLook::Plain);
@@ -44,26 +44,26 @@ Canvas Draw(const sheets::PictureSheet& p, const std::string& fontFile) {
     case sheets::kFontLargeIce: return LargeFont(LargeLook::Ice, cell, fontFile);
     default: break;
     }
-    switch (p.kind) {
+    switch (p.Kind) {
     case sheets::kLayoutKind: return Layout();
     case sheets::kButtonKind: return Buttons();
     case sheets::kCellKind: {
-        if (p.number == sheets::k3DImage) return Cells3D();
-        const sheets::CellSheetInfo& s = sheets::kCellSheets[p.number];
-        return CellSheet(s.cell, s.columns);
+        if (p.Number == sheets::k3DImage) return Cells3D();
+        const sheets::CellSheetInfo& s = sheets::kCellSheets[p.Number];
+        return CellSheet(s.Cell, s.Columns);
     }
     case sheets::kRatingBallKind: return RatingBalls();
     case sheets::kBackgroundKind: return Background();
     default: break;
     }
-    throw std::logic_error(std::string("nothing draws ") + p.path);
+    throw std::logic_error(std::string("nothing draws ") + p.Path);
 }
 
 Picture DrawSheet(const sheets::PictureSheet& p, const std::string& fontFile) {
     const Canvas c = Draw(p, fontFile);
-    if (c.Width() != p.width || c.Height() != p.height)
-        throw std::logic_error(std::string("drawn at another size than the game cuts it: ") + p.path);
-    return p.magentaKey ? KeyOnMagenta(c) : KeyOnBlack(c);
+    if (c.Width() != p.Width || c.Height() != p.Height)
+        throw std::logic_error(std::string("drawn at another size than the game cuts it: ") + p.Path);
+    return p.MagentaKey ? KeyOnMagenta(c) : KeyOnBlack(c);
 }
 
 void WriteFile(const fs::path& path, const void* data, std::size_t size) {
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         if (!fs::exists(lowscores)) WriteBytes(lowscores, StartingLowscores());
         if (lowscoresOnly) return 0;
 
-        for (const sheets::PictureSheet& p : sheets::kPictures) WriteBytes(out / p.path, EncodeBmp(DrawSheet(p, font)));
+        for (const sheets::PictureSheet& p : sheets::kPictures) WriteBytes(out / p.Path, EncodeBmp(DrawSheet(p, font)));
 
         std::vector<std::vector<std::uint8_t>> waves;
         for (int i = 0; i < sheets::kWaveCount; ++i) waves.push_back(SynthesiseWave(i));
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
             WriteFile(embedded, source.data(), source.size());
         }
         if (!wavesDir.empty())
-            for (int i = 0; i < sheets::kWaveCount; ++i) WriteBytes(wavesDir / sheets::kWaves[i].name, waves[std::size_t(i)]);
+            for (int i = 0; i < sheets::kWaveCount; ++i) WriteBytes(wavesDir / sheets::kWaves[i].Name, waves[std::size_t(i)]);
         if (!installData.empty()) {
             WriteBytes(installData / "groar.dat", StartingLowscores());
             WriteIcons(installData, out / sheets::kWindowIcon);
