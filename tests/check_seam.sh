@@ -1,73 +1,87 @@
 #!/usr/bin/env bash
-# The seams of the code, checked:
+# The seams of the code, checked in one pass over every include of src/:
 #  - only src/platform includes SDL, and the core library holds no SDL symbol;
-#  - no folder of src/ includes one above it. The one header that pages include
-#    from above is shell/Game.h, and only from the .cpp files of the pages'
-#    folders (ui, game, lowscore).
+#  - shell/Game.h, the whole state of a run, is included by shell/ alone;
+#  - no folder includes one above it, and folders on one floor do not include
+#    each other (text may use scene's surfaces);
+#  - the rules include nothing but themselves and the sheet facts: no machine,
+#    no service, no page;
+#  - pages never draw or play: they may not include the renderer, the glyph
+#    drawing or the sound playback.
 # Usage: check_seam.sh SOURCE_DIR [CORE_LIBRARY]
+#        check_seam.sh --graph SOURCE_DIR   (the folders' includes, counted)
 set -u
+graph=0
+if [ "${1:-}" = --graph ]; then
+  graph=1
+  shift
+fi
 root=${1:?source dir}
 core=${2:-}
 status=0
 
-hits=$(grep -rn -E '#[[:space:]]*include[[:space:]]*[<"](SDL|SDL2/)' "$root/src" "$root/tools" --include='*.h' --include='*.cpp' \
-  | grep -v "^$root/src/platform/")
-if [ -n "$hits" ]; then
-  echo "SDL included outside src/platform:"
-  echo "$hits"
+includes=$(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' src tools --include='*.h' --include='*.cpp')
+
+if [ "$graph" = 1 ]; then
+  printf '%s\n' "$includes" | awk -F: '
+    $1 ~ /^src\// {
+      split($1, p, "/"); from = (p[3] == "" ? "main.cpp" : p[2])
+      if (match($0, /"[a-z]+\//)) { to = substr($0, RSTART + 1, RLENGTH - 2); if (to != from) n[from " -> " to]++ }
+    }
+    END { for (e in n) printf "%-24s %3d\n", e, n[e] }' | sort
+  exit 0
+fi
+
+# Floors, bottom up; a folder not listed here (platform, main.cpp) stands on top.
+problems=$(printf '%s\n' "$includes" | awk -F: '
+  BEGIN {
+    floor["sheets"] = 1; floor["machine"] = 1
+    floor["rules"] = 2
+    floor["scene"] = 3; floor["text"] = 3; floor["sound"] = 3; floor["coach"] = 3
+    floor["page"] = 4
+    floor["game"] = 5; floor["lowscore"] = 5; floor["ui"] = 5
+    floor["shell"] = 6
+    page["page"] = 1; page["game"] = 1; page["lowscore"] = 1; page["ui"] = 1
+    drawing["scene/SceneRenderer.h"] = 1; drawing["text/GlyphDrawing.h"] = 1; drawing["sound/SoundPlayback.h"] = 1
+  }
+  {
+    file = $1; line = $0
+    sub(/^[^:]*:[0-9]+:/, "", line)
+    split(file, p, "/")
+    from = p[2]
+    if (line ~ /[<"](SDL|SDL2\/)/) {
+      if (!(p[1] == "src" && from == "platform")) print file ": SDL included outside src/platform: " line
+      next
+    }
+    if (p[1] != "src" || !match(line, /"[^"]+"/)) next
+    inc = substr(line, RSTART + 1, RLENGTH - 2)
+    if (split(inc, q, "/") < 2) next  # a file of the same folder, or not ours
+    to = q[1]
+    if (inc == "shell/Game.h" && from != "shell") { print file ": includes shell/Game.h outside shell/"; next }
+    if (!(from in floor) || !(to in floor) || to == from) next
+    if (from == "rules" && to != "sheets") { print file ": the rules include " inc "; they take only the sheet facts"; next }
+    if ((from in page) && (inc in drawing)) { print file ": a page includes " inc "; pages never draw or play"; next }
+    if (floor[to] > floor[from]) { print file ": includes a higher floor: " inc; next }
+    if (floor[to] == floor[from] && !(from == "text" && to == "scene")) print file ": includes a folder of its own floor: " inc
+  }')
+if [ -n "$problems" ]; then
+  printf '%s\n' "$problems"
   status=1
 fi
 
 if [ -n "$core" ]; then
-  symbols=$(nm -C "$core" 2>/dev/null | grep -E '[[:space:]](SDL_|Mix_)[A-Za-z0-9_]*' | head -n 5)
-  if [ -n "$symbols" ]; then
-    echo "SDL symbols in the core library $core:"
-    echo "$symbols"
+  if [ ! -f "$core" ]; then
+    echo "no core library at $core"
     status=1
+  else
+    symbols=$(nm -C "$core" 2>/dev/null | grep -E '[[:space:]](SDL_|Mix_)[A-Za-z0-9_]*' | head -n 5)
+    if [ -n "$symbols" ]; then
+      echo "SDL symbols in the core library $core:"
+      echo "$symbols"
+      status=1
+    fi
   fi
 fi
-
-# Layers, top first; folders on one line are peers.
-rank() {
-  case "$1" in
-    shell) echo 6 ;;
-    ui) echo 5 ;;
-    game|lowscore) echo 4 ;;
-    text|scene|sound) echo 3 ;;
-    machine) echo 2 ;;
-    sheets) echo 1 ;;
-    *) echo "" ;;
-  esac
-}
-# Within the services: text draws on scene's surfaces; nothing else crosses.
-service_allows() {
-  [ "$1" = "$2" ] || { [ "$1" = text ] && [ "$2" = scene ]; }
-}
-
-while IFS= read -r line; do
-  file=${line%%:*}
-  rest=${line#*:}
-  included=$(printf '%s' "$rest" | sed -E 's/.*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/')
-  from=$(printf '%s' "${file#"$root/src/"}" | cut -d/ -f1)
-  to=$(printf '%s' "$included" | cut -d/ -f1)
-  [ "$included" = "$to" ] && continue  # a file of the same folder, or not ours
-  rf=$(rank "$from")
-  rt=$(rank "$to")
-  [ -n "$rf" ] && [ -n "$rt" ] || continue
-  bad=""
-  if [ "$rt" -gt "$rf" ]; then
-    bad="includes a higher layer"
-    if [ "$included" = "shell/Game.h" ] && [[ "$file" == *.cpp ]] && [[ "$from" =~ ^(ui|game|lowscore)$ ]]; then
-      bad=""
-    fi
-  elif [ "$rt" -eq "$rf" ] && [ "$rf" -eq 3 ] && ! service_allows "$from" "$to"; then
-    bad="includes another service"
-  fi
-  if [ -n "$bad" ]; then
-    echo "${file#"$root/"} $bad: $included"
-    status=1
-  fi
-done < <(grep -rn -E '#[[:space:]]*include[[:space:]]*"' "$root/src" --include='*.h' --include='*.cpp' | grep -v "^$root/src/platform/" | grep -v "^$root/src/main.cpp" | sed -E 's/^([^:]+):[0-9]+:/\1:/')
 
 [ "$status" = 0 ] && echo "seam ok"
 exit "$status"
