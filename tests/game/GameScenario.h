@@ -51,10 +51,8 @@ protected:
         game = std::make_unique<Game>(*machine);
         CreateGame(*game);
         Tick(11);
-        if (!game->shell.StartUpError.empty()) {
-            GTEST_SKIP() << "the game's pictures are not in " << run << "/res yet (" << game->shell.StartUpError
-                         << "); build the assets target and run again";
-        }
+        // The test target builds the pictures first: a game that cannot start is a fault.
+        ASSERT_EQ(game->shell.StartUpError, "") << "in " << run;
     }
 
     Game& G() { return *game; }

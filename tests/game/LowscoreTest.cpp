@@ -67,9 +67,7 @@ protected:
         game = std::make_unique<Game>(*machine);
         CreateGame(*game);
         Tick(11);
-        const std::string& error = game->shell.StartUpError;
-        ASSERT_EQ(error.find("groar.dat"), std::string::npos) << error;
-        if (!error.empty()) GTEST_SKIP() << "the game's pictures are not built yet (" << error << ")";
+        ASSERT_EQ(game->shell.StartUpError, "") << "the test target builds the pictures first";
     }
     void TearDown() override {
         std::error_code ec;

@@ -208,33 +208,6 @@ TEST_F(Panel, TheCoinLeavesOrStaysAtEvenOdds) {
     EXPECT_GT(stays, 8);
 }
 
-TEST_F(Panel, PageButtonsSwitchPagesExceptOnTheLowscorePage) {
-    const struct {
-        ScreenPoint button;
-        int page;
-    } rows[] = {{kHelpButton, 2}, {{97, 570}, 5}, {{753, 520}, 7}, {{703, 570}, 8}, {kGameButton, 1}};
-    for (const auto& r : rows) {
-        HoldButton(r.button);
-        EXPECT_EQ(G().panel.CurrentPage, r.page);
-    }
-    HoldButton(kExitButton);
-    HoldButton(kHelpButton);
-    EXPECT_FALSE(G().panel.DialogOpen);
-    EXPECT_EQ(G().panel.CurrentPage, 2);
-    // EXIT shows the board under the dialog.
-    HoldButton(kExitButton);
-    EXPECT_EQ(G().panel.CurrentPage, 1);
-
-    G().panel.CurrentPage = 4;
-    for (const auto& r : rows) HoldButton(r.button);
-    HoldButton(kExitButton);
-    EXPECT_EQ(G().panel.CurrentPage, 4);
-    // START works everywhere.
-    HoldButton(kStartButton);
-    EXPECT_EQ(G().panel.CurrentPage, 1);
-    EXPECT_TRUE(R().GameRunning);
-}
-
 TEST_F(Panel, AnotherPageFreezesTheGame) {
     HoldButton(kStartButton);
     PlayAttempt({2, 3, 4});

@@ -151,7 +151,9 @@ TEST(RulesMoves, RateIfFullRatesAdvancesAndEnds) {
         for (size_t k = 0; k < c.code.size(); ++k) r.SecretCode[k + 1] = c.code[k];
         r.CurrentAttempt = static_cast<int16_t>(c.attempt);
         for (size_t k = 0; k < c.colours.size(); ++k)
-            if (c.colours[k] != 1) EXPECT_TRUE(PlaceColour(r, static_cast<int32_t>(k + 1), c.colours[k]));
+            if (c.colours[k] != 1) {
+                EXPECT_TRUE(PlaceColour(r, static_cast<int32_t>(k + 1), c.colours[k]));
+            }
         const RateOutcome out = RateIfFull(r);
         EXPECT_EQ(out.Rated, c.out.Rated);
         EXPECT_EQ(out.LastRated, c.out.LastRated);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AsOrdinaryUser.h"
 #include "platform/DataPaths.h"
 #include "sheets/LowscoreRecord.h"
 
@@ -245,13 +246,21 @@ TEST(PrepareLowscores, AFolderThatCannotBeMadeIsNamed) {
     EXPECT_FALSE(PrepareLowscores(game.files, error));
     EXPECT_EQ(error, game.scratch.Path() + "/home/.local: cannot make the folder for the lowscores: Not a directory");
 
-    if (::geteuid() == 0) return;  // root writes anywhere
+    // As an ordinary user: root makes folders anywhere.
     Installed locked("locked/orbitex");
     Write(locked.files.dataFolder + "/groar.dat", StartingTable());
     fs::create_directories(locked.scratch.Path() + "/locked");
     ::chmod((locked.scratch.Path() + "/locked").c_str(), 0500);
-    EXPECT_FALSE(PrepareLowscores(locked.files, error));
-    EXPECT_EQ(error, locked.scratch.Path() + "/locked/orbitex: cannot make the folder for the lowscores: Permission denied");
+    const std::string problem = test::AsOrdinaryUser(
+        [&] {
+            std::string why;
+            if (PrepareLowscores(locked.files, why)) return std::string("the folder was made");
+            const std::string expected =
+                locked.scratch.Path() + "/locked/orbitex: cannot make the folder for the lowscores: Permission denied";
+            return why == expected ? std::string() : "the fault reads: " + why;
+        },
+        {locked.scratch.Path()});
+    EXPECT_EQ(problem, "");
 }
 
 TEST(PrepareLowscores, ARunFolderIsLeftAlone) {

@@ -61,7 +61,11 @@ std::vector<TestPicture> GamePictures() {
     for (const sheets::PictureSheet& p : sheets::kPictures) {
         TestPicture t{p.Path, {}, {}};
         std::string error;
-        if (!LoadBmpFile(std::string(ORBITEX_RUN_DIR) + "/" + p.Path, t.surface, error)) continue;
+        if (!LoadBmpFile(std::string(ORBITEX_RUN_DIR) + "/" + p.Path, t.surface, error)) {
+            // The test target builds the pictures first: one that does not load is a fault.
+            ADD_FAILURE() << p.Path << " does not load: " << error;
+            continue;
+        }
         t.surface.ColourKey = sheets::KeyOf(p);
         t.rects = {{0, 0, t.surface.Width, t.surface.Height}};
         if (p.Font != 0) {
@@ -168,10 +172,8 @@ void CompareAll(std::vector<TestPicture> pictures) {
 }
 
 TEST(RunCopy, EqualsThePerPixelRuleOnEveryGamePicture) {
-    const std::vector<TestPicture> pictures = GamePictures();
-    if (pictures.size() != std::size(sheets::kPictures))
-        GTEST_SKIP() << "the generated pictures are not in " << ORBITEX_RUN_DIR << "/res; build the assets target";
-    CompareAll(pictures);
+    // Every picture that loads is compared; one that does not fails the test.
+    CompareAll(GamePictures());
 }
 
 TEST(RunCopy, EqualsThePerPixelRuleOnMadeUpPictures) { CompareAll(MadeUpPictures()); }

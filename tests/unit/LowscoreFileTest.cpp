@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AsOrdinaryUser.h"
 #include "TestSupport.h"
 #include "lowscore/LowscoreFile.h"
 #include "rules/LowscoreCodec.h"
@@ -213,10 +214,6 @@ TEST(LowscoreFile, BadFilesAtStartAreRefusedWithTheirFaultAndLeftAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string what = c.what;
-        if (what == "read-only" && ::geteuid() == 0) {
-            std::printf("skipped the read-only file: as root every file opens for writing\n");
-            continue;
-        }
         Folder folder;
         Bytes before = good;
         if (what == "short") before.resize(4000);
@@ -230,13 +227,20 @@ TEST(LowscoreFile, BadFilesAtStartAreRefusedWithTheirFaultAndLeftAlone) {
         struct stat st0 {};
         ::stat(folder.File().c_str(), &st0);
 
-        HeadlessMachine machine(folder.path);
-        LowscoreTable t = SampleTable(4);
-        std::string error;
-        EXPECT_FALSE(ReadLowscores(t, machine, error));
-        EXPECT_EQ(error.rfind("groar.dat: ", 0), 0u) << error;
-        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
-        EXPECT_TRUE(SameEntries(t, SampleTable(4)));
+        // As an ordinary user: root may open any file for writing.
+        const std::string problem = test::AsOrdinaryUser(
+            [&] {
+                HeadlessMachine machine(folder.path);
+                LowscoreTable t = SampleTable(4);
+                std::string error;
+                if (ReadLowscores(t, machine, error)) return std::string("the table was accepted");
+                if (error.rfind("groar.dat: ", 0) != 0 || error.find(c.fault) == std::string::npos)
+                    return "the fault reads: " + error;
+                if (!SameEntries(t, SampleTable(4))) return std::string("the table in memory changed");
+                return std::string();
+            },
+            {folder.path});
+        EXPECT_EQ(problem, "");
 
         // Never created, never changed.
         if (what == "missing") {
@@ -274,20 +278,24 @@ TEST(LowscoreFile, AFailedWriteLeavesTheOldFileAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string what = c.what;
-        if (what == "the folder is read-only" && ::geteuid() == 0) {
-            std::printf("skipped the read-only folder: as root every folder takes new files\n");
-            continue;
-        }
         if (what == "the folder is a file now") {
             fs::rename(game, game + ".away");
             WriteBytes(game, Bytes{1, 2, 3});
         } else {
             fs::permissions(game, fs::perms::owner_read | fs::perms::owner_exec);
         }
-        std::string error;
-        EXPECT_FALSE(WriteLowscores(SampleTable(2), machine, error));
-        EXPECT_EQ(error.rfind("groar.dat: cannot write the lowscore table: ", 0), 0u) << error;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        // As an ordinary user: root may write into any folder.
+        const std::string problem = test::AsOrdinaryUser(
+            [&] {
+                std::string error;
+                if (WriteLowscores(SampleTable(2), machine, error)) return std::string("the write succeeded");
+                if (error.rfind("groar.dat: cannot write the lowscore table: ", 0) != 0 ||
+                    error.find(c.reason) == std::string::npos)
+                    return "the fault reads: " + error;
+                return std::string();
+            },
+            {folder.path});
+        EXPECT_EQ(problem, "");
         if (what == "the folder is a file now") {
             fs::remove(game);
             fs::rename(game + ".away", game);

@@ -225,7 +225,10 @@ protected:
     static void SetUpTestSuite() { folder = test::MakePictureFolder(0, true); }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
     static uint16_t Colour(size_t picture) { return test::SheetColour(picture); }
-    void Push(InputKind kind, int16_t x, int16_t y) { PushInput(*h.game, {kind, MouseButton::Left, false, x, y}); }
+    void Push(InputKind kind, int16_t x, int16_t y, MouseButton b = MouseButton::Left) {
+        PushInput(*h.game, {kind, b, false, x, y});
+    }
+    bool Held(MouseButton b) const { return b == MouseButton::Left ? h.game->mouse.LeftDown : h.game->mouse.RightDown; }
     uint16_t Pixel(int x, int y) const { return h.machine.LastFrame().At(x, y); }
     test::HeadlessGame h{folder};
 };
@@ -260,7 +263,8 @@ TEST_F(LayerTest, TheFrameOfAStartPressShowsTheWholePanel) {
     EXPECT_EQ(Pixel(753, 540), Colour(kButtonPicture));  // TIPS
 }
 
-// The one input path: what the tick sees of a button, and what holds after it.
+// The one input path: what the tick sees of a button, and what holds after it,
+// for both buttons (a touchpad's right click on SOUND is as quick as a left tap).
 TEST_F(LayerTest, AQuickPressIsSeenByOneTickAndANewPressCancelsItsRelease) {
     const struct {
         const char* name;
@@ -275,20 +279,24 @@ TEST_F(LayerTest, AQuickPressIsSeenByOneTickAndANewPressCancelsItsRelease) {
         {"release of an older press", true, {InputKind::Up}, false, false},
     };
     h.Tick(11);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.heldBefore) {
-            Push(InputKind::Down, 700, 300);
+    for (const MouseButton b : {MouseButton::Left, MouseButton::Right}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << (b == MouseButton::Left ? "left: " : "right: ") << c.name);
+            if (c.heldBefore) {
+                Push(InputKind::Down, 700, 300, b);
+                h.Tick();
+            }
+            for (const InputKind k : c.events) Push(k, 700, 300, b);
+            ApplyInput(*h.game);
+            const TickInput seen = SampleInput(*h.game);  // what the next tick will see
+            EXPECT_EQ(b == MouseButton::Left ? seen.LeftDown : seen.RightDown, c.seenByTick);
+            EXPECT_FALSE(b == MouseButton::Left ? seen.RightDown : seen.LeftDown);
             h.Tick();
+            EXPECT_EQ(Held(b), c.heldAfter);
+            Push(InputKind::Up, 700, 300, b);
+            h.Tick(2);
+            ASSERT_FALSE(Held(b));
         }
-        for (const InputKind k : c.events) Push(k, 700, 300);
-        ApplyInput(*h.game);  // what the next tick will see
-        EXPECT_EQ(h.game->mouse.LeftDown, c.seenByTick);
-        h.Tick();
-        EXPECT_EQ(h.game->mouse.LeftDown, c.heldAfter);
-        Push(InputKind::Up, 700, 300);
-        h.Tick(2);
-        ASSERT_FALSE(h.game->mouse.LeftDown);
     }
 }
 
