@@ -125,7 +125,7 @@ void FullTick600Objects2000Glyphs(benchmark::State& state) {
         DrawGlyphs(g.glyphs, g.fonts, g.backBuffer);
         PlaySoundCues(g.cues, g.settings.SoundOn, g.settings.SoundVolume, *g.machine);
         ClearCues(g.cues);
-        g.machine->Present(g.backBuffer);
+        g.machine->Present(g.backBuffer, FrameChange{});
         ++g.shell.TickCount;
         benchmark::DoNotOptimize(b->machine.LastFrame().Pixels.data());
     }

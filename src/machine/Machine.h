@@ -10,6 +10,14 @@
 namespace orbitex {
 
 struct Surface;
+struct Rect;
+
+// Where a presented frame differs from the frame presented before it.
+struct FrameChange {
+    const Rect* Areas = nullptr;  // `Count` rectangles of the frame, right and bottom exclusive, none overlapping
+    int32_t Count = 0;
+    bool Whole = true;            // anything may have changed: the first frame, new pictures, most of the screen
+};
 
 class Machine {
 public:
@@ -46,8 +54,11 @@ public:
     // Time of day in milliseconds since midnight; seeds the code generator.
     virtual int32_t TimeOfDayMs() = 0;
 
-    // Shows the finished 800 x 600 back buffer (the page flip).
-    virtual void Present(const Surface& backBuffer) = 0;
+    // Shows the finished 800 x 600 back buffer (the page flip). Outside the
+    // areas of `change` its pixels are those of the frame presented last, so a
+    // front end may send only those areas to the screen. The areas are valid
+    // during the call only.
+    virtual void Present(const Surface& backBuffer, const FrameChange& change) = 0;
 };
 
 }  // namespace orbitex

@@ -1,5 +1,7 @@
 #include "platform/HeadlessMachine.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/Bmp.h"
@@ -30,11 +32,43 @@ void HeadlessMachine::Report(const std::string& message) {
 
 void HeadlessMachine::StartWave(const char* name, int32_t volume, int32_t pan) { waves_.push_back({name, volume, pan}); }
 
-void HeadlessMachine::Present(const Surface& backBuffer) {
-    lastFrame_.Width = backBuffer.Width;
-    lastFrame_.Height = backBuffer.Height;
-    lastFrame_.Pixels = backBuffer.Pixels;  // same size every tick: no new allocation after the first
+void HeadlessMachine::Present(const Surface& backBuffer, const FrameChange& change) {
     ++presentCount_;
+    const bool whole = change.Whole || !lastFrameCurrent_ || lastFrame_.Width != backBuffer.Width ||
+                       lastFrame_.Height != backBuffer.Height || lastFrame_.Pixels.size() != backBuffer.Pixels.size();
+    int64_t pixels = int64_t{backBuffer.Width} * backBuffer.Height;
+    if (!change.Whole) {
+        pixels = 0;
+        for (int32_t i = 0; i < change.Count; ++i) {
+            const Rect& r = change.Areas[i];
+            pixels += int64_t{r.Right - r.Left} * (r.Bottom - r.Top);
+        }
+    }
+    presentedPixels_ += pixels;
+    if (!keepFrames_) {
+        lastFrameCurrent_ = false;
+        return;
+    }
+    if (whole) {
+        lastFrame_.Width = backBuffer.Width;
+        lastFrame_.Height = backBuffer.Height;
+        lastFrame_.Pixels = backBuffer.Pixels;  // same size every tick: no new allocation after the first
+        lastFrameCurrent_ = true;
+        return;
+    }
+    // Only the changed areas, as a window system would be sent them: a
+    // rectangle left out here stays wrong in the frame the tests look at.
+    const auto width = static_cast<size_t>(backBuffer.Width);
+    for (int32_t i = 0; i < change.Count; ++i) {
+        const Rect& r = change.Areas[i];
+        const int32_t left = std::max(r.Left, 0), right = std::min(r.Right, backBuffer.Width);
+        if (left >= right) continue;
+        for (int32_t y = std::max(r.Top, 0); y < std::min(r.Bottom, backBuffer.Height); ++y) {
+            const size_t at = static_cast<size_t>(y) * width + static_cast<size_t>(left);
+            std::copy_n(backBuffer.Pixels.begin() + static_cast<std::ptrdiff_t>(at), right - left,
+                        lastFrame_.Pixels.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
 }
 
 }  // namespace orbitex

@@ -1,7 +1,8 @@
 #pragma once
 // A complete front end without a window or a sound device: pictures and files
 // come from a folder, started waves are recorded, the clock is scripted and
-// the last presented frame is kept. Tests and the replay tool run the same core
+// the last presented frame is kept, built up from the changed areas of each
+// present as a screen would be. Tests and the replay tool run the same core
 // code as the real game on it.
 
 #include <cstdint>
@@ -32,7 +33,7 @@ public:
     void Report(const std::string& message) override;
     void StartWave(const char* name, int32_t volume, int32_t pan) override;
     int32_t TimeOfDayMs() override { return clockMs_; }
-    void Present(const Surface& backBuffer) override;
+    void Present(const Surface& backBuffer, const FrameChange& change) override;
 
     // The time of day the next board is seeded from.
     void SetClock(int32_t ms) { clockMs_ = ms; }
@@ -40,6 +41,14 @@ public:
 
     const Surface& LastFrame() const { return lastFrame_; }
     int32_t PresentCount() const { return presentCount_; }
+    // Pixels presented so far, counting a whole frame as all of its pixels and
+    // a changed one as the pixels of its areas.
+    int64_t PresentedPixels() const { return presentedPixels_; }
+    // Whether presents update LastFrame (on by default). A benchmark of the
+    // core turns it off: the real game never copies its frame, and this copy
+    // would be much of what it measures. The next present after turning it on
+    // again copies the whole frame.
+    void KeepFrames(bool keep) { keepFrames_ = keep; }
     std::vector<RecordedWave>& Waves() { return waves_; }
     const std::vector<std::string>& Reports() const { return reports_; }
 
@@ -50,6 +59,9 @@ private:
     int32_t clockMs_ = 0;
     Surface lastFrame_;
     int32_t presentCount_ = 0;
+    int64_t presentedPixels_ = 0;
+    bool keepFrames_ = true;
+    bool lastFrameCurrent_ = false;  // holds every frame presented so far
     std::vector<RecordedWave> waves_;
     std::vector<std::string> reports_;
 };

@@ -73,7 +73,7 @@ public:
         lastClockRead_ = options_.ClockFrozen ? options_.ClockMs : LocalTimeOfDayMs();
         return lastClockRead_;
     }
-    void Present(const Surface& backBuffer) override { screen_.Present(backBuffer); }
+    void Present(const Surface& backBuffer, const FrameChange& change) override { screen_.Present(backBuffer, change); }
 
     // The time of day read since the last call, or -1 (for the recorder).
     int32_t TakeClockRead() {

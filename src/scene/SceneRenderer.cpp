@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <tuple>
 #include <utility>
 
 
@@ -138,6 +140,16 @@ void KeepCopies(const SceneCopies& from, SceneCopies& to) {
     to.Count = from.Count;
 }
 
+namespace {
+
+int64_t AreaOf(const Rect& r) { return int64_t{r.Right - r.Left} * (r.Bottom - r.Top); }
+
+Rect Union(const Rect& a, const Rect& b) {
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
+}  // namespace
+
 void Damage::Add(Rect r, int32_t width, int32_t height) {
     if (Everything) return;
     r.Left = std::max(r.Left, 0);
@@ -145,24 +157,48 @@ void Damage::Add(Rect r, int32_t width, int32_t height) {
     r.Right = std::min(r.Right, width);
     r.Bottom = std::min(r.Bottom, height);
     if (r.Right <= r.Left || r.Bottom <= r.Top) return;
-    // Rectangles that touch or overlap become one, so no pixel is drawn twice
-    // and the list stays short; past its room everything is drawn.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (int32_t i = 0; i < Count; ++i) {
-            Rect& a = Area[static_cast<size_t>(i)];
-            if (a.Left > r.Right || r.Left > a.Right || a.Top > r.Bottom || r.Top > a.Bottom) continue;
-            r = {std::min(a.Left, r.Left), std::min(a.Top, r.Top), std::max(a.Right, r.Right), std::max(a.Bottom, r.Bottom)};
-            a = Area[static_cast<size_t>(--Count)];
-            merged = true;
-            break;
+    constexpr auto kRoom = static_cast<int32_t>(std::tuple_size_v<decltype(Area)>);
+    for (;;) {
+        // Rectangles that touch or overlap become one, so no pixel is drawn
+        // twice and the list stays short.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (int32_t i = 0; i < Count; ++i) {
+                Rect& a = Area[static_cast<size_t>(i)];
+                if (a.Left > r.Right || r.Left > a.Right || a.Top > r.Bottom || r.Top > a.Bottom) continue;
+                r = Union(a, r);
+                a = Area[static_cast<size_t>(--Count)];
+                merged = true;
+                break;
+            }
         }
+        if (Count < kRoom) {
+            Area[static_cast<size_t>(Count++)] = r;
+            return;
+        }
+        // No room: of the list and the new one, the two whose joint box adds
+        // the fewest pixels become that box, which is placed anew. Many small
+        // changes close together (a board scrolling) thus end as a few boxes
+        // around them, not as the whole screen.
+        std::array<Rect, kRoom + 1> all;
+        std::copy(Area.begin(), Area.end(), all.begin());
+        all[kRoom] = r;
+        size_t bestI = 0, bestJ = 1;
+        int64_t bestCost = INT64_MAX;
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                const int64_t cost = AreaOf(Union(all[i], all[j])) - AreaOf(all[i]) - AreaOf(all[j]);
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        r = Union(all[bestI], all[bestJ]);
+        Count = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (i != bestI && i != bestJ) Area[static_cast<size_t>(Count++)] = all[i];
     }
-    if (Count == static_cast<int32_t>(Area.size())) {
-        Everything = true;
-        return;
-    }
-    Area[static_cast<size_t>(Count++)] = r;
 }
 
 namespace {

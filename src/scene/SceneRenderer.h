@@ -39,14 +39,15 @@ void ListSceneCopies(const ObjectTable& t, const Images& images, const Surface& 
 void KeepCopies(const SceneCopies& from, SceneCopies& to);
 
 // Where a frame differs from the one before it: a few rectangles of the
-// target, or all of it.
+// target that neither overlap nor touch, or all of it.
 struct Damage {
     std::array<Rect, 8> Area{};
     int32_t Count = 0;
     bool Everything = false;
 
     // Adds `r`, cut to a target `width` x `height`, joining it with any
-    // rectangle it touches.
+    // rectangle it touches. Past the list's room the nearest rectangles are
+    // joined into their bounding box, so the area only grows as far as needed.
     void Add(Rect r, int32_t width, int32_t height);
 };
 

@@ -20,7 +20,6 @@
 // goes through the object table, the glyph queue and the cue table, and is
 // turned into pixels and sound at the end of the tick.
 
-#include <algorithm>
 #include <string>
 
 #include "lowscore/LowscoreFile.h"
@@ -28,6 +27,7 @@
 #include "scene/SceneRenderer.h"
 #include "sheets/PictureCheck.h"
 #include "sheets/PictureSheets.h"
+#include "shell/FrameDraw.h"
 #include "shell/FrameTick.h"
 #include "shell/Game.h"
 #include "shell/NewGame.h"
@@ -60,63 +60,6 @@ bool LoadPictures(Game& game) {
         target.ColourKey = sheets::KeyOf(p);
         target.Prepare();
     }
-    return true;
-}
-
-// Draws the frame into the back buffer unless it would come out as the one
-// already there; true when it changed. Only the places where the copies or
-// glyphs differ from the frame before are drawn again, each from its clear
-// through every copy and glyph over it; a first frame, new pictures or a
-// change over most of the screen draw it all. Before start-up the frame is black.
-bool DrawFrame(Game& game, bool started) {
-    FrameMemo& memo = game.frame;
-    SceneCopies& copies = memo.Scene;
-    Surface& back = game.backBuffer;
-    if (started) {
-        ListSceneCopies(game.objects, game.images, back, copies);
-    } else {
-        copies.Count = 0;
-    }
-    const GlyphQueue& glyphs = game.glyphs;
-    const int32_t glyphCount = started ? glyphs.Count : 0;
-    Damage damage;
-    if (!memo.Valid || back.Width != memo.ShownWidth || back.Height != memo.ShownHeight) {
-        damage.Everything = true;
-    } else {
-        DiffCopies(memo.Shown, copies, back.Width, back.Height, damage);
-        if (started) {
-            DiffGlyphs(memo.ShownGlyphs, memo.ShownGlyphCount, glyphs, back.Width, back.Height, damage);
-        } else if (memo.ShownGlyphCount != 0) {
-            damage.Everything = true;
-        }
-        int64_t area = 0;
-        for (int32_t i = 0; i < damage.Count; ++i) {
-            const Rect& r = damage.Area[static_cast<size_t>(i)];
-            area += int64_t{r.Right - r.Left} * (r.Bottom - r.Top);
-        }
-        // Over half the screen, one pass over all of it is cheaper than several.
-        if (2 * area > int64_t{back.Width} * back.Height) damage.Everything = true;
-    }
-    if (!damage.Everything && damage.Count == 0) return false;
-
-    if (damage.Everything) {
-        ClearUncovered(copies, back, 0);
-        DrawCopies(copies, back);
-        if (started) DrawGlyphs(glyphs, game.fonts, back);
-    } else {
-        for (int32_t i = 0; i < damage.Count; ++i) {
-            const Rect* area = &damage.Area[static_cast<size_t>(i)];
-            ClearUncovered(copies, back, 0, area);
-            DrawCopies(copies, back, area);
-            if (started) DrawGlyphs(glyphs, game.fonts, back, area);
-        }
-    }
-    KeepCopies(copies, memo.Shown);
-    std::copy(glyphs.Entries.begin() + 1, glyphs.Entries.begin() + 1 + glyphCount, memo.ShownGlyphs.begin() + 1);
-    memo.ShownGlyphCount = glyphCount;
-    memo.ShownWidth = back.Width;
-    memo.ShownHeight = back.Height;
-    memo.Valid = true;
     return true;
 }
 
@@ -186,7 +129,7 @@ void Tick(Game& game) {
         ClearCues(game.cues);
         if (shell.QuitRequested) shell.TimerEnabled = false;
     }
-    if (changed) game.machine->Present(game.backBuffer);
+    if (changed) PresentFrame(game);
     ++shell.TickCount;
 }
 

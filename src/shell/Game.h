@@ -48,6 +48,7 @@ struct FrameMemo {
     SceneCopies Shown;  // the copies of the frame presented last
     std::array<GlyphEntry, kGlyphCapacity + 1> ShownGlyphs{};
     int32_t ShownGlyphCount = 0;
+    Damage Changed;          // where the frame drawn last differs from the one before it
     int32_t ShownWidth = 0;  // the back buffer's size then
     int32_t ShownHeight = 0;
     bool Valid = false;  // false until a frame is drawn, and whenever the pictures or the back buffer change

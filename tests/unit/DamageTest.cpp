@@ -33,16 +33,46 @@ TEST(Damage, RectanglesAreCutToTheTargetAndJoinedWhereTheyTouch) {
         {"touching", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}, false},
         {"apart", {{0, 0, 10, 10}, {11, 0, 20, 10}}, {{0, 0, 10, 10}, {11, 0, 20, 10}}, false},
         {"a join reaching a third", {{0, 0, 4, 4}, {20, 0, 24, 4}, {3, 0, 21, 2}}, {{0, 0, 24, 4}}, false},
-        {"too many", {{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}, {6, 0, 7, 1}, {8, 0, 9, 1}, {10, 0, 11, 1}, {12, 0, 13, 1},
-                      {14, 0, 15, 1}, {16, 0, 17, 1}}, {}, true},
+        // Past the list's room the two that join with the fewest new pixels
+        // become their box: here the first pair (all pairs cost one pixel).
+        {"one too many", {{0, 0, 1, 1}, {2, 0, 3, 1}, {4, 0, 5, 1}, {6, 0, 7, 1}, {8, 0, 9, 1}, {10, 0, 11, 1}, {12, 0, 13, 1},
+                      {14, 0, 15, 1}, {16, 0, 17, 1}},
+         {{0, 0, 3, 1}, {4, 0, 5, 1}, {6, 0, 7, 1}, {8, 0, 9, 1}, {10, 0, 11, 1}, {12, 0, 13, 1}, {14, 0, 15, 1}, {16, 0, 17, 1}},
+         false},
+        {"the nearest two, wherever they are in the list", {{0, 0, 2, 2}, {30, 0, 32, 2}, {60, 0, 62, 2}, {90, 0, 92, 2},
+                      {0, 30, 2, 32}, {30, 30, 32, 32}, {60, 30, 62, 32}, {90, 30, 92, 32}, {64, 30, 66, 32}},
+         {{0, 0, 2, 2}, {30, 0, 32, 2}, {60, 0, 62, 2}, {90, 0, 92, 2}, {0, 30, 2, 32}, {30, 30, 32, 32}, {60, 30, 66, 32},
+          {90, 30, 92, 32}}, false},
+        // A board's worth of small changes stays a few boxes around them, never
+        // the screen: here a grid of 20 x 10 squares, joined row by row.
+        {"many", [] {
+             std::vector<Rect> v;
+             for (int32_t i = 0; i < 200; ++i) v.push_back({10 + (i % 20) * 4, 5 + (i / 20) * 4, 12 + (i % 20) * 4, 7 + (i / 20) * 4});
+             return v;
+         }(), {{10, 5, 88, 11}, {10, 13, 88, 19}, {10, 21, 88, 23}, {10, 25, 88, 27}, {10, 29, 88, 31}, {10, 33, 88, 35},
+               {10, 37, 88, 39}, {10, 41, 88, 43}}, false},
     };
+    const auto byPlace = [](const Rect& x, const Rect& y) { return std::tie(x.Left, x.Top) < std::tie(y.Left, y.Top); };
     for (const auto& c : cases) {
         Damage d;
         for (const Rect& r : c.added) d.Add(r, 100, 50);
         EXPECT_EQ(d.Everything, c.everything) << c.name;
-        if (!c.everything) {
-            EXPECT_EQ(AreasOf(d), c.areas) << c.name;
+        std::vector<Rect> got = AreasOf(d), want = c.areas;
+        std::sort(got.begin(), got.end(), byPlace);
+        std::sort(want.begin(), want.end(), byPlace);
+        EXPECT_EQ(got, want) << c.name;
+        // Whatever was added lies inside the areas, and no two areas touch.
+        for (const Rect& r : c.added) {
+            const Rect cut{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, 100), std::min(r.Bottom, 50)};
+            if (cut.Left >= cut.Right || cut.Top >= cut.Bottom) continue;
+            EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const Rect& a) {
+                return a.Left <= cut.Left && a.Top <= cut.Top && a.Right >= cut.Right && a.Bottom >= cut.Bottom;
+            })) << c.name << ": " << r.Left << "," << r.Top << " not covered";
         }
+        for (size_t i = 0; i < got.size(); ++i)
+            for (size_t j = i + 1; j < got.size(); ++j)
+                EXPECT_TRUE(got[i].Left > got[j].Right || got[j].Left > got[i].Right || got[i].Top > got[j].Bottom ||
+                            got[j].Top > got[i].Bottom) << c.name << ": areas " << i << " and " << j << " touch";
     }
 }
 

@@ -1,0 +1,81 @@
+// Drawing a frame only where it changed. The tick lists the scene's copies and
+// has its glyphs queued; both are matched against those of the frame presented
+// last (SceneRenderer's DiffCopies, GlyphQueue's DiffGlyphs), and the places
+// where they differ are the damage: a few rectangles, the nearest joined when
+// there are more than the list holds (a scrolling board ends as a few boxes
+// around its band, the panel and the menus untouched). Each rectangle is drawn
+// again from its clear through every copy and glyph over it, which gives there
+// exactly the pixels of drawing everything; a first frame, new pictures or a
+// change over most of the screen draw it all. The rectangles go with the frame
+// to the front end, which sends only those to the screen.
+
+#include "shell/FrameDraw.h"
+
+#include <algorithm>
+
+#include "scene/SceneRenderer.h"
+#include "shell/Game.h"
+#include "text/GlyphQueue.h"
+
+namespace orbitex {
+
+bool DrawFrame(Game& game, bool started) {
+    FrameMemo& memo = game.frame;
+    SceneCopies& copies = memo.Scene;
+    Surface& back = game.backBuffer;
+    if (started) {
+        ListSceneCopies(game.objects, game.images, back, copies);
+    } else {
+        copies.Count = 0;
+    }
+    const GlyphQueue& glyphs = game.glyphs;
+    const int32_t glyphCount = started ? glyphs.Count : 0;
+    Damage& damage = memo.Changed;
+    damage = Damage{};
+    if (!memo.Valid || back.Width != memo.ShownWidth || back.Height != memo.ShownHeight) {
+        damage.Everything = true;
+    } else {
+        DiffCopies(memo.Shown, copies, back.Width, back.Height, damage);
+        if (started) {
+            DiffGlyphs(memo.ShownGlyphs, memo.ShownGlyphCount, glyphs, back.Width, back.Height, damage);
+        } else if (memo.ShownGlyphCount != 0) {
+            damage.Everything = true;
+        }
+        int64_t area = 0;
+        for (int32_t i = 0; i < damage.Count; ++i) {
+            const Rect& r = damage.Area[static_cast<size_t>(i)];
+            area += int64_t{r.Right - r.Left} * (r.Bottom - r.Top);
+        }
+        // Over half the screen, one pass over all of it is cheaper than several.
+        if (2 * area > int64_t{back.Width} * back.Height) damage.Everything = true;
+    }
+    if (!damage.Everything && damage.Count == 0) return false;
+
+    if (damage.Everything) {
+        damage.Count = 0;
+        ClearUncovered(copies, back, 0);
+        DrawCopies(copies, back);
+        if (started) DrawGlyphs(glyphs, game.fonts, back);
+    } else {
+        for (int32_t i = 0; i < damage.Count; ++i) {
+            const Rect* area = &damage.Area[static_cast<size_t>(i)];
+            ClearUncovered(copies, back, 0, area);
+            DrawCopies(copies, back, area);
+            if (started) DrawGlyphs(glyphs, game.fonts, back, area);
+        }
+    }
+    KeepCopies(copies, memo.Shown);
+    std::copy(glyphs.Entries.begin() + 1, glyphs.Entries.begin() + 1 + glyphCount, memo.ShownGlyphs.begin() + 1);
+    memo.ShownGlyphCount = glyphCount;
+    memo.ShownWidth = back.Width;
+    memo.ShownHeight = back.Height;
+    memo.Valid = true;
+    return true;
+}
+
+void PresentFrame(Game& game) {
+    const Damage& d = game.frame.Changed;
+    game.machine->Present(game.backBuffer, {d.Area.data(), d.Count, d.Everything});
+}
+
+}  // namespace orbitex
