@@ -1,8 +1,8 @@
 // Presentation: the core finishes each frame in its own 800 x 600 RGB565 back
 // buffer and presents it only when it changed (uploading and presenting cost
-// far more than a tick, and an idle board does not change). A presented frame
-// is uploaded into the one streaming texture; an expose or a resize shows the
-// texture again. The renderer's logical size letterboxes 800 x 600 into the
+// far more than a tick, and an idle board does not change), with the
+// rectangles where it changed. Only those rectangles are uploaded into the one
+// streaming texture; an expose or a resize shows the texture again, whole. The renderer's logical size letterboxes 800 x 600 into the
 // window. For sharp pixels the frame is first enlarged by the largest whole
 // factor that fits with nearest sampling, then the remaining fraction is scaled
 // linearly; at a whole factor (1:1 in an 800 x 600 window) the nearest copy
@@ -11,7 +11,11 @@
 // the window's 32-bit pixels and enlarges it by the whole factor in one pass,
 // so SDL only copies it (or scales the fraction, same format to same format:
 // its fast path); the letterbox bars of its window surface are cleared only
-// when the size changes, as they stay black between frames.
+// when the size changes, as they stay black between frames. There a changed
+// frame is copied into the window surface and sent to the X server only in
+// its changed rectangles (enlarged to the window's scale): a hover changes a
+// few hundred pixels, and sending the whole window cost the game and the
+// server about a millisecond each.
 // The renderer: OpenGL where a GPU does its work; where OpenGL would only be a
 // software rasteriser (llvmpipe: ten times the CPU of SDL's own renderer per
 // frame, 55 MB more memory and a slower start), SDL's software renderer, with
@@ -27,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -136,11 +141,30 @@ const char* SdlScreen::RendererName() const {
     return info.name;
 }
 
-void SdlScreen::Present(const Surface& frame) {
+void SdlScreen::Present(const Surface& frame, const FrameChange& change) {
     if (frame.Width != 800 || frame.Height != 600) return;
+    // Areas can only be laid over the very frame shown before.
+    const bool whole = change.Whole || !haveShown_ || shown_ != &frame;
     shown_ = &frame;
-    haveShown_ = software_ ? Enlarge(frame, true)
-                           : SDL_UpdateTexture(frame_, nullptr, frame.Pixels.data(), 800 * sizeof(uint16_t)) == 0;
+    if (software_) {
+        if (!whole && EnlargeAreas(frame, change)) {
+            if (!ShowAreas(change)) Show();
+            return;
+        }
+        haveShown_ = Enlarge(frame, true);
+        if (haveShown_) Show();
+        return;
+    }
+    if (whole) {
+        haveShown_ = SDL_UpdateTexture(frame_, nullptr, frame.Pixels.data(), 800 * sizeof(uint16_t)) == 0;
+    } else {
+        for (int32_t i = 0; i < change.Count && haveShown_; ++i) {
+            const Rect& a = change.Areas[i];
+            const SDL_Rect r{a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top};
+            const uint16_t* first = frame.Pixels.data() + static_cast<size_t>(a.Top) * 800 + static_cast<size_t>(a.Left);
+            haveShown_ = SDL_UpdateTexture(frame_, &r, first, 800 * sizeof(uint16_t)) == 0;
+        }
+    }
     if (haveShown_) Show();
 }
 
@@ -175,9 +199,10 @@ inline Pixels32 WidenLanes(const uint16_t* s) {
     return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
-// One row of 800 pixels widened sixteen at a time, once or twice over: this
-// is most of what a presented frame costs the software renderer, so it is
-// written for vectors and built for several instruction sets.
+// A stretch of `n` pixels of a row widened sixteen at a time, once or twice
+// over: this is most of what a presented frame costs the software renderer, so
+// it is written for vectors and built for several instruction sets. The last
+// sixteen may overlap the step before; they write the same pixels there.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define ORBITEX_PIXEL_LOOP __attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
 #else
@@ -185,22 +210,55 @@ inline Pixels32 WidenLanes(const uint16_t* s) {
 #endif
 
 ORBITEX_PIXEL_LOOP
-void WidenRow(uint32_t* d, const uint16_t* s) {
-    for (int x = 0; x < 800; x += 16) {
+void WidenSpan(uint32_t* d, const uint16_t* s, int n) {
+    if (n < 16) {
+        for (int x = 0; x < n; ++x) d[x] = Widen(s[x]);
+        return;
+    }
+    for (int x = 0;; x += 16) {
+        if (x > n - 16) x = n - 16;
         const Pixels32 out = WidenLanes(s + x);
         std::memcpy(d + x, &out, sizeof out);
+        if (x == n - 16) break;
     }
 }
 
 ORBITEX_PIXEL_LOOP
-void WidenRowTwice(uint32_t* d, const uint16_t* s) {
+void WidenSpanTwice(uint32_t* d, const uint16_t* s, int n) {
+    if (n < 16) {
+        for (int x = 0; x < n; ++x) d[2 * x] = d[2 * x + 1] = Widen(s[x]);
+        return;
+    }
     const Pixels32 low = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7};
     const Pixels32 high = low + 8;
-    for (int x = 0; x < 800; x += 16) {
+    for (int x = 0;; x += 16) {
+        if (x > n - 16) x = n - 16;
         const Pixels32 out = WidenLanes(s + x);
         const Pixels32 a = __builtin_shuffle(out, low), b = __builtin_shuffle(out, high);
         std::memcpy(d + 2 * x, &a, sizeof a);
         std::memcpy(d + 2 * x + 16, &b, sizeof b);
+        if (x == n - 16) break;
+    }
+}
+
+// Rows `top` to `bottom` of the frame, columns `left` to `right`, widened and
+// enlarged by `factor` into `out` (the enlarged rectangle's first pixel).
+void EnlargeRect(const uint16_t* frame, int left, int top, int right, int bottom, int factor, uint8_t* out, int pitch) {
+    const int n = right - left;
+    const auto rowBytes = static_cast<size_t>(n * factor) * sizeof(uint32_t);
+    const uint16_t* s = frame + static_cast<size_t>(top) * 800 + static_cast<size_t>(left);
+    for (int y = top; y < bottom; ++y, s += 800) {
+        auto* d = reinterpret_cast<uint32_t*>(out);
+        if (factor == 1) {
+            WidenSpan(d, s, n);
+        } else if (factor == 2) {
+            WidenSpanTwice(d, s, n);
+        } else {
+            for (int x = 0; x < n; ++x)
+                for (int k = 0; k < factor; ++k) d[x * factor + k] = Widen(s[x]);
+        }
+        for (int k = 1; k < factor; ++k) std::memcpy(out + static_cast<size_t>(k) * static_cast<size_t>(pitch), out, rowBytes);
+        out += static_cast<size_t>(factor) * static_cast<size_t>(pitch);
     }
 }
 
@@ -220,24 +278,63 @@ bool SdlScreen::Enlarge(const Surface& frame, bool changed) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(frame_, nullptr, &pixels, &pitch) != 0) return false;
-    const uint16_t* s = frame.Pixels.data();
-    auto* rowStart = static_cast<uint8_t*>(pixels);
-    const auto rowBytes = static_cast<size_t>(800 * factor) * sizeof(uint32_t);
-    for (int y = 0; y < 600; ++y, s += 800) {
-        auto* d = reinterpret_cast<uint32_t*>(rowStart);
-        if (factor == 1) {
-            WidenRow(d, s);
-        } else if (factor == 2) {
-            WidenRowTwice(d, s);
-        } else {
-            for (int x = 0; x < 800; ++x)
-                for (int k = 0; k < factor; ++k) d[x * factor + k] = Widen(s[x]);
-        }
-        for (int k = 1; k < factor; ++k) std::memcpy(rowStart + static_cast<size_t>(k) * static_cast<size_t>(pitch), rowStart, rowBytes);
-        rowStart += static_cast<size_t>(factor) * static_cast<size_t>(pitch);
-    }
+    EnlargeRect(frame.Pixels.data(), 0, 0, 800, 600, factor, static_cast<uint8_t*>(pixels), pitch);
     SDL_UnlockTexture(frame_);
     return true;
+}
+
+bool SdlScreen::EnlargeAreas(const Surface& frame, const FrameChange& change) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const int factor = PlanScale(std::max(outW, 1), std::max(outH, 1), 800, 600).wholeFactor;
+    if (factor != frameFactor_ || !frame_) return false;
+    for (int32_t i = 0; i < change.Count; ++i) {
+        const Rect& a = change.Areas[i];
+        const SDL_Rect r{a.Left * factor, a.Top * factor, (a.Right - a.Left) * factor, (a.Bottom - a.Top) * factor};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(frame_, &r, &pixels, &pitch) != 0) return false;
+        EnlargeRect(frame.Pixels.data(), a.Left, a.Top, a.Right, a.Bottom, factor, static_cast<uint8_t*>(pixels), pitch);
+        SDL_UnlockTexture(frame_);
+    }
+    return true;
+}
+
+bool SdlScreen::ShowAreas(const FrameChange& change) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (outW != clearedW_ || outH != clearedH_) return false;  // new bars to clear: the whole window goes
+    const ScalePlan plan = PlanScale(std::max(outW, 1), std::max(outH, 1), 800, 600);
+    SDL_Rect viewport{};
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    constexpr int kMost = 64;
+    SDL_Rect out[kMost];
+    const int n = std::min<int>(change.Count, kMost);
+    if (n < change.Count) return false;
+    // At a whole factor each area is a plain copy of its enlargement. Between
+    // whole factors the frame is scaled linearly, whole as always (a part
+    // scaled alone would sample its edges differently), and only the areas
+    // are sent, widened by the pixels that sample their neighbours.
+    const int margin = plan.exact ? 0 : 2;
+    const int f = frameFactor_;
+    if (!plan.exact) SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    for (int i = 0; i < n; ++i) {
+        const Rect& a = change.Areas[i];
+        if (plan.exact) {
+            const SDL_Rect src{a.Left * f, a.Top * f, (a.Right - a.Left) * f, (a.Bottom - a.Top) * f};
+            const SDL_Rect dst{a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top};
+            SDL_RenderCopy(renderer_, frame_, &src, &dst);
+        }
+        const int left = std::max(0, static_cast<int>(std::floor(float(viewport.x + a.Left) * scaleX)) - margin);
+        const int top = std::max(0, static_cast<int>(std::floor(float(viewport.y + a.Top) * scaleY)) - margin);
+        const int right = std::min(outW, static_cast<int>(std::ceil(float(viewport.x + a.Right) * scaleX)) + margin);
+        const int bottom = std::min(outH, static_cast<int>(std::ceil(float(viewport.y + a.Bottom) * scaleY)) + margin);
+        out[i] = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+    SDL_RenderFlush(renderer_);
+    return SDL_UpdateWindowSurfaceRects(window_, out, n) == 0;
 }
 
 void SdlScreen::Show() {

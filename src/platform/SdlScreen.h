@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/Machine.h"
 #include "scene/Surface.h"
 #include "shell/CommandLine.h"
 
@@ -33,9 +34,11 @@ public:
     // and the renderer `choice` asks for.
     bool Open(bool windowed, RendererChoice choice, std::string& error);
 
-    // Shows a new frame. The tick presents only frames that changed. The frame
-    // must stay as it is until the next one: a resize may show it again.
-    void Present(const Surface& frame);
+    // Shows a new frame. The tick presents only frames that changed, and says
+    // where; only those areas are uploaded (OpenGL) or enlarged and sent to the
+    // window (software). The frame must stay as it is until the next one: a
+    // resize may show it again.
+    void Present(const Surface& frame, const FrameChange& change);
     // Shows the last frame again (after an expose or a resize).
     void Redraw();
 
@@ -49,7 +52,13 @@ private:
     // factor of the present window size; unless `changed`, only when that
     // factor is new.
     bool Enlarge(const Surface& frame, bool changed);
+    // Software renderer: widens and enlarges only `change`'s areas into the
+    // texture; false when the texture must first be made anew (a new factor).
+    bool EnlargeAreas(const Surface& frame, const FrameChange& change);
     void Show();
+    // Software renderer: shows the texture's `change` areas and sends only
+    // them to the window; false when the whole window must be shown instead.
+    bool ShowAreas(const FrameChange& change);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
