@@ -15,29 +15,22 @@
 
 #include "scene/SceneRenderer.h"
 #include "shell/Game.h"
+#include "text/GlyphDrawing.h"
 #include "text/GlyphQueue.h"
 
 namespace orbitex {
 
-bool DrawFrame(Game& game, bool started) {
-    FrameMemo& memo = game.frame;
-    SceneCopies& copies = memo.Scene;
-    Surface& back = game.backBuffer;
-    if (started) {
-        ListSceneCopies(game.objects, game.images, back, copies);
-    } else {
-        copies.Count = 0;
-    }
-    const GlyphQueue& glyphs = game.glyphs;
-    const int32_t glyphCount = started ? glyphs.Count : 0;
+bool DrawChangedFrame(FrameMemo& memo, const SceneCopies& copies, const GlyphQueue* glyphs, const Fonts& fonts,
+                      Surface& back) {
+    const int32_t glyphCount = glyphs != nullptr ? glyphs->Count : 0;
     Damage& damage = memo.Changed;
     damage = Damage{};
     if (!memo.Valid || back.Width != memo.ShownWidth || back.Height != memo.ShownHeight) {
         damage.Everything = true;
     } else {
         DiffCopies(memo.Shown, copies, back.Width, back.Height, damage);
-        if (started) {
-            DiffGlyphs(memo.ShownGlyphs, memo.ShownGlyphCount, glyphs, back.Width, back.Height, damage);
+        if (glyphs != nullptr) {
+            DiffGlyphs(memo.ShownGlyphs, memo.ShownGlyphCount, *glyphs, back.Width, back.Height, damage);
         } else if (memo.ShownGlyphCount != 0) {
             damage.Everything = true;
         }
@@ -55,22 +48,33 @@ bool DrawFrame(Game& game, bool started) {
         damage.Count = 0;
         ClearUncovered(copies, back, 0);
         DrawCopies(copies, back);
-        if (started) DrawGlyphs(glyphs, game.fonts, back);
+        if (glyphs != nullptr) DrawGlyphs(*glyphs, fonts, back);
     } else {
         for (int32_t i = 0; i < damage.Count; ++i) {
             const Rect* area = &damage.Area[static_cast<size_t>(i)];
             ClearUncovered(copies, back, 0, area);
             DrawCopies(copies, back, area);
-            if (started) DrawGlyphs(glyphs, game.fonts, back, area);
+            if (glyphs != nullptr) DrawGlyphs(*glyphs, fonts, back, area);
         }
     }
-    KeepCopies(copies, memo.Shown);
-    std::copy(glyphs.Entries.begin() + 1, glyphs.Entries.begin() + 1 + glyphCount, memo.ShownGlyphs.begin() + 1);
+    if (&copies != &memo.Shown) KeepCopies(copies, memo.Shown);
+    if (glyphs != nullptr)
+        std::copy(glyphs->Entries.begin() + 1, glyphs->Entries.begin() + 1 + glyphCount, memo.ShownGlyphs.begin() + 1);
     memo.ShownGlyphCount = glyphCount;
     memo.ShownWidth = back.Width;
     memo.ShownHeight = back.Height;
     memo.Valid = true;
     return true;
+}
+
+bool DrawFrame(Game& game, bool started) {
+    FrameMemo& memo = game.frame;
+    if (started) {
+        ListSceneCopies(game.objects, game.images, game.backBuffer, memo.Scene);
+    } else {
+        memo.Scene.Count = 0;
+    }
+    return DrawChangedFrame(memo, memo.Scene, started ? &game.glyphs : nullptr, game.fonts, game.backBuffer);
 }
 
 void PresentFrame(Game& game) {

@@ -22,6 +22,7 @@
 #include "scene/SceneRenderer.h"
 #include "scene/Surface.h"
 #include "sheets/Screen.h"
+#include "shell/FrameDraw.h"
 #include "shell/Input.h"
 #include "sound/SoundCues.h"
 #include "text/GlyphDrawing.h"
@@ -38,20 +39,6 @@ struct ShellState {
     bool QuitRequested = false;
     bool TimerEnabled = false;  // ticks run only while set
     std::string StartUpError;   // why the game could not start, if it could not
-};
-
-// What the frame in the back buffer, the one presented last, was drawn from. A
-// tick that would draw the same copies and glyphs again draws and presents
-// nothing: the back buffer and the screen already show that frame.
-struct FrameMemo {
-    SceneCopies Scene;  // this tick's copies
-    SceneCopies Shown;  // the copies of the frame presented last
-    std::array<GlyphEntry, kGlyphCapacity + 1> ShownGlyphs{};
-    int32_t ShownGlyphCount = 0;
-    Damage Changed;          // where the frame drawn last differs from the one before it
-    int32_t ShownWidth = 0;  // the back buffer's size then
-    int32_t ShownHeight = 0;
-    bool Valid = false;  // false until a frame is drawn, and whenever the pictures or the back buffer change
 };
 
 struct Game {

@@ -1,0 +1,220 @@
+// The frame drawn only where it changed, against the truth: random sequences
+// of copy lists and glyph queues go through the same path as the game's ticks
+// (DrawChangedFrame over one back buffer, a screen updated only in the changed
+// areas it reports), and after every step both must equal the frame drawn from
+// scratch, pixel for pixel. The sequences make what the game's own frames
+// rarely show: copies appearing anywhere, vanishing from either end or the
+// middle, moving or showing another part while keeping their place in the
+// list, lists reusing one buffer whose entries past the count are stale (as the
+// tick's list does), glyphs moving at the same queue place, text growing and
+// shrinking, and a background that leaves rows uncovered, so the clear counts.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "scene/SceneRenderer.h"
+#include "shell/FrameDraw.h"
+#include "text/GlyphMaps.h"
+#include "text/GlyphDrawing.h"
+#include "text/GlyphQueue.h"
+
+namespace orbitex {
+namespace {
+
+constexpr int32_t kWidth = 160;
+constexpr int32_t kHeight = 120;
+
+struct TextCallModel {
+    int16_t x, y;
+    std::string text;
+    int16_t font, alpha;
+};
+
+class FrameDiffProperty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // 0: a background as wide as the target, wholly opaque, 40 rows: the
+        // rows it covers need no clear, all others do.
+        Surface& bg = picture[0];
+        bg.Resize(kWidth, 40);
+        for (size_t p = 0; p < bg.Pixels.size(); ++p) bg.Pixels[p] = static_cast<uint16_t>(0x0841 + p % 977);
+        // 1..3: small sprites with transparent holes (key 0).
+        for (int i = 1; i < 4; ++i) {
+            Surface& s = picture[i];
+            s.Resize(8 + 6 * i, 6 + 5 * i);
+            for (size_t p = 0; p < s.Pixels.size(); ++p)
+                s.Pixels[p] = static_cast<uint16_t>((p * 7 + static_cast<size_t>(i)) % 5 == 0 ? 0 : 0x1000 * i + p);
+        }
+        for (Surface& s : picture) {
+            s.ColourKey = 0;
+            s.Prepare();
+        }
+        for (int font : {1, 2, 3, 4, 6, 7}) {
+            const FontInfo info = FontOf(font);
+            Surface& f = fonts.Picture[static_cast<size_t>(font)];
+            f.Resize(info.cell * sheets::kGlyphColumns, info.cell * 8);
+            for (size_t p = 0; p < f.Pixels.size(); ++p)
+                f.Pixels[p] = static_cast<uint16_t>(p % 3 == 0 ? 0xF81F : 0x0841 * (p % 29) + font);
+            f.ColourKey = 0xF81F;
+            f.Prepare();
+        }
+    }
+
+    // A copy of a random part of a random picture, wholly on the target (the
+    // tick lists only such copies).
+    SceneCopy RandomCopy(std::mt19937& rng) {
+        const int i = Pick(rng, 10) == 0 ? 0 : 1 + Pick(rng, 3);
+        const Surface& p = picture[i];
+        Rect src{0, 0, p.Width, p.Height};
+        if (i == 0) {
+            src.Top = Pick(rng, 20);
+            src.Bottom = src.Top + 1 + Pick(rng, p.Height - src.Top);
+            return {&p, src, 0, Pick(rng, kHeight - (src.Bottom - src.Top) + 1)};
+        }
+        src.Left = Pick(rng, p.Width / 2);
+        src.Top = Pick(rng, p.Height / 2);
+        src.Right = src.Left + 1 + Pick(rng, p.Width - src.Left);
+        src.Bottom = src.Top + 1 + Pick(rng, p.Height - src.Top);
+        return {&p, src, Pick(rng, kWidth - (src.Right - src.Left) + 1), Pick(rng, kHeight - (src.Bottom - src.Top) + 1)};
+    }
+
+    static int32_t Pick(std::mt19937& rng, int32_t n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); }
+
+    static TextCallModel RandomText(std::mt19937& rng) {
+        static const int16_t kFonts[] = {1, 2, 3, 4, 6, 7};
+        const int16_t font = kFonts[Pick(rng, 6)];
+        std::string text;
+        for (int n = 1 + Pick(rng, 4); n > 0; --n) text += static_cast<char>('A' + Pick(rng, 26));
+        const int16_t alpha = static_cast<int16_t>(font == 2 || font == 4 ? Pick(rng, 3) * 90 : 0);
+        return {static_cast<int16_t>(Pick(rng, kWidth) - 20), static_cast<int16_t>(Pick(rng, kHeight) - 10), text, font, alpha};
+    }
+
+    // One random change of the copy list, kept in `model`.
+    void ChangeCopies(std::mt19937& rng, std::vector<SceneCopy>& model) {
+        const auto at = [&](size_t n) { return model.begin() + static_cast<std::ptrdiff_t>(n); };
+        switch (Pick(rng, 9)) {
+            case 0: model.insert(at(static_cast<size_t>(Pick(rng, static_cast<int32_t>(model.size()) + 1))), RandomCopy(rng)); break;
+            case 1: model.push_back(RandomCopy(rng)); break;
+            case 2: if (!model.empty()) model.erase(model.begin()); break;
+            case 3: if (!model.empty()) model.pop_back(); break;
+            case 4: if (!model.empty()) model.erase(at(static_cast<size_t>(Pick(rng, static_cast<int32_t>(model.size()))))); break;
+            case 5:  // moves, keeping its place in the list
+            case 6:
+                if (!model.empty()) {
+                    SceneCopy& c = model[static_cast<size_t>(Pick(rng, static_cast<int32_t>(model.size())))];
+                    const int32_t w = c.Source.Right - c.Source.Left, h = c.Source.Bottom - c.Source.Top;
+                    c.X = std::clamp(c.X + Pick(rng, 21) - 10, 0, kWidth - w);
+                    c.Y = std::clamp(c.Y + Pick(rng, 21) - 10, 0, kHeight - h);
+                }
+                break;
+            case 7:  // another part at the same place in the list
+                if (!model.empty()) model[static_cast<size_t>(Pick(rng, static_cast<int32_t>(model.size())))] = RandomCopy(rng);
+                break;
+            case 8:  // a scroll: every sprite moves a little
+                for (SceneCopy& c : model) {
+                    if (c.Picture == &picture[0]) continue;
+                    const int32_t w = c.Source.Right - c.Source.Left;
+                    c.X = std::clamp(c.X + 3, 0, kWidth - w);
+                }
+                break;
+        }
+    }
+
+    void ChangeText(std::mt19937& rng, std::vector<TextCallModel>& model) {
+        switch (Pick(rng, 6)) {
+            case 0: model.insert(model.begin() + Pick(rng, static_cast<int32_t>(model.size()) + 1), RandomText(rng)); break;
+            case 1: if (!model.empty()) model.erase(model.begin()); break;
+            case 2: if (!model.empty()) model.pop_back(); break;
+            case 3:  // moves, its glyphs keeping their queue places
+                if (!model.empty()) {
+                    TextCallModel& t = model[static_cast<size_t>(Pick(rng, static_cast<int32_t>(model.size())))];
+                    t.x = static_cast<int16_t>(t.x + Pick(rng, 31) - 15);
+                    t.y = static_cast<int16_t>(t.y + Pick(rng, 11) - 5);
+                }
+                break;
+            case 4:  // another letter, or brighter
+                if (!model.empty()) {
+                    TextCallModel& t = model[static_cast<size_t>(Pick(rng, static_cast<int32_t>(model.size())))];
+                    t.text[static_cast<size_t>(Pick(rng, static_cast<int32_t>(t.text.size())))] = static_cast<char>('A' + Pick(rng, 26));
+                    if (t.alpha > 0) t.alpha = static_cast<int16_t>(1 + Pick(rng, 255));
+                }
+                break;
+            case 5: break;  // unchanged
+        }
+    }
+
+    Surface picture[4];
+    Fonts fonts;
+};
+
+TEST_F(FrameDiffProperty, EveryFrameDrawnWhereItChangedEqualsTheFrameDrawnFromScratch) {
+    auto memo = std::make_unique<FrameMemo>();
+    auto glyphs = std::make_unique<GlyphQueue>();
+    // One buffer for every step's list, as the tick's: entries past its count
+    // are what earlier lists left there.
+    auto now = std::make_unique<SceneCopies>();
+    Surface back, screen, truth;
+    int partial = 0, joined = 0, steps = 0;
+    for (uint32_t seed = 1; seed <= 120; ++seed) {
+        std::mt19937 rng(seed);
+        std::vector<SceneCopy> copies;
+        std::vector<TextCallModel> texts;
+        for (int i = Pick(rng, 12); i > 0; --i) copies.push_back(RandomCopy(rng));
+        for (int i = Pick(rng, 4); i > 0; --i) texts.push_back(RandomText(rng));
+        memo->Valid = false;
+        back.Resize(kWidth, kHeight);
+        back.Fill(0x7BEF);  // whatever was there before the first frame
+        screen.Resize(kWidth, kHeight);
+        for (int step = 0; step < 60; ++step) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
+            const int changes = 1 + Pick(rng, 3);
+            for (int c = 0; c < changes; ++c) {
+                if (Pick(rng, 3) == 0) {
+                    ChangeText(rng, texts);
+                } else {
+                    ChangeCopies(rng, copies);
+                }
+            }
+            ASSERT_LE(copies.size(), now->Copy.size());
+            std::copy(copies.begin(), copies.end(), now->Copy.begin());
+            now->Count = static_cast<int32_t>(copies.size());
+            ClearGlyphQueue(*glyphs);
+            for (const TextCallModel& t : texts) QueueText(*glyphs, t.x, t.y, t.text, t.font, t.alpha);
+
+            if (DrawChangedFrame(*memo, *now, glyphs.get(), fonts, back)) {
+                // What a front end sends to the screen: everything, or the areas.
+                const Damage& d = memo->Changed;
+                if (d.Everything) {
+                    screen.Pixels = back.Pixels;
+                } else {
+                    ++partial;
+                    if (d.Count == static_cast<int32_t>(d.Area.size())) ++joined;
+                    for (int32_t i = 0; i < d.Count; ++i) {
+                        const Rect& r = d.Area[static_cast<size_t>(i)];
+                        for (int32_t y = r.Top; y < r.Bottom; ++y)
+                            for (int32_t x = r.Left; x < r.Right; ++x)
+                                screen.Pixels[static_cast<size_t>(y * kWidth + x)] = back.At(x, y);
+                    }
+                }
+            }
+            ++steps;
+
+            // The truth: black, every copy pixel by pixel, the glyphs over them.
+            truth.Resize(kWidth, kHeight);
+            for (const SceneCopy& c : copies) CopyKeyedEachPixel(truth, c.X, c.Y, *c.Picture, c.Source);
+            DrawGlyphs(*glyphs, fonts, truth);
+            ASSERT_EQ(back.Pixels, truth.Pixels) << "the back buffer";
+            ASSERT_EQ(screen.Pixels, truth.Pixels) << "the screen built from the changed areas";
+        }
+    }
+    // The sequences must have gone through the partial path, full lists included.
+    EXPECT_GT(partial, steps / 3) << "of " << steps << " steps";
+    EXPECT_GT(joined, 20);
+}
+
+}  // namespace
+}  // namespace orbitex
