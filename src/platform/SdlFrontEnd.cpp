@@ -22,6 +22,7 @@
 #include "platform/Bmp.h"
 #include "platform/DataPaths.h"
 #include "platform/Files.h"
+#include "platform/PicturePreload.h"
 #include "platform/SdlScreen.h"
 #include "platform/SdlSound.h"
 #include "platform/SdlWindowIcon.h"
@@ -30,6 +31,7 @@
 #include "sheets/Icons.h"
 #include "machine/Machine.h"
 #include "scene/Surface.h"
+#include "sheets/PictureSheets.h"
 #include "sheets/Screen.h"
 
 namespace orbitex {
@@ -54,6 +56,8 @@ public:
         : screen_(screen), sound_(sound), options_(options), files_(files) {}
 
     bool LoadPicture(const std::string& path, Surface& out, std::string& error) override {
+        bool loaded = false;
+        if (preload_.Take(path, out, loaded, error)) return loaded;
         return LoadBmpFile(files_.Locate(path), out, error);
     }
     bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) override {
@@ -75,6 +79,13 @@ public:
     }
     void Present(const Surface& backBuffer, const FrameChange& change) override { screen_.Present(backBuffer, change); }
 
+    // Starts reading the pictures while the black start-up ticks run.
+    void StartPreload() {
+        std::array<std::string, sheets::kPictureCount> paths;
+        for (size_t i = 0; i < paths.size(); ++i) paths[i] = files_.Locate(sheets::kPictures[i].path);
+        preload_.Start(paths);
+    }
+
     // The time of day read since the last call, or -1 (for the recorder).
     int32_t TakeClockRead() {
         const int32_t ms = lastClockRead_;
@@ -88,6 +99,7 @@ private:
     const GameOptions& options_;
     const GameFiles& files_;
     int32_t lastClockRead_ = -1;
+    PicturePreload preload_;
 };
 
 // Ctrl as the event queue says it was when each event happened, never as the
@@ -274,7 +286,12 @@ int RunGame(const GameOptions& options) {
     }
     int status = 1;
     {
+        // The sound device and the pictures are made ready on threads of their
+        // own while the window opens and the ten black ticks run.
         SdlScreen screen;
+        SdlSound sound;
+        SdlMachine machine(screen, sound, options, files);
+        machine.StartPreload();
         std::string error;
         if (!screen.Open(options.Windowed, options.Renderer, error)) {
             std::fprintf(stderr, "orbitex: cannot open the window: %s\n", error.c_str());
@@ -282,8 +299,6 @@ int RunGame(const GameOptions& options) {
             const std::string icon = files.Locate(sheets::kWindowIcon);
             if (!SetWindowIcon(screen.WindowId(), icon, error))
                 std::fprintf(stderr, "orbitex: %s: %s; the window goes without its icon\n", icon.c_str(), error.c_str());
-            SdlSound sound;
-            SdlMachine machine(screen, sound, options, files);
             GameRun game(machine);
             std::optional<ScriptRecorder> recorder;
             if (!options.RecordFile.empty())

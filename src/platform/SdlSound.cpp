@@ -37,7 +37,9 @@ MixLevels WaveLevels(int32_t volume, int32_t pan) {
     return {channel, byte(left), byte(right)};
 }
 
-SdlSound::SdlSound() {
+SdlSound::SdlSound() : opening_([this] { OpenDevice(); }) {}
+
+void SdlSound::OpenDevice() {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "orbitex: no sound: %s\n", SDL_GetError());
@@ -60,6 +62,7 @@ SdlSound::SdlSound() {
 }
 
 SdlSound::~SdlSound() {
+    Ready();
     if (open_) {
         Mix_HaltChannel(-1);
         for (Mix_Chunk* c : chunks_)
@@ -80,6 +83,7 @@ int SdlSound::FreeChannel() {
 }
 
 void SdlSound::StartWave(const char* name, int32_t volume, int32_t pan) {
+    Ready();
     if (!open_) return;
     Mix_Chunk* chunk = nullptr;
     for (size_t i = 0; i < chunks_.size(); ++i)
@@ -96,10 +100,12 @@ void SdlSound::StartWave(const char* name, int32_t volume, int32_t pan) {
 }
 
 void SdlSound::Pause() {
+    Ready();
     if (open_) Mix_Pause(-1);
 }
 
 void SdlSound::Resume() {
+    Ready();
     if (open_) Mix_Resume(-1);
 }
 

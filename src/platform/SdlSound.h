@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <thread>
 
 struct Mix_Chunk;
 
@@ -24,23 +25,34 @@ MixLevels WaveLevels(int32_t volume, int32_t pan);
 
 class SdlSound {
 public:
-    SdlSound();  // opens the device and decodes the waves; silent on any failure
+    // Opens the device and decodes the waves on a thread of its own, so the
+    // window need not wait for them; silent on any failure. Every call below
+    // waits for that thread first.
+    SdlSound();
     ~SdlSound();
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
-    bool Open() const { return open_; }
+    bool Open() {
+        Ready();
+        return open_;
+    }
     void StartWave(const char* name, int32_t volume, int32_t pan);
     void Pause();
     void Resume();
 
 private:
+    void OpenDevice();
+    void Ready() {
+        if (opening_.joinable()) opening_.join();
+    }
     int FreeChannel();
 
     bool open_ = false;
     bool ownsAudioSubsystem_ = false;
     int channels_ = 0;
     std::array<Mix_Chunk*, 5> chunks_{};
+    std::thread opening_;  // last: it starts once every member above is made
 };
 
 }  // namespace orbitex
