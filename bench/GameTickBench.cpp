@@ -5,7 +5,8 @@
 // every tick (each frame changes where the buttons are, is drawn there and
 // presented); and the whole frame drawn anew every tick, as after new pictures
 // or a change over most of the screen.
-// The `presented` counter is the share of ticks that presented a frame.
+// The `presented` counter is the share of ticks that presented a frame. The
+// headless front end keeps no copy of the frames: the real game makes none.
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,7 @@ void FinishedGameTick(benchmark::State& state, Case what) {
     auto game = std::make_unique<Game>(machine);
     Game& g = *game;
     if (!FinishGame(state, mode, machine, g)) return;
+    machine.KeepFrames(false);  // the real game makes no copy of its frames
     const int32_t presentsBefore = machine.PresentCount();
     int64_t ticks = 0;
     for (auto _ : state) {
@@ -79,7 +81,7 @@ void FinishedGameTick(benchmark::State& state, Case what) {
         if (what == Case::WholeFrame) g.frame.Valid = false;
         RunTick(g);
         ++ticks;
-        benchmark::DoNotOptimize(machine.LastFrame().Pixels.data());
+        benchmark::DoNotOptimize(g.backBuffer.Pixels.data());
     }
     state.counters["presented"] = double(machine.PresentCount() - presentsBefore) / double(std::max<int64_t>(ticks, 1));
 }

@@ -157,6 +157,11 @@ void Damage::Add(Rect r, int32_t width, int32_t height) {
     r.Right = std::min(r.Right, width);
     r.Bottom = std::min(r.Bottom, height);
     if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    // Already damage: common once a scroll's boxes have grown around it.
+    for (int32_t i = 0; i < Count; ++i) {
+        const Rect& a = Area[static_cast<size_t>(i)];
+        if (a.Left <= r.Left && a.Top <= r.Top && a.Right >= r.Right && a.Bottom >= r.Bottom) return;
+    }
     constexpr auto kRoom = static_cast<int32_t>(std::tuple_size_v<decltype(Area)>);
     for (;;) {
         // Rectangles that touch or overlap become one, so no pixel is drawn
@@ -228,14 +233,21 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
     const bool paired = a == b;
     for (int32_t i = head; i < a - tail; ++i) {
         const SceneCopy& old = before.Copy[static_cast<size_t>(i)];
-        if (paired && old == now.Copy[static_cast<size_t>(i)]) continue;
+        if (paired) {
+            const SceneCopy& c = now.Copy[static_cast<size_t>(i)];
+            if (old == c) continue;
+            // A copy moved a little (a scroll) is one box over both places.
+            const Rect was = Destination(old), is = Destination(c);
+            if (was.Left <= is.Right && is.Left <= was.Right && was.Top <= is.Bottom && is.Top <= was.Bottom) {
+                damage.Add(Union(was, is), width, height);
+                continue;
+            }
+            damage.Add(is, width, height);
+        }
         damage.Add(Destination(old), width, height);
     }
-    for (int32_t i = head; i < b - tail; ++i) {
-        const SceneCopy& c = now.Copy[static_cast<size_t>(i)];
-        if (paired && c == before.Copy[static_cast<size_t>(i)]) continue;
-        damage.Add(Destination(c), width, height);
-    }
+    if (paired) return;
+    for (int32_t i = head; i < b - tail; ++i) damage.Add(Destination(now.Copy[static_cast<size_t>(i)]), width, height);
 }
 
 void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, const Rect* within) {

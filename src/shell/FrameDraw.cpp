@@ -39,8 +39,10 @@ bool DrawChangedFrame(FrameMemo& memo, const SceneCopies& copies, const GlyphQue
             const Rect& r = damage.Area[static_cast<size_t>(i)];
             area += int64_t{r.Right - r.Left} * (r.Bottom - r.Top);
         }
-        // Over half the screen, one pass over all of it is cheaper than several.
-        if (2 * area > int64_t{back.Width} * back.Height) damage.Everything = true;
+        // Over most of the screen, one pass over all of it is cheaper than
+        // several. A scrolling 3D board changes about half of it, and its
+        // band alone costs about two thirds of the whole frame.
+        if (4 * area > 3 * int64_t{back.Width} * back.Height) damage.Everything = true;
     }
     if (!damage.Everything && damage.Count == 0) return false;
 

@@ -9,6 +9,13 @@ namespace orbitex {
 
 namespace {
 
+// No glyph cell is larger.
+constexpr int32_t kLargestCell = [] {
+    int32_t largest = 0;
+    for (int16_t font = 1; font <= 7; ++font) largest = std::max<int32_t>(largest, FontOf(font).cell);
+    return largest;
+}();
+
 // The cell of the font picture entry `e` shows, and its size; false for an
 // entry that draws nothing.
 bool CellOf(const GlyphEntry& e, Rect& cell, bool& large) {
@@ -36,6 +43,10 @@ void AddGlyph(const GlyphEntry& e, int32_t width, int32_t height, Damage& damage
 void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target, const Rect* within) {
     for (int32_t i = 1; i <= q.Count; ++i) {
         const GlyphEntry& e = q.Entries[i];
+        // Most glyphs lie far from a small area: passed over before their cell is looked up.
+        if (within != nullptr && (e.Y >= within->Bottom || e.Y + kLargestCell <= within->Top || e.X >= within->Right ||
+                                  e.X + kLargestCell <= within->Left))
+            continue;
         Rect r;
         bool large;
         if (!CellOf(e, r, large)) continue;
@@ -44,11 +55,11 @@ void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target, const 
         int32_t x = e.X, y = e.Y;
         if (within != nullptr) {
             // All or nothing for the whole glyph, then only its part inside.
-            if (!CopyFits(target, x, y, picture, r)) continue;
             const int32_t left = std::max<int32_t>(x, within->Left), top = std::max<int32_t>(y, within->Top);
             const int32_t right = std::min<int32_t>(x + r.Right - r.Left, within->Right);
             const int32_t bottom = std::min<int32_t>(y + r.Bottom - r.Top, within->Bottom);
             if (left >= right || top >= bottom) continue;
+            if (!CopyFits(target, x, y, picture, r)) continue;
             r = {r.Left + left - x, r.Top + top - y, r.Left + right - x, r.Top + bottom - y};
             x = left;
             y = top;
