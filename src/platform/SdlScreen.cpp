@@ -110,6 +110,10 @@ bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
     if (!renderer_ && !OpenSoftware(error)) return false;
     SDL_RenderSetLogicalSize(renderer_, 800, 600);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // A black window at once: the first present makes the window's buffers,
+    // which is better done before the first tick than inside it.
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
     if (software_) return true;  // its texture follows the whole factor, made at the first frame
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 800, 600);
     if (!frame_) {
