@@ -26,7 +26,7 @@ bool PicturePreload::Take(const std::string& path, Surface& out, bool& loaded, s
     if (worker_.joinable()) worker_.join();  // the entries are the main thread's from here on
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (!e.waiting || path != sheets::kPictures[i].path) continue;
+        if (!e.waiting || path != sheets::kPictures[i].Path) continue;
         e.waiting = false;
         out = std::move(e.picture);
         loaded = e.loaded;

@@ -82,7 +82,7 @@ public:
     // Starts reading the pictures while the black start-up ticks run.
     void StartPreload() {
         std::array<std::string, sheets::kPictureCount> paths;
-        for (size_t i = 0; i < paths.size(); ++i) paths[i] = files_.Locate(sheets::kPictures[i].path);
+        for (size_t i = 0; i < paths.size(); ++i) paths[i] = files_.Locate(sheets::kPictures[i].Path);
         preload_.Start(paths);
     }
 

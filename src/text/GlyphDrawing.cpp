@@ -12,7 +12,7 @@ namespace {
 // No glyph cell is larger.
 constexpr int32_t kLargestCell = [] {
     int32_t largest = 0;
-    for (int16_t font = 1; font <= 7; ++font) largest = std::max<int32_t>(largest, FontOf(font).cell);
+    for (int16_t font = 1; font <= 7; ++font) largest = std::max<int32_t>(largest, FontOf(font).Cell);
     return largest;
 }();
 

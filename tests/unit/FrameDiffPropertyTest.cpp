@@ -56,7 +56,7 @@ protected:
         for (int font : {1, 2, 3, 4, 6, 7}) {
             const FontInfo info = FontOf(font);
             Surface& f = fonts.Picture[static_cast<size_t>(font)];
-            f.Resize(info.cell * sheets::kGlyphColumns, info.cell * 8);
+            f.Resize(info.Cell * sheets::kGlyphColumns, info.Cell * 8);
             for (size_t p = 0; p < f.Pixels.size(); ++p)
                 f.Pixels[p] = static_cast<uint16_t>(p % 3 == 0 ? 0xF81F : 0x0841 * (p % 29) + font);
             f.ColourKey = 0xF81F;
