@@ -118,6 +118,19 @@ struct CtrlKeys {
     bool Held() const { return left || right; }
 };
 
+// The keys the game answers, by the symbol on the key (so Ctrl+Q is the key
+// labelled Q on any layout), and the modifier each needs to count.
+struct KeyRow {
+    SDL_Keycode Sym;
+    Key Code;
+    Uint16 Needs;  // one of these modifiers must be held; 0: none needed
+};
+constexpr KeyRow kKeys[] = {
+    {SDLK_ESCAPE, Key::Escape, 0}, {SDLK_F1, Key::F1, 0},          {SDLK_F11, Key::F11, 0},
+    {SDLK_q, Key::Q, KMOD_CTRL},   {SDLK_RETURN, Key::Return, KMOD_ALT}, {SDLK_KP_ENTER, Key::Return, KMOD_ALT},
+    {SDLK_h, Key::H, 0},
+};
+
 bool ToButton(Uint8 sdlButton, MouseButton& button) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT: button = MouseButton::Left; return true;
@@ -153,8 +166,11 @@ public:
                         active_ = true;
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
+                        screen_.Redraw();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         screen_.Redraw();
+                        screen_.KeepMinimumSize();
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         return false;
@@ -165,6 +181,10 @@ public:
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 ctrl_.Track(e.key);
+                if (const std::optional<KeyPress> key = GameKey(e.key)) {
+                    Push({InputKind::KeyDown, MouseButton::Left, key->Ctrl, 0, 0, *key});
+                    if (SwitchesFullScreen(*key)) screen_.SetFullScreen(!screen_.FullScreen());
+                }
                 break;
             case SDL_MOUSEMOTION:
                 Push({InputKind::Move, MouseButton::Left, false, ScreenX(e.motion.x), ScreenY(e.motion.y)});
@@ -251,6 +271,21 @@ private:
 
 int32_t ClampToScreen(int32_t value, int32_t size) { return std::clamp(value, 0, size - 1); }
 
+std::optional<KeyPress> GameKey(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYDOWN || key.repeat != 0) return std::nullopt;
+    const Uint16 mod = key.keysym.mod;
+    for (const KeyRow& row : kKeys) {
+        if (row.Sym != key.keysym.sym) continue;
+        if (row.Needs != 0 && (mod & row.Needs) == 0) return std::nullopt;
+        return KeyPress{row.Code, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+    }
+    return std::nullopt;
+}
+
+bool SwitchesFullScreen(const KeyPress& key) {
+    return (key.Code == Key::F11 && !key.Ctrl && !key.Alt) || (key.Code == Key::Return && key.Alt && !key.Ctrl);
+}
+
 namespace {
 
 bool WriteRecord(const std::string& file, const std::string& script) {
@@ -272,8 +307,8 @@ int RunGame(const GameOptions& options) {
     GameFiles files;
     {
         std::string error;
-        if (!ChooseGameFiles(files, error) || !PrepareLowscores(files, error)) {
-            std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
+        if (!ChooseGameFiles(files, error) || !HaveGameData(files, error) || !PrepareLowscores(files, error)) {
+            std::fprintf(stderr, "orbitex: cannot start: %s%s", error.c_str(), error.back() == '\n' ? "" : "\n");
             return 1;
         }
     }

@@ -2,10 +2,24 @@
 // The real game: an SDL window, the mouse, the frame timer and the sound.
 
 #include <cstdint>
+#include <optional>
 
+#include "page/TickInput.h"
 #include "shell/CommandLine.h"
 
+struct SDL_KeyboardEvent;
+
 namespace orbitex {
+
+// The game's key for an SDL key press, with Ctrl and Alt as the event itself
+// says they were held; nothing for a key the game does not answer, for Q
+// without Ctrl and Return without Alt, for releases and for the repeats of a
+// key held down.
+std::optional<KeyPress> GameKey(const SDL_KeyboardEvent& key);
+
+// Whether a key switches between full screen and a window (F11, Alt+Enter):
+// the front end's business; the core sees the key too but leaves it alone.
+bool SwitchesFullScreen(const KeyPress& key);
 
 // Clamps a position that SDL mapped into logical coordinates onto the screen,
 // so the letterbox border counts as the screen's edge.

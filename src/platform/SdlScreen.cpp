@@ -48,6 +48,14 @@ ScalePlan PlanScale(int outputWidth, int outputHeight, int frameWidth, int frame
     return {factor, exact};
 }
 
+// At 1:1 every row and column of the smallest font (7-pixel letters) is on
+// screen. Scaled down, rows merge: at 0.9 one in ten, and the letters still
+// read; at 0.8 umlaut dots vanish and G reads as A. Nothing is gained by a
+// window smaller than the game's own pixels, so it is never made smaller.
+WindowSize MinimumWindowSize(int displayWidth, int displayHeight) {
+    return {std::min(800, std::max(displayWidth, 1)), std::min(600, std::max(displayHeight, 1))};
+}
+
 SdlScreen::~SdlScreen() {
     if (scaled_) SDL_DestroyTexture(scaled_);
     if (frame_) SDL_DestroyTexture(frame_);
@@ -91,13 +99,22 @@ bool RasterisesInSoftware(SDL_Renderer* renderer) {
 }  // namespace
 
 bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
-    const Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Orbitex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, flags);
+    SDL_Rect display{0, 0, 800, 600};
+    if (SDL_GetDisplayBounds(0, &display) != 0) display = {0, 0, 800, 600};
+    // Full screen opens as a window that already covers the display: without a
+    // window manager nobody would enlarge an 800 x 600 one, and SDL would draw
+    // the whole display's picture into it, its top left corner only.
+    window_ = windowed ? SDL_CreateWindow("Orbitex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
+                                          SDL_WINDOW_RESIZABLE)
+                       : SDL_CreateWindow("Orbitex", display.x, display.y, display.w, display.h,
+                                          SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         error = SDL_GetError();
         return false;
     }
     windowId_ = SDL_GetWindowID(window_);
+    minimum_ = MinimumWindowSize(display.w, display.h);
+    SDL_SetWindowMinimumSize(window_, minimum_.Width, minimum_.Height);
     const bool tryGpu = choice == RendererChoice::Gpu || (choice == RendererChoice::Auto && HasRenderNode());
     if (tryGpu) {
         // No vsync: the tick paces itself, and presenting waits on nothing else.
@@ -137,6 +154,45 @@ bool SdlScreen::OpenSoftware(std::string& error) {
     }
     software_ = true;
     return true;
+}
+
+bool SdlScreen::FullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlScreen::SetFullScreen(bool full) {
+    if (full == FullScreen()) return;
+    const int index = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    if (full) {
+        SDL_GetWindowSize(window_, &windowed_.Width, &windowed_.Height);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(index, &display) == 0) {
+            // A window manager makes a full-screen window cover the display;
+            // without one this does, and with one it does no harm.
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    // A window opened full screen has told the window manager no minimum yet.
+    SDL_SetWindowMinimumSize(window_, minimum_.Width, minimum_.Height);
+    SDL_SetWindowSize(window_, std::max(windowed_.Width, minimum_.Width), std::max(windowed_.Height, minimum_.Height));
+    // Centred rather than put back: window managers place a window by its
+    // frame, and a position read and set again creeps by the frame each time.
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(index), SDL_WINDOWPOS_CENTERED_DISPLAY(index));
+}
+
+void SdlScreen::KeepMinimumSize() {
+    if (FullScreen()) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w >= minimum_.Width && h >= minimum_.Height) {
+        grewBack_ = false;
+        return;
+    }
+    if (grewBack_) return;
+    grewBack_ = true;
+    SDL_SetWindowSize(window_, std::max(w, minimum_.Width), std::max(h, minimum_.Height));
 }
 
 const char* SdlScreen::RendererName() const {

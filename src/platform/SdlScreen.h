@@ -23,6 +23,14 @@ struct ScalePlan {
 };
 ScalePlan PlanScale(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
 
+// The smallest drawing area a window may have on a display of the given size:
+// 800 x 600, or the display where that is smaller.
+struct WindowSize {
+    int Width;
+    int Height;
+};
+WindowSize MinimumWindowSize(int displayWidth, int displayHeight);
+
 class SdlScreen {
 public:
     SdlScreen() = default;
@@ -33,6 +41,16 @@ public:
     // Opens the window (desktop full screen, or a resizable 800 x 600 window)
     // and the renderer `choice` asks for.
     bool Open(bool windowed, RendererChoice choice, std::string& error);
+
+    // Switches between desktop full screen and a window of the size it had
+    // (800 x 600 at first), centred on its display; also on an X server
+    // without a window manager, where nobody else would size the window.
+    void SetFullScreen(bool full);
+    bool FullScreen() const;
+    // After a resize: a window that something other than a window manager made
+    // smaller than the minimum grows back, once; a window manager that keeps
+    // it smaller has the last word.
+    void KeepMinimumSize();
 
     // Shows a new frame. The tick presents only frames that changed, and says
     // where; only those areas are uploaded (OpenGL) or enlarged and sent to the
@@ -72,6 +90,9 @@ private:
     const Surface* shown_ = nullptr;  // the frame presented last
     uint32_t windowId_ = 0;
     bool haveShown_ = false;
+    WindowSize minimum_{800, 600};
+    WindowSize windowed_{800, 600};  // the window's size before it went full screen
+    bool grewBack_ = false;          // the last resize below the minimum was undone
 };
 
 }  // namespace orbitex
