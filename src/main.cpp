@@ -25,7 +25,12 @@ int Run(int argc, char** argv) {
     }
     if (options.Help) {
         std::fputs(orbitex::GameUsage(), stdout);
-        std::printf("\nStarted here, it keeps the lowscores in %s\n", orbitex::DescribeLowscoreFile().c_str());
+        orbitex::GameFiles files;
+        std::string noData;
+        if (orbitex::ChooseGameFiles(files, error) && !orbitex::HaveGameData(files, noData))
+            std::printf("\nStarted here, it would not start: %s", noData.c_str());
+        else
+            std::printf("\nStarted here, it keeps the lowscores in %s\n", orbitex::DescribeLowscoreFile().c_str());
         return 0;
     }
     if (options.Version) {

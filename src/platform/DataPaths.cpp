@@ -215,4 +215,36 @@ std::string DescribeLowscoreFile() {
     return ec ? std::string(kLowscoreFile) + " in the current folder" : (here / kLowscoreFile).string();
 }
 
+std::string DescribeMissingData(const DataSearch& search) {
+    const std::string here = search.here.empty() ? "the current folder" : search.here;
+    std::string m = "it finds no game data.\n";
+    m += "  It looks in the folder it is started in for res/ and groar.dat: " + here +
+         (search.hereHasTable ? " holds groar.dat but no res/.\n" : " holds neither.\n");
+    if (!search.dataFolder.empty())
+        m += "  It looks for an installed game's data in " + search.dataFolder + ": not there.\n";
+    else
+        m += "  Where an installed game's data would be it cannot tell: the system does not say where the program is.\n";
+    if (!search.runFolder.empty())
+        return m + "Start it in its build's run folder:\n  cd " + search.runFolder + " && " + search.program + "\n";
+    return m + "Start it in the folder that holds res/ and groar.dat (a build's run/ folder, where\n"
+               "./scripts/run starts it), or install it (see the README).\n";
+}
+
+bool HaveGameData(const GameFiles& files, std::string& message) {
+    if (files.installed || IsFolder("res")) return true;
+    DataSearch search;
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (!ec) search.here = here.string();
+    search.hereHasTable = Exists(kLowscoreFile);
+    search.program = ProgramPath();
+    if (!search.program.empty()) {
+        search.dataFolder = DataFolderBeside(search.program, ORBITEX_DATA_FROM_PROGRAM);
+        const std::string run = DataFolderBeside(search.program, "run");
+        if (IsFolder(run + "/res") && Exists(run + "/" + kLowscoreFile)) search.runFolder = run;
+    }
+    message = DescribeMissingData(search);
+    return false;
+}
+
 }  // namespace orbitex

@@ -50,4 +50,22 @@ bool PrepareLowscores(const GameFiles& files, std::string& error);
 // The same decisions, for --help: where this start keeps its lowscores.
 std::string DescribeLowscoreFile();
 
+// Where a start looked for its pictures and found none: the current folder
+// (no res/ there) and the data folder an installed game would have.
+struct DataSearch {
+    std::string here;             // the current folder
+    bool hereHasTable = false;    // groar.dat is there, res/ is not
+    std::string program;          // the program's own file; empty when the system does not say
+    std::string dataFolder;       // the installed data folder beside it; empty when unknown
+    std::string runFolder;        // a build's run folder beside it (res/ and groar.dat); empty when none
+};
+
+// Says where the game looked and how to start it, in a few lines.
+std::string DescribeMissingData(const DataSearch& search);
+
+// Whether this start has pictures to load: an installed game, or res/ in the
+// current folder. Otherwise false with DescribeMissingData's message, so the
+// game can say so before it opens a window.
+bool HaveGameData(const GameFiles& files, std::string& message);
+
 }  // namespace orbitex

@@ -8,7 +8,7 @@ bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& op
         const std::string_view a = args[i];
         if (a == "--windowed") {
             options.Windowed = true;
-        } else if (a == "--help") {
+        } else if (a == "--help" || a == "-h") {
             options.Help = true;
         } else if (a == "--version") {
             options.Version = true;
@@ -52,22 +52,27 @@ bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& op
 
 const char* GameUsage() {
     return "usage: orbitex [--windowed] [--renderer auto|gpu|software] [--clock MS] [--record FILE]\n"
-           "       orbitex --help | --version\n"
+           "       orbitex -h | --help | --version\n"
            "\n"
            "Orbitex, a code-breaking game with German texts, played with the mouse alone.\n"
-           "Leave it with EXIT, then JA, or by closing the window.\n"
+           "Leave it with EXIT, then JA, or by closing the window. F11 or Alt+Enter\n"
+           "switches between full screen and a window.\n"
            "\n"
            "Started in a folder that holds res/ and groar.dat (a build's run folder), it\n"
            "uses them. Otherwise it takes its pictures from the folder installed with it\n"
            "and keeps the lowscores in $XDG_DATA_HOME/orbitex/groar.dat (or\n"
            "~/.local/share/orbitex/groar.dat), made from the starting table the first time.\n"
            "\n"
-           "  --windowed      a resizable 800 x 600 window instead of the full desktop\n"
+           "  --windowed      a window instead of the full desktop: 800 x 600 at first,\n"
+           "                  resizable, never smaller\n"
+           "  --renderer R    how frames reach the screen: gpu (OpenGL), software (SDL's\n"
+           "                  own renderer) or auto, the default: OpenGL only where a GPU\n"
+           "                  does its work, not a software rasteriser\n"
            "  --clock MS      freeze the time of day the secret codes are drawn from\n"
            "                  (milliseconds after midnight, 0 to 86399999)\n"
            "  --record FILE   write what is played as an orbitex-replay script that\n"
            "                  replays it and checks the final state\n"
-           "  --help          this text\n"
+           "  -h, --help      this text\n"
            "  --version       the version\n";
 }
 

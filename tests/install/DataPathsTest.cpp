@@ -293,5 +293,71 @@ TEST(ChooseGameFiles, ARunFolderKeepsItsOwnFiles) {
     EXPECT_FALSE(fs::exists(scratch.Path() + "/xdg"));
 }
 
+// A start with no pictures anywhere names every place it looked and a way to
+// start it that works.
+TEST(DescribeMissingData, NamesWhereItLookedAndHowToStart) {
+    struct Case {
+        DataSearch search;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {{"/tmp", false, "/b/orbitex", "/b/share/games/orbitex", "/b/run"},
+         {"it finds no game data.",
+          "  It looks in the folder it is started in for res/ and groar.dat: /tmp holds neither.",
+          "  It looks for an installed game's data in /b/share/games/orbitex: not there.",
+          "Start it in its build's run folder:", "  cd /b/run && /b/orbitex"}},
+        {{"/home/kim", true, "/usr/games/orbitex", "/usr/share/games/orbitex", ""},
+         {"it finds no game data.",
+          "  It looks in the folder it is started in for res/ and groar.dat: /home/kim holds groar.dat but no res/.",
+          "  It looks for an installed game's data in /usr/share/games/orbitex: not there.",
+          "Start it in the folder that holds res/ and groar.dat (a build's run/ folder, where",
+          "./scripts/run starts it), or install it (see the README)."}},
+        {{"", false, "", "", ""},
+         {"it finds no game data.",
+          "  It looks in the folder it is started in for res/ and groar.dat: the current folder holds neither.",
+          "  Where an installed game's data would be it cannot tell: the system does not say where the program is.",
+          "Start it in the folder that holds res/ and groar.dat (a build's run/ folder, where",
+          "./scripts/run starts it), or install it (see the README)."}},
+    };
+    for (const Case& c : cases) {
+        std::string expected;
+        for (const std::string& line : c.lines) expected += line + "\n";
+        EXPECT_EQ(DescribeMissingData(c.search), expected);
+    }
+}
+
+// Only a folder without res/ lacks the game's data; a run folder without
+// groar.dat is left to the table's own message.
+TEST(HaveGameData, ResHereOrAnInstalledGame) {
+    Scratch scratch;
+    const fs::path before = fs::current_path();
+    fs::current_path(scratch.Path());
+    GameFiles run{false, "", "groar.dat"};
+    std::string message;
+    const bool withoutAnything = HaveGameData(run, message);
+    const std::string withoutAnythingSays = message;
+    Write(scratch.Path() + "/groar.dat", StartingTable());
+    const bool withTableOnly = HaveGameData(run, message);
+    const std::string withTableOnlySays = message;
+    const bool installed = HaveGameData(GameFiles{true, "/nowhere", "/nowhere/groar.dat"}, message);
+    fs::create_directories(scratch.Path() + "/res");
+    fs::remove(scratch.Path() + "/groar.dat");
+    message.clear();
+    const bool withPicturesOnly = HaveGameData(run, message);
+    fs::current_path(before);
+
+    EXPECT_FALSE(withoutAnything);
+    const std::string here = fs::canonical(scratch.Path()).string();
+    EXPECT_NE(withoutAnythingSays.find(": " + here + " holds neither."), std::string::npos) << withoutAnythingSays;
+    // No run folder beside this test program (the game's own is checked by tests/window/cli_test.sh).
+    EXPECT_NE(withoutAnythingSays.find("Start it in the folder that holds res/ and groar.dat"), std::string::npos)
+        << withoutAnythingSays;
+    EXPECT_FALSE(withTableOnly);
+    EXPECT_NE(withTableOnlySays.find(" holds groar.dat but no res/."), std::string::npos) << withTableOnlySays;
+    EXPECT_TRUE(installed);
+    EXPECT_TRUE(withPicturesOnly);
+    EXPECT_TRUE(message.empty());
+}
+
 }  // namespace
 }  // namespace orbitex

@@ -101,6 +101,8 @@ TEST(GameOptions, KnownFlags) {
     EXPECT_EQ(o.ClockMs, 0);
     ASSERT_TRUE(ParseGameOptions({"--help"}, o, error));
     EXPECT_TRUE(o.Help);
+    ASSERT_TRUE(ParseGameOptions({"-h"}, o, error));
+    EXPECT_TRUE(o.Help);
     ASSERT_TRUE(ParseGameOptions({"--version"}, o, error));
     EXPECT_TRUE(o.Version);
 }
@@ -115,6 +117,29 @@ TEST(GameOptions, AnythingElseIsRefused) {
         std::string error;
         EXPECT_FALSE(ParseGameOptions(args, o, error)) << args.size() << " " << (args.size() > 1 ? args[1] : args[0]);
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(GameOptions, TheUsageNamesEveryFlagTheParserTakes) {
+    // tests/window/cli_test.sh checks that this list holds every flag the parser compares against.
+    const std::vector<std::vector<std::string_view>> flags = {
+        {"--windowed"}, {"--renderer", "software"}, {"--clock", "1000"}, {"--record", "r.txt"},
+        {"--help"},     {"-h"},                     {"--version"},
+    };
+    const std::string usage = GameUsage();
+    for (const auto& args : flags) {
+        GameOptions o;
+        std::string error;
+        EXPECT_TRUE(ParseGameOptions(args, o, error)) << args[0] << ": " << error;
+        // As a word of its own: "-h" inside "--help" does not count.
+        const std::string flag(args[0]);
+        bool named = false;
+        for (size_t at = usage.find(flag); at != std::string::npos && !named; at = usage.find(flag, at + 1)) {
+            const char before = at == 0 ? ' ' : usage[at - 1];
+            const char after = at + flag.size() < usage.size() ? usage[at + flag.size()] : ' ';
+            named = before != '-' && (after == ' ' || after == ',' || after == ']' || after == '\n');
+        }
+        EXPECT_TRUE(named) << flag << " is not in the usage:\n" << usage;
     }
 }
 
