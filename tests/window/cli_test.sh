@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# orbitex's command line: --help and --version answer and exit 0 without
-# opening a window; anything else gets the usage on stderr and status 2.
+# orbitex's command line: --help (or -h) and --version answer and exit 0
+# without opening a window; --help names every flag the parser knows; anything
+# else gets the usage on stderr and status 2. Started in a folder without the
+# game's pictures, with none installed, it says where it looked and how to
+# start it, before it tries to open a window.
 set -u
 BUILD=${1:?build dir}
+SOURCE=${2:?source dir}
 ORBITEX="$BUILD/orbitex"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -11,6 +15,16 @@ unset DISPLAY
 
 out=$("$ORBITEX" --help 2>/dev/null); status=$?
 [ "$status" = 0 ] && grep -q "^usage: orbitex" <<< "$out" || fail "--help: status $status, stdout '$out'"
+short=$("$ORBITEX" -h 2>/dev/null); status=$?
+[ "$status" = 0 ] && [ "$short" = "$out" ] || fail "-h: status $status, not the same text as --help"
+# Every flag the parser compares an argument with, as a word of the help
+# (KeysTest's list is tied to the usage the same way, with the arguments each takes).
+flags=$(grep -o 'a == "-[-a-z]*"' "$SOURCE/src/shell/CommandLine.cpp" | sed 's/a == "\(.*\)"/\1/')
+[ "$(wc -w <<< "$flags")" -ge 7 ] || fail "found only these flags in the parser: $flags"
+for flag in $flags; do
+    grep -Eq -- "(^|[ [|])$flag([] ,|]|$)" <<< "$out" || fail "--help does not name $flag"
+done
+
 out=$("$ORBITEX" --version 2>/dev/null); status=$?
 [ "$status" = 0 ] && grep -Eq "^orbitex [0-9]+\.[0-9]+\.[0-9]+$" <<< "$out" || fail "--version: status $status, stdout '$out'"
 
@@ -30,6 +44,43 @@ done <<'CASES'
 --clock 0x10
 --help --bogus
 CASES
+
+# No pictures here and none installed: where it looked, how to start it, and
+# status 1, before any window. DISPLAY names a server that does not exist, so
+# a start that tried to open the window would say that instead.
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/orbitex-cli.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+mkdir "$WORK/empty" "$WORK/table"
+: > "$WORK/table/groar.dat"
+RUN=$(cd "$BUILD/run" && pwd -P)
+PROGRAM=$(cd "$BUILD" && pwd -P)/orbitex
+for folder in empty table; do
+    here=$(cd "$WORK/$folder" && pwd -P)
+    (cd "$here" && DISPLAY=:999 timeout 60 "$ORBITEX" --windowed > "$WORK/out" 2> "$WORK/err"); status=$?
+    [ "$status" = 1 ] || fail "no data in $folder: status $status, not 1"
+    [ -s "$WORK/out" ] && fail "no data in $folder: wrote to stdout: $(cat "$WORK/out")"
+    case $folder in
+        empty) holds="holds neither." ;;
+        table) holds="holds groar.dat but no res/." ;;
+    esac
+    expected="orbitex: cannot start: it finds no game data.
+  It looks in the folder it is started in for res/ and groar.dat: $here $holds
+  It looks for an installed game's data in /DATA: not there.
+Start it in its build's run folder:
+  cd $RUN && $PROGRAM"
+    # The data folder beside the program follows the install layout the build was configured with.
+    said=$(sed -E "s|(installed game's data in )/[^:]*(: not there\.)|\1/DATA\2|" "$WORK/err")
+    [ "$said" = "$expected" ] || fail "no data in $folder: stderr says
+$(cat "$WORK/err")
+instead of
+$expected"
+    echo "--- without data in $folder, as the player sees it:"; cat "$WORK/err"
+done
+[ "$(ls -A "$WORK/empty")" = "" ] || fail "files made in the empty folder: $(ls -A "$WORK/empty")"
+# The help, started there, says the same.
+out=$(cd "$WORK/empty" && "$ORBITEX" --help 2>/dev/null)
+grep -qx "Started here, it would not start: it finds no game data." <<< "$out" ||
+    fail "--help started without data does not say so: $(tail -n 6 <<< "$out")"
 
 [ "$failures" = 0 ] || exit 1
 echo "command line test passed"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The default start: full screen on a desktop with a window manager. The game
 # fills the screen scaled up from 800 x 600, the pointer maps back onto the
-# game's pixels (START pressed where it shows), and closing ends it cleanly.
+# game's pixels (START pressed where it shows), F11 makes a window that the
+# window manager keeps at 800 x 600 or more and full screen again, and
+# closing ends it cleanly.
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -39,6 +41,21 @@ xdotool mousemove 307 55
 xdotool mousedown 1
 poll 20 closer_to "$WORK/started.png" "$WORK/idle.png" || fail "START pressed on the scaled screen did not start the game (see $WORK/small.png)"
 xdotool mouseup 1
+
+# F11 under a window manager: a framed 800 x 600 window that tells it its
+# minimum (so dragging a border stops there), then full screen again.
+size() { xwininfo -id "$WINDOW" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}'; }
+has_size() { [ "$(size)" = "$1" ]; }
+xdotool key F11
+poll 20 has_size 800x600 || fail "F11 did not make an 800 x 600 window: $(size)"
+xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 800 by 600' ||
+    fail "the window does not tell the window manager its minimum: $(xprop -id "$WINDOW" WM_NORMAL_HINTS)"
+xdotool windowsize "$WINDOW" 400 300
+sleep 1
+has_size 800x600 || fail "the window manager made the window $(size), below the minimum"
+xdotool key F11
+poll 20 full_screen || fail "F11 did not make the window full screen again: $(size)"
+poll 30 closer_to "$WORK/started.png" "$WORK/idle.png" || fail "full screen again does not show the game (see $WORK/small.png)"
 
 close_window
 wait_game 20
