@@ -42,16 +42,6 @@ public:
     // and the renderer `choice` asks for.
     bool Open(bool windowed, RendererChoice choice, std::string& error);
 
-    // Switches between desktop full screen and a window of the size it had
-    // (800 x 600 at first), centred on its display; also on an X server
-    // without a window manager, where nobody else would size the window.
-    void SetFullScreen(bool full);
-    bool FullScreen() const;
-    // After a resize: a window that something other than a window manager made
-    // smaller than the minimum grows back, once; a window manager that keeps
-    // it smaller has the last word.
-    void KeepMinimumSize();
-
     // Shows a new frame. The tick presents only frames that changed, and says
     // where; only those areas are uploaded (OpenGL) or enlarged and sent to the
     // window (software). The frame must stay as it is until the next one: a
@@ -63,6 +53,16 @@ public:
     uint32_t WindowId() const { return windowId_; }
     // "opengl", "software", ...: the SDL renderer in use.
     const char* RendererName() const;
+
+    // Switches between desktop full screen and a window of the size it had
+    // (800 x 600 at first), centred on its display; also on an X server
+    // without a window manager, where nobody else would size the window.
+    void SetFullScreen(bool full);
+    bool FullScreen() const;
+    // After a resize: a window that something other than a window manager made
+    // smaller than the minimum grows back, once; a window manager that keeps
+    // it smaller has the last word.
+    void KeepMinimumSize();
 
 private:
     bool OpenSoftware(std::string& error);
