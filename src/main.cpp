@@ -28,7 +28,7 @@ int Run(int argc, char** argv) {
         orbitex::GameFiles files;
         std::string noData;
         if (orbitex::ChooseGameFiles(files, error) && !orbitex::HaveGameData(files, noData))
-            std::printf("\nStarted here, it would not start: %s", noData.c_str());
+            std::printf("\nStarted here, it would not start: %s\n", noData.c_str());
         else
             std::printf("\nStarted here, it keeps the lowscores in %s\n", orbitex::DescribeLowscoreFile().c_str());
         return 0;

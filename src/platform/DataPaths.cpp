@@ -225,9 +225,9 @@ std::string DescribeMissingData(const DataSearch& search) {
     else
         m += "  Where an installed game's data would be it cannot tell: the system does not say where the program is.\n";
     if (!search.runFolder.empty())
-        return m + "Start it in its build's run folder:\n  cd " + search.runFolder + " && " + search.program + "\n";
+        return m + "Start it in its build's run folder:\n  cd " + search.runFolder + " && " + search.program;
     return m + "Start it in the folder that holds res/ and groar.dat (a build's run/ folder, where\n"
-               "./scripts/run starts it), or install it (see the README).\n";
+               "./scripts/run starts it), or install it (see the README).";
 }
 
 bool HaveGameData(const GameFiles& files, std::string& message) {

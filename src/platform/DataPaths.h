@@ -60,7 +60,8 @@ struct DataSearch {
     std::string runFolder;        // a build's run folder beside it (res/ and groar.dat); empty when none
 };
 
-// Says where the game looked and how to start it, in a few lines.
+// Says where the game looked and how to start it, in a few lines (the last
+// without its line end).
 std::string DescribeMissingData(const DataSearch& search);
 
 // Whether this start has pictures to load: an installed game, or res/ in the

@@ -308,7 +308,7 @@ int RunGame(const GameOptions& options) {
     {
         std::string error;
         if (!ChooseGameFiles(files, error) || !HaveGameData(files, error) || !PrepareLowscores(files, error)) {
-            std::fprintf(stderr, "orbitex: cannot start: %s%s", error.c_str(), error.back() == '\n' ? "" : "\n");
+            std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
             return 1;
         }
     }

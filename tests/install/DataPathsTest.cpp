@@ -321,7 +321,7 @@ TEST(DescribeMissingData, NamesWhereItLookedAndHowToStart) {
     };
     for (const Case& c : cases) {
         std::string expected;
-        for (const std::string& line : c.lines) expected += line + "\n";
+        for (const std::string& line : c.lines) expected += (expected.empty() ? "" : "\n") + line;
         EXPECT_EQ(DescribeMissingData(c.search), expected);
     }
 }
