@@ -10,7 +10,8 @@ namespace orbitex::sheets {
 constexpr const char* kWindowIcon = "res/orbitex.bmp";
 constexpr int kWindowIconSize = 48;
 
-// hicolor/NxN/apps/orbitex.png for each of these sizes.
+// hicolor/NxN/apps/ for each of these sizes, named after the desktop id
+// when installed.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 }  // namespace orbitex::sheets

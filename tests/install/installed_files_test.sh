@@ -31,29 +31,43 @@ grep -qx res/orbitex.bmp "$WORK/installed" || fail "no window icon in the data f
 while read -r file; do
     cmp -s "$BUILD/run/$file" "$P/$DATADIR/$file" || fail "$file differs from the built one"
 done < "$WORK/built"
-for f in share/applications/orbitex.desktop share/metainfo/orbitex.metainfo.xml share/man/man6/orbitex.6.gz \
-         share/doc/orbitex/copyright share/doc/orbitex/changelog.gz; do
+# The AppStream id names the desktop entry, the metainfo and the icons.
+ID=invalid.orbitex.orbitex
+for f in share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml share/man/man6/orbitex.6.gz; do
     [ -f "$P/$f" ] || fail "$f is not installed"
 done
+cmp -s "$P/share/doc/orbitex/COPYING" /usr/share/common-licenses/GPL-3 || fail "the licence is not installed as the GPL 3"
 find "$P" -name 'orbitex-replay' -o -name '*_test*' -o -name 'CMake*' | grep . && fail "build files installed"
 
 # The tools desktops and Debian check these files with.
-desktop-file-validate "$P/share/applications/orbitex.desktop" > "$WORK/desktop.txt" 2>&1 ||
-    fail "desktop-file-validate: $(cat "$WORK/desktop.txt")"
-appstream-util validate-relax --nonet "$P/share/metainfo/orbitex.metainfo.xml" > "$WORK/appstream.txt" 2>&1 ||
+desktop-file-validate "$P/share/applications/$ID.desktop" > "$WORK/desktop.txt" 2>&1
+[ $? = 0 ] && [ ! -s "$WORK/desktop.txt" ] || fail "desktop-file-validate: $(cat "$WORK/desktop.txt")"
+grep -qx "Icon=$ID" "$P/share/applications/$ID.desktop" || fail "the desktop entry's icon is not $ID"
+appstream-util validate-relax --nonet "$P/share/metainfo/$ID.metainfo.xml" > "$WORK/appstream.txt" 2>&1 ||
     fail "appstream-util validate-relax: $(cat "$WORK/appstream.txt")"
-# appstreamcli too; its one complaint is the component id, which is the
-# desktop file's name rather than a reversed domain (the game has no domain).
-appstreamcli validate --no-net --no-color "$P/share/metainfo/orbitex.metainfo.xml" > "$WORK/appstreamcli.txt" 2>&1
-grep -E '^[EW]:' "$WORK/appstreamcli.txt" | grep -v 'cid-desktopapp-is-not-rdns' | grep . &&
+# appstreamcli, pedantic: nothing but three notes, each meant.
+#  cid-maybe-not-rdns: "invalid" is no top-level domain it knows; it is the
+#    reserved one, as the game has no domain (see packaging/metainfo.xml.in).
+#  unknown-tag developer: AppStream 1.0's element, beside the developer_name
+#    this version reads.
+#  relation-control-in-requires: the game cannot be played without a pointer.
+appstreamcli validate --pedantic --no-net --no-color "$P/share/metainfo/$ID.metainfo.xml" > "$WORK/appstreamcli.txt" 2>&1 ||
     fail "appstreamcli validate: $(cat "$WORK/appstreamcli.txt")"
+grep -E '^[EWIP]:' "$WORK/appstreamcli.txt" |
+    grep -vE "^I: $ID:[0-9]+: (cid-maybe-not-rdns $ID|unknown-tag developer|relation-control-in-requires)\$" | grep . &&
+    fail "appstreamcli validate --pedantic: $(cat "$WORK/appstreamcli.txt")"
+for element in "<project_license>GPL-3.0-or-later</project_license>" '<content_rating type="oars-1.1"/>' \
+               '<lang percentage="100">de</lang>' '<binary>orbitex</binary>' '<control>pointing</control>' \
+               "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "<id>$ID</id>"; do
+    grep -qF -- "$element" "$P/share/metainfo/$ID.metainfo.xml" || fail "the metainfo lacks $element"
+done
 LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
     man --warnings -E UTF-8 -l -Tutf8 -Z "$P/share/man/man6/orbitex.6.gz" > /dev/null 2> "$WORK/man.txt" ||
     fail "man -l failed: $(cat "$WORK/man.txt")"
 [ -s "$WORK/man.txt" ] && fail "man -l warns: $(cat "$WORK/man.txt")"
 MANWIDTH=200 man -l "$P/share/man/man6/orbitex.6.gz" > "$WORK/man.rendered" 2>/dev/null
 for phrase in '$XDG_DATA_HOME/orbitex/groar.dat' '~/.local/share/orbitex/groar.dat' 'mouse alone' \
-              'EXIT, then JA' 'texts are German' "PREFIX/$DATADIR/"; do
+              'EXIT, then JA' 'texts are German' "PREFIX/$DATADIR/" 'GNU General Public License, version 3 or'; do
     grep -qF -- "$phrase" "$WORK/man.rendered" || fail "the manual page does not say '$phrase'"
 done
 
@@ -62,14 +76,14 @@ done
 sizes=$(sed -n 's/.*kIconSizes\[\] = {\([0-9, ]*\)}.*/\1/p' "$SOURCE/src/sheets/Icons.h" | tr -d ,)
 [ -n "$sizes" ] || fail "no icon sizes in src/sheets/Icons.h"
 for n in $sizes; do
-    icon="$P/share/icons/hicolor/${n}x$n/apps/orbitex.png"
+    icon="$P/share/icons/hicolor/${n}x$n/apps/$ID.png"
     [ -f "$icon" ] || { fail "no ${n}x$n icon"; continue; }
     got=$(identify -format '%m %w %h %[channels]' "$icon" 2>&1)
     [ "$got" = "PNG $n $n srgba" ] || fail "${n}x$n icon: $got"
     got=$(convert "$icon" -format '%[fx:p{0,0}.a] %[fx:p{w-1,h-1}.a] %[fx:p{w/2,h/2}.a]' info: 2>&1)
     [ "$got" = "0 0 1" ] || fail "${n}x$n icon: alpha at corners and middle $got"
 done
-differing=$(compare -metric AE "$P/$DATADIR/res/orbitex.bmp" "$P/share/icons/hicolor/48x48/apps/orbitex.png" null: 2>&1)
+differing=$(compare -metric AE "$P/$DATADIR/res/orbitex.bmp" "$P/share/icons/hicolor/48x48/apps/$ID.png" null: 2>&1)
 [ "$differing" = 0 ] || fail "the window icon is not the 48 pixel icon ($differing pixels differ)"
 
 # Moved to another prefix, the program still finds its data folder: --help
