@@ -91,9 +91,17 @@ grep -q ' U __[a-z]*_chk@' <<< "$symbols" || fail "no checked functions: not bui
 
 # Where a package was built leaves no trace in any packaged file, the
 # debugging symbols included.
-dpkg-deb -x "$FIRST/orbitex-dbgsym_${VERSION}_$ARCH.deb" "$WORK/dbgsym"
 built_in="$FIRST/orbitex-$VERSION"
-grep -rlF "$built_in" "$WORK/root" "$WORK/dbgsym" && fail "packaged files name the folder they were built in ($built_in)"
+grep -rlF "$built_in" "$WORK/root" && fail "packaged files name the folder they were built in ($built_in)"
+# The debugging symbols keep their strings compressed; readelf unpacks them.
+dpkg-deb -x "$FIRST/orbitex-dbgsym_${VERSION}_$ARCH.deb" "$WORK/dbgsym"
+debug_files=$(find "$WORK/dbgsym" -name '*.debug')
+[ -n "$debug_files" ] || fail "no debugging symbols in orbitex-dbgsym"
+for f in $debug_files; do
+    readelf -z -p .debug_str -p .debug_line_str "$f" > "$WORK/debug-strings.txt" 2> /dev/null
+    grep -qF src/main.cpp "$WORK/debug-strings.txt" || fail "$(basename "$f"): no source file names to check"
+    grep -F "$built_in" "$WORK/debug-strings.txt" && fail "$(basename "$f") names the folder it was built in"
+done
 
 # lintian, pedantic and with its notes: silent on the packages and on the
 # source package. Status 1 means errors; anything else but 0, lintian failed.

@@ -90,6 +90,9 @@ wait_game 20
 [ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS after JA"
 [ "$(head -c 4 "$TABLE" | od -An -c | tr -s ' ')" = " 003 D E B" ] || fail "groar.dat does not begin with DEB"
 grep '^orbitex: ' "$WORK/game.err" && fail "messages on stderr"
+if [ "$(id -u)" = 0 ]; then
+    [ "$(stat -c %U "$TABLE")" = nobody ] || fail "the table was not written by the player nobody: $(stat -c %U "$TABLE")"
+fi
 cp -p "$TABLE" "$WORK/kept.dat"
 stat -c '%U %a %s %Y' "$TABLE" > "$WORK/kept.stat"
 
