@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our colour-keyed copy against SDL_BlitSurface with a colour key and RLE (SDL's
 // fastest keyed path), both on RGB565 surfaces onto one 800 x 600 target, timed
 // in pairs (see Paired.h). Two uses:

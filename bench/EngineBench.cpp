@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One full frame tick of a busy screen that changes every tick: 600 used
 // objects of every size the game draws (background, layout pieces, buttons,
 // cells of all grids, 3D slices, rating balls), each at the depth the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full frame tick on a finished game: every attempt filled and rated, the
 // code revealed, all rating numbers queued. Mode 8 is the largest board. Three
 // cases: the pointer resting on the board (the frame does not change, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two ways of doing the same work, timed in turns in one process: this machine
 // is shared and its speed drifts by a factor of two within minutes, so separate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame tick in the cases a player makes, on a game in play (two attempts
 // rated, the third open), each timed in turns with a 960 KB memcpy, the copy
 // of one whole frame: the floor of drawing a frame anew. What counts is the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU time of `orbitex --windowed` and of the X server under Xvfb, each as a
 # percentage of one core, from the user and system time in /proc over SECONDS
 # each, in these states:

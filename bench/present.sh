@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Present of a button-sized change and of a whole frame through the real SDL
 # path, for each renderer and window size, under an Xvfb of its own (1920 x
 # 1200, 24 bits). Prints Google Benchmark's medians over the repetitions: the

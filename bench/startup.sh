@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time and memory of `orbitex --windowed` under an Xvfb of its own:
 # from the launch to its first board frame on the X screen (the ten black
 # start-up ticks are 330 ms of it), and the peak resident memory after it has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture loader on any bytes: DecodeBmp, then the check against every
 // sheet, then, for a picture a sheet takes, the game's own preparation and
 // its cuts, the run copy against the copy pixel by pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lowscore reader on any bytes: a file it refuses leaves the table as it
 // was and says why; a file it takes gives names of at most eight bytes, keeps
 // every byte that means something, and survives a write and a read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbitex-fuzz-seeds: the starting corpora of the fuzz targets, all made from
 // what our own build made.
 //

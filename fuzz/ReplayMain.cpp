@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target once over each input it is given (files, or folders of
 // them), without libFuzzer: how the ordinary and the sanitizer builds replay
 // the seeds and every crash the fuzzers ever found.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay script reader on any bytes: it either names the line it stops at
 // or gives commands whose every value lies in its range.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbitex: the game in a window of its own.
 
 #include <cstdio>

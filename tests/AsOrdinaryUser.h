@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A check of what an ordinary user may not do (write a read-only file or into a
 // read-only folder) means nothing as root, who may do all of it, and CI runs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The seams of the code, checked in one pass over every include of src/:
 #  - only src/platform includes SDL, and the core library holds no SDL symbol;
 #  - shell/Game.h, the whole state of a run, is included by shell/ alone;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The seam check must catch what it is there for: each fault below is put into
 # a copy of the sources (or a library of its own) and must fail the check,
 # naming the file; the untouched copy must pass.

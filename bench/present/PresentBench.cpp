@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presenting a changed frame through the game's own SDL path (SdlScreen), for
 // each renderer and at three window sizes: 800 x 600 (pixel for pixel),
 // 1024 x 768 (scaled linearly) and 1600 x 1200 (doubled, nearest). Two cases:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Launches the game and reports how long after the launch its first board
 // frame was on the X screen, and the process's peak resident memory once it
 // has run a while. The board is recognised by any non-black pixel in a small

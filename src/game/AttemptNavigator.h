@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 3D boards are far wider than the screen. The navigator slides the whole
 // board sideways while the pointer rests at a screen edge, keeps it between two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the board of one game is shown: which slot holds each cell, swatch, code
 // ball and rating ball, and their markings. The rules state lives in rules/Rules.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where every board object of a mode stands on the screen. Pure functions of
 // the mode, so the layout can be checked without a game.

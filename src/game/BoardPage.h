@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Page 1: the play loop. Picks colours, places them, rates full attempts, ends
 // the game and shows its state; hands a good enough win to the lowscore page.

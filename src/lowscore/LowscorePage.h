@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Page 4: a good enough win enters its row, and the player types a name by
 // clicking letters; the panel's NEU and ENTER clear and store it.

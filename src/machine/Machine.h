@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game core asks of the machine it runs on. The SDL front end and the
 // headless front end (tests, replay tool) both implement it; nothing else in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three tables a page writes: objects it places or marks (they persist),
 // text it queues (it lives one tick) and sound cues it raises. Pages never draw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a page asks of the game. Pages write their own state and the tables
 // they draw through (objects, glyphs, cues); everything that reaches further —

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One tick's input, as the tick driver sampled it once before the pages run.
 // Pages, menus and the panel read only this, never the input queue: what a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the real game's files are. Started in a folder that holds res/ and
 // groar.dat (a build's run folder), it uses that folder as it always has.

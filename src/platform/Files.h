@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reads and atomic replacement on a POSIX file system, shared by
 // the SDL and the headless machines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A complete front end without a window or a sound device: pictures and files
 // come from a folder, started waves are recorded, the clock is scripted and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's pictures read and converted on a thread of their own while the
 // ten black start-up ticks run, so that the start-up tick finds them ready

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event loop of the real game. Between two ticks it sleeps in
 // SDL_WaitEventTimeout until the next 33 ms deadline, turning every event that
 // arrives into the game's input events; at the deadline the tick driver applies

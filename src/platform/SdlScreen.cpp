@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presentation: the core finishes each frame in its own 800 x 600 RGB565 back
 // buffer and presents it only when it changed (uploading and presenting cost
 // far more than a tick, and an idle board does not change), with the

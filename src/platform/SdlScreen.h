@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's window and how a finished 800 x 600 RGB565 frame reaches it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The five effect waves played through SDL2_mixer with DirectSound-style volume
 // and pan (hundredths of a decibel). Without an audio device it stays silent.

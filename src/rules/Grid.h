@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's tables are 1-based, as the rules count: index 0 is never used.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lowscore table as the bytes of "groar.dat", in the record layout of
 // sheets/LowscoreRecord.h.

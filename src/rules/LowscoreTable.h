@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seven best won games of every mode and repetition limit, and the rule by
 // which a won game enters them.

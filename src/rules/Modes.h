@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The eight game modes: each a pure fact of its number, so the rules, the
 // board's layout and the menus read them from one table.

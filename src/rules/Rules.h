@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of one game, apart from how it is shown: the board's mode and
 // limit, the secret code, the attempts with their ratings, and the moves that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one hit test of the game. A point is over a box only strictly inside it:
 // the edges belong to no box, so two boxes that touch never both take a press.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed table of 900 scene objects, one array per field, indexed by slot
 // number 1..900 (index 0 is never used), and the picture table they refer to.

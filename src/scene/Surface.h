@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 16-bit RGB565 pictures and the two copies the renderer and the text use.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fonts: which character each glyph cell shows, the cell sizes and advances,
 // and the byte-to-glyph maps the game's text uses, all derived from the one list

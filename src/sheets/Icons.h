@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's icon: the one picture the window manager shows for the window,
 // and the sizes drawn for the desktop's icon theme. The generator draws them,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record layout of "groar.dat": 16-byte records, little-endian. Record
 // (row - 1) * 8 + (place - 1) holds the entry of row 1..33, place 1..7; the

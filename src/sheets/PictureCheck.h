@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game needs of a picture it has loaded, from the sheet facts: the
 // size of its sheet, and for a font, room for every glyph cell its map can ask

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed facts of every picture the game loads: its file, colour key, where
 // it is stored, its size, and the geometry of the pieces cut from it. The game's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a frame only where it changed. The tick lists the scene's copies and
 // has its glyphs queued; both are matched against those of the frame presented
 // last (SceneRenderer's DiffCopies, GlyphQueue's DiffGlyphs), and the places

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame tick orders all work of the game. Ticks 0 to 9 only show a black
 // frame; tick 10 starts the game up. From then on, every tick:
 //   the input of the tick is sampled once, as a TickInput value;

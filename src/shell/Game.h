@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // All run-wide state of one run of the game, one struct per subsystem, each
 // declared in its own folder. Only shell/ includes this header: the pages, the

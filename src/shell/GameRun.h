@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run of the game as a front end drives it: events in, ticks run, and the
 // few facts that decide whether the run goes on. The Game itself stays inside

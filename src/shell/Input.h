@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Input. Every front end (the SDL window, the replay tool, tests, benchmarks)
 // turns what it receives into InputEvents and appends them with PushInput;

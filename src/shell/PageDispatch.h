@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the pages meet the game: the shell runs each page and the panel with
 // the tick's input and the state that page owns, then applies what it asked for.

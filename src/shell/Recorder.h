@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes what was played as a replay script: every input event, the ticks
 // between them, the time of day before each tick that read it, and at the end

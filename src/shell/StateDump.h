@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state dump of the replay tool and of recorded demos: plain UTF-8 text,
 // one fact per line, for bug reports and for checking a replay against a record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pages never play a sound: they raise a numbered cue during the tick, and once
 // per tick the raised cues start their waves (sound/SoundPlayback.h). A cue

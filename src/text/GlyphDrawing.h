@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turning the queued glyphs into pixels, for the frame tick alone: pages queue
 // text, they never draw it.

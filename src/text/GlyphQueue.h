@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text lives one tick: pages and the panel queue it, the tick draws it over the
 // scene (text/GlyphDrawing.h) and the next tick starts with an empty queue.

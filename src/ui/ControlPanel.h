@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The button panel that frames every page: its objects, its labels and title,
 // and what each of its buttons asks for.

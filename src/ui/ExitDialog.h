@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exit dialog: a frame over the board with "JA", "NEIN" and "?".
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pages of fixed text: help (2), maker (5), tips (7), tricks (8). Each only
 // queues its lines, every tick, in order; it reads no input and changes no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player chose: the mode and repetition limit for the next board
 // (mode menu) and the sound (Ctrl + click, the SOUND button). They start at

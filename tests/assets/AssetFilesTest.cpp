@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated files, read back as the game will read them.
 #include "AssetPictures.h"
 #include "platform/EmbeddedWaves.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the generated files back as the game will read them.
 #pragma once
 

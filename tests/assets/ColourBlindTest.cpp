@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The balls as a colour-blind player sees them, measured on the generated cell
 // sheets: every pair of colours must differ clearly, and every symbol must
 // stand out from its ball, at every cell size, in every marking.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact sheets: one readable PNG per picture the game loads, and one of
 // glyph cells per font, each large enough to hold what it shows.
 #include "AssetPictures.h"

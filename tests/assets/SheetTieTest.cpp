@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated pictures against the rectangles the game cuts from them: every
 // box the game can ask SourceBox for shows something, and every glyph cell a
 // font's map uses shows its own character.

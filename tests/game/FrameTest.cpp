@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every frame of whole games, as the headless front end holds it after each
 // tick, equals the frame drawn from scratch by the per-pixel rule from that
 // tick's objects and glyphs: the run copies, the clear left out under the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A game on the headless front end with the real pictures of the run folder,
 // played through input events and the tick driver only, as a person would.

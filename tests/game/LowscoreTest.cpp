@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lowscore table in play: a good enough win reaches page 4, is inserted
 // at its place, takes a name from the clickable alphabet and is written to
 // "groar.dat"; the panel shows the current row on every page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board layout, slot order and the secret code of every mode.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 3D board slides sideways: gliding in after a new board, pushed by the
 // screen edges, held between its bounds, and jumping to a chosen attempt.
 

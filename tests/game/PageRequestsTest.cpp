@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pages as functions: one tick's input and the page's state in, requests out.
 // What a request then does is the shell's, and the scenario tests' to show.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages of fixed text: their lines, their glyphs, their fit on the
 // screen, and a game that waits while one of them is shown.
 

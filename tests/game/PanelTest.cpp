@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control panel, the menus and the exit dialog, through the mouse alone.
 
 #include "GameScenario.h"

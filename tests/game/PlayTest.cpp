@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games through the mouse alone: start, pick, place, rating, win, loss,
 // giving up and starting over.
 

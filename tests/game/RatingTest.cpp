@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rating counts: the listed cases, then the closed-form counts on many
 // random codes and attempts of every mode.
 

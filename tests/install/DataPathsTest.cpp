@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where an installed game finds its pictures and keeps its lowscores, and the
 // first start that copies the starting table.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's icon: the one the build drew loads with its alpha, and a
 // missing, broken or oversized one is refused with a reason.
 

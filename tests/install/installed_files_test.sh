@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into a fresh prefix: the program, its data folder with the
 # pictures and the starting lowscore table, the desktop entry, the icons, the
 # AppStream metainfo and the manual page, each checked by the tool the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a display (no DISPLAY, no WAYLAND_DISPLAY, no SDL_VIDEODRIVER; empty
 # counts as unset) orbitex says so in one line on stderr and ends with status
 # 1 at once, instead of running where nobody sees it; it makes no lowscore

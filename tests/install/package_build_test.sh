@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages as a packager does, `dpkg-buildpackage -us -uc -b`
 # in a clean tree (running the tests that need neither a display nor an
 # install), for the package tests that follow: the packages are kept in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the tests of the Debian packages: a clean tree of the source, and
 # dpkg-buildpackage run on it. The packages the fixture builds lie in
 # BUILD/debian-packages/first, where every package test finds them.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages the fixture built: orbitex (the program, desktop entry,
 # icons, manual page, metainfo) and orbitex-data (architecture all: the
 # pictures this build draws and the starting table), their fields, a program

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reproducible packages: a second `dpkg-buildpackage -us -uc -b` from the same
 # tree, later, in another folder at another depth, with another time zone,
 # locale and umask, and without running the tests (which must not change what

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every file the game reads is outside input. Each bad picture and each bad
 # lowscore file below stops orbitex-replay at the start with one line on
 # stderr naming the file and the fault, status 1, nothing on stdout and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The regression demos: every tests/replay/demos/*.txt is replayed in a fresh
 # copy of the run folder (a demo may write the lowscore file) and must hold all
 # of its expect lines. A failing demo names its line and what the state held.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the replay tests. Usage: source lib.sh BUILD_DIR SOURCE_DIR
 BUILD=${1:?build dir}
 SOURCE=${2:?source dir}

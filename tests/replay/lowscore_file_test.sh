@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A lowscore file the game cannot work with stops the start-up with a message
 # naming groar.dat and the fault, and status 1: no crash, no silent end, and
 # the file is left exactly as it was (a missing one is not created).

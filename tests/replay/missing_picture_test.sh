@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A picture that is missing or not a readable BMP stops the start-up with a
 # message naming the file and the reason, and status 1: no crash, no silent end.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # orbitex-replay: the script language, its errors, the dump and the shots.
 set -u
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tick allocates nothing: every table is fixed, and the few numbers shown as
 // text are short enough for the string's own buffer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyed copy by runs against the per-pixel rule: on every picture the game
 // loads and on made-up ones of every shape, for every rectangle the game cuts
 // (and the cut-down ones the renderer makes at a screen edge), at positions on,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing only where a frame changed: the damage rectangles, the comparison of
 // two frames' copy lists and glyph queues, and drawing cut to a rectangle,
 // which must give the pixels of the whole drawing there and nothing elsewhere.

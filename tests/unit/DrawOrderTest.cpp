@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draw order against the plain selection sort it must reproduce exactly,
 // equal depths included, on tables of every mix of depths.
 

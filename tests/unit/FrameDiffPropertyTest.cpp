@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame drawn only where it changed, against the truth: random sequences
 // of copy lists and glyph queues go through the same path as the game's ticks
 // (DrawChangedFrame over one back buffer, a screen updated only in the changed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "groar.dat" byte for byte: the record layout, files from elsewhere in that
 // layout, files the game must refuse at start, failed writes, and writes cut
 // off by a killed process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures as outside input: the sizes the sheets demand, the bounded reader
 // that only ever opens regular files, the BMP decoder against broken headers,
 // and the start-up refusing each bad picture by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Object table, object update and renderer, on small surfaces where every
 // pixel can be checked.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse handlers, the frame tick's order and start-up, and the sound cues.
 
 #include <gtest/gtest.h>

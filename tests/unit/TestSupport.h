@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared fixtures of the core tests: a folder of plain pictures of the game's
 // sheet sizes with a lowscore table, and a game on the headless front end.

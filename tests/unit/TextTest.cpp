@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Glyph maps, the glyph queue and glyph drawing.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys the SDL front end passes on to the game, the ones it keeps for
 // itself, and the smallest window it allows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pure pieces of the SDL front end and the screenshot writer.
 
 #include <gtest/gtest.h>

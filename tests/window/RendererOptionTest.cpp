@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer flag of the command line.
 
 #include <gtest/gtest.h>

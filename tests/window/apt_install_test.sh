@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages installed on this machine as a player installs them:
 # apt takes both packages the package_build fixture made; the installed game,
 # found on the PATH, starts from an unrelated folder with a fresh HOME (as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # orbitex's command line: --help (or -h) and --version answer and exit 0
 # without opening a window; --help names every flag the parser knows; anything
 # else gets the usage on stderr and status 2. Started in a folder without the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game in a real window: it reaches tick 10 and draws the board that
 # the X screen then shows pixel for pixel, follows the pointer moved through
 # XTEST, presses a button with a real click, and ends with status 0 when the

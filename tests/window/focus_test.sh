@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # No tick runs while the window has lost the input focus: the pointer over
 # START lights it only once the focus is back.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The default start: full screen on a desktop with a window manager. The game
 # fills the screen scaled up from 800 x 600, the pointer maps back onto the
 # game's pixels (START pressed where it shows), F11 makes a window that the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A 2D game in the real window, played with the real pointer: START, four
 # colours picked from the palette and dragged into the first attempt, and the
 # rating numbers appear over the attempt exactly as the headless game with the

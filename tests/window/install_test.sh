@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed game, as a player gets it: `cmake --install` into a fresh
 # prefix that is then moved elsewhere, the program started from an unrelated
 # folder with HOME and XDG_DATA_HOME in a fresh folder. Its window has the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the real-window tests: an Xvfb of their own, the game started in a
 # run folder, the pointer moved like a person's (XTEST), the X screen captured.
 # Every wait polls with a generous limit; nothing relies on a fixed sleep.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The lowscore table in the real program, in a run folder of its own: a 2D
 # game won with the real pointer at the first attempt reaches the lowscore
 # page, a name is clicked on the alphabet, ENTER writes groar.dat, and after

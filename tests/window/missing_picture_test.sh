@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game with a broken picture: after the black start it names the file
 # and the reason on stderr and ends with status 1, never crashing or closing
 # silently.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A mode-7 game (3 x 3 x 16) in the real window, won on its last attempt with
 # the real pointer, every attempt beyond the fifth and the code reached only
 # through the attempt navigator: the numbers of the VERSUCH-O-MAT bring

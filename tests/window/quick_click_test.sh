@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A click as short as a touchpad tap: press and release arrive between two
 # ticks. The front end keeps the release until a tick has seen the button held,
 # so START still starts a game.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A game played in the real window with --record, through a new game, four
 # placed colours and a rated attempt, then EXIT and JA. The written script
 # replays headless and all its expect lines hold; a changed expect line fails.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The renderer choice. On this X server without a GPU, the default (auto) and
 # --renderer software present through SDL's software renderer and never load
 # OpenGL or its software rasteriser; --renderer gpu is honoured where OpenGL

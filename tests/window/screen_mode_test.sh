@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Full screen and a window on a 1920 x 1080 X server with no window manager,
 # switched by real key presses (XTEST, as a person's): full screen covers the
 # whole screen with the game scaled and letterboxed (black bars left and

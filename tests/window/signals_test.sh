@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGTERM and SIGINT end the real game as closing its window does: status 0,
 # nothing said, the sound device and the window closed on the way out, the
 # record of the game written whole (it replays and holds its own expect lines),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Real sound output, through SDL's disk audio driver: placing a colour plays
 # its wave (non-silent samples appear in the mixed stream); after Ctrl + click
 # has switched the sound off, placing the next colour adds nothing but

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the real-window tests that win a mode-1 game with the real pointer
 # and enter a name on the lowscore page: every step is first played headless by
 # orbitex-replay with the same frozen clock, and the window must show the

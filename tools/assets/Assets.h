@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the game loads, drawn or synthesised by our own code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The balls' colours, symbols and proportions; the colour-blind tests read them
 // too, to know where each ball and its symbol lie in the cell sheets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Glossy balls, empty holes and their markings for the 2D cell sheets, the
 // perspective slices of the 3D sheet, and the metal rating balls.
 #include "Assets.h"

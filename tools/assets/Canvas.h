@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A floating-point painting surface with coverage, and the two ways the game
 // wants it stored: scene pictures keyed on black, fonts keyed on magenta.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbitex-contact-sheets: every picture the game loads, enlarged for review by
 // eye, and each font's glyph cells with their characters written under them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's icon: a planet with a tilted orbit that carries a gold, a silver
 // and a bronze ball, the three ratings of an attempt.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures with coverage, encoded as the desktop and SDL take them: straight
 // (not premultiplied) alpha, 8 bits a channel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 15- and 30-pixel fonts, rendered from DejaVu Sans Bold with FreeType.
 // Every glyph gets a dark outline of its own and its anti-aliased edge is
 // blended into that outline, so nothing fringes against the magenta key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lowscore file the game ships with: every table filled with beatable scores.
 #include "Assets.h"
 #include "sheets/LowscoreRecord.h"

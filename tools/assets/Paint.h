@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small painting toolkit: every shape is a function of a point, sampled 4 × 4
 // per pixel so edges come out smooth without any outside library.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel strips, the exit dialog's frame, the buttons and the background.
 #include "Assets.h"
 #include "Paint.h"

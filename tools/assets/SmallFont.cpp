@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three 7-pixel fonts: one hand-drawn 5 × 7 pixel alphabet in three inks.
 #include "Assets.h"
 #include "SmallGlyphs.h"

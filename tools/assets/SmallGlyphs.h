@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-drawn 5 × 7 pixel alphabet of the small fonts, one pattern per
 // character; the font tests read it too, to see each cell shows its own letter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five effect waves, synthesised: additive tones with band-limited
 // harmonics, so nothing aliases at the low sample rates.
 #include "Assets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbitex-replay: the game core driven by a script, headless. Bug reports and
 // end-to-end checks replay the same ticks and mouse events the game would see.
 
