@@ -30,12 +30,19 @@ enum Depth : int16_t {
     kBackgroundDepth = 50,
     kRatingBallDepth = 89,
     kBoardDepth = 90,       // cells, swatches and code balls
+    kPageGroundDepth = 95,  // the plain ground of a page of text, over the board
     kPanelDepth = 100,      // the panel strips and the dialog frame
     kButtonDepth = 101,
 };
 
-// Button states, also the row of the button picture they show.
-enum ButtonState : int16_t { kButtonUp = 1, kButtonHovered = 2, kButtonPressed = 3 };
+// Button states, also the picture of the button's look they show. An inactive
+// button neither lights up nor presses: the panel sets and clears it.
+enum ButtonState : int16_t {
+    kButtonUp = 1,
+    kButtonHovered = 2,
+    kButtonPressed = 3,
+    kButtonInactive = sheets::kButtonInactiveState,
+};
 
 struct ObjectTable {
     template <typename T>

@@ -20,8 +20,10 @@ Rect SourceBox(int16_t kind, int16_t image, int16_t state, int16_t piece, int16_
             break;
         case s::kButtonKind:
             if (p >= 1 && p <= s::kButtonLooks) {
-                const int32_t look = (p - 1) * s::kButtonStates * s::kButtonHeight;
-                return {0, look + (st - 1) * s::kButtonHeight, s::kButtonWidth, look + st * s::kButtonHeight};
+                // The inactive faces stand below the three states of every look.
+                const int32_t row = st == s::kButtonInactiveState ? s::kButtonLooks * s::kButtonStates + p - 1
+                                                                  : (p - 1) * s::kButtonStates + st - 1;
+                return {0, row * s::kButtonHeight, s::kButtonWidth, (row + 1) * s::kButtonHeight};
             }
             break;
         case s::kCellKind:
@@ -69,7 +71,7 @@ void UpdateObjects(ObjectTable& t, const Pointer& pointer, PressedButtons& press
     pressed.Count = 0;
     for (int16_t slot = 1; slot <= kSlotCount; ++slot) {
         if (t.ObjUsed[slot] <= 0) continue;
-        if (t.ObjKind[slot] == kButtonKind) {
+        if (t.ObjKind[slot] == kButtonKind && t.ObjState[slot] != kButtonInactive) {
             // With the half sizes of the last tick.
             const bool over = StrictlyInside(BoxAround(t.ObjX[slot], t.ObjY[slot], t.ObjHalfWidth[slot], t.ObjHalfHeight[slot]),
                                              pointer.X, pointer.Y);

@@ -28,7 +28,8 @@ struct PressedButtons {
 
 // Once per tick: buttons follow the pointer and every used slot gets its source
 // rectangle and size anew. The buttons held under the pointer are reported, not
-// acted on, so nothing rebuilds the table while this walks it.
+// acted on, so nothing rebuilds the table while this walks it. An inactive
+// button keeps its face and is never reported.
 void UpdateObjects(ObjectTable& t, const Pointer& pointer, PressedButtons& pressed);
 
 // Derives the rectangles and sizes of every used slot again, for slots that a

@@ -18,22 +18,33 @@ enum Font : int16_t {
     kFontNoPicture = 5,   // advances like 2 and 4 but draws nothing
     kFontDarkGreen = 6,   // 7-pixel letters, dark green
     kFontPlain = 7,       // 7-pixel letters, pale
+    kFontDim = 8,         // 7-pixel letters, grey: what does nothing now
+    kFontDigits = 9,      // digits only, 3 pixels wide: a two-digit count in its rating ball
 };
-constexpr int kFontCount = 7;
+constexpr int kFontCount = 9;
 
 struct FontInfo {
-    int16_t Cell;     // square cell size in the font's picture, 0 = no picture
-    int16_t Advance;  // distance from one character to the next
-    bool Large;       // uses the large glyph map
+    int16_t Cell;         // square cell size in the font's picture, 0 = no picture
+    int16_t Advance;      // distance from one character to the next
+    bool Large;           // uses the large glyph map
+    bool DigitsOnly = false;  // of the small map's cells, only the digits hold ink
 };
 
-// Fonts 1..7; any other number gives a font that draws nothing.
+// The narrow digits: 3 pixels wide in the left of their cell, 2 apart, so that
+// a pair is 8 pixels wide.
+constexpr int16_t kNarrowDigitWidth = 3;
+constexpr int16_t kNarrowDigitAdvance = 5;
+
+// Fonts 1..9; any other number gives a font that draws nothing.
 constexpr FontInfo FontOf(int font) {
     switch (font) {
         case kFontGreen:
         case kFontDarkGreen:
         case kFontPlain:
+        case kFontDim:
             return {7, 8, false};
+        case kFontDigits:
+            return {7, kNarrowDigitAdvance, false, true};
         case kFontLargeGreen:
         case kFontLargeIce:
             return {15, 15, true};

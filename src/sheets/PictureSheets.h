@@ -29,7 +29,7 @@ struct PictureSheet {
     int16_t Height;
 };
 
-constexpr int kPictureCount = 15;
+constexpr int kPictureCount = 17;
 
 // Cell sheets: one column per state (1 the empty hole, then the colours), one
 // row per marking (1 plain, 2 framed, 3 lit). Each holds the colours of the
@@ -58,21 +58,29 @@ constexpr SliceSpan kSlices[6] = {{0, 0}, {0, 48}, {48, 94}, {94, 137}, {137, 17
 constexpr int16_t k3DWidth = (k3DBlocks - 1) * k3DBlock + kSlices[5].End;
 
 // The layout picture's pieces: 1 top strip, 2 bottom strip, 3 bottom band,
-// 4 right column, 5 the dialog frame. Right and bottom exclusive.
+// 4 right column, 5 the dialog frame, 6 the plain ground a page of text stands
+// on, below the rest of the sheet. Right and bottom exclusive.
 struct PieceBox {
     int16_t Left, Top, Right, Bottom;
 };
-constexpr PieceBox kLayoutPieces[6] = {
-    {0, 0, 0, 0},     {0, 0, 800, 190},   {0, 480, 800, 600},
-    {0, 540, 800, 600}, {590, 60, 800, 540}, {240, 190, 560, 410},
+constexpr PieceBox kLayoutPieces[7] = {
+    {0, 0, 0, 0},       {0, 0, 800, 190},    {0, 480, 800, 600},  {0, 540, 800, 600},
+    {590, 60, 800, 540}, {240, 190, 560, 410}, {0, 600, 800, 930},
 };
-constexpr int16_t kLayoutPieceCount = 5;
+constexpr int16_t kLayoutPieceCount = 6;
+constexpr int16_t kPageGroundPiece = 6;
+constexpr int16_t kLayoutWidth = 800;
+constexpr int16_t kLayoutHeight = 930;
 
-// Buttons: six looks stacked, each with three states (1 up, 2 hovered, 3 pressed).
+// Buttons: six looks stacked, each with three states (1 up, 2 hovered, 3
+// pressed); below them, one inactive face per look, in the order of the looks
+// (state 4: a button that would do nothing now).
 constexpr int16_t kButtonWidth = 64;
 constexpr int16_t kButtonHeight = 48;
 constexpr int16_t kButtonStates = 3;
 constexpr int16_t kButtonLooks = 6;
+constexpr int16_t kButtonInactiveState = 4;
+constexpr int16_t kButtonRows = kButtonLooks * kButtonStates + kButtonLooks;
 
 // Rating balls: states 1 bronze, 2 silver, 3 gold across; pieces 1 plain, 2 current down.
 constexpr int16_t kRatingBall = 20;
@@ -99,8 +107,8 @@ constexpr PictureSheet kPictures[kPictureCount] = {
     {"res/schriftz/font2gruen.bmp", true, 2, 0, 0, kGlyphColumns * 15, kLargeRows * 15},
     {"res/schriftz/font3.bmp", true, 3, 0, 0, kGlyphColumns * 30, kLargeRows * 30},
     {"res/schriftz/font5.bmp", true, 4, 0, 0, kGlyphColumns * 15, kLargeRows * 15},
-    {"res/layouts/layout2.bmp", false, 0, kLayoutKind, 1, 800, 600},
-    {"res/layouts/knoepfe2.bmp", false, 0, kButtonKind, 1, kButtonWidth, kButtonLooks * kButtonStates * kButtonHeight},
+    {"res/layouts/layout2.bmp", false, 0, kLayoutKind, 1, kLayoutWidth, kLayoutHeight},
+    {"res/layouts/knoepfe2.bmp", false, 0, kButtonKind, 1, kButtonWidth, kButtonRows * kButtonHeight},
     {"res/felder/feld4x8.bmp", false, 0, kCellKind, 1, CellSheetWidth(1), CellSheetHeight(1)},
     {"res/felder/feld5x12.bmp", false, 0, kCellKind, 2, CellSheetWidth(2), CellSheetHeight(2)},
     {"res/felder/feld7x20.bmp", false, 0, kCellKind, 3, CellSheetWidth(3), CellSheetHeight(3)},
@@ -108,6 +116,9 @@ constexpr PictureSheet kPictures[kPictureCount] = {
     {"res/felder/alle3D2.bmp", false, 0, kCellKind, k3DImage, k3DWidth, k3DStates * k3DRow},
     {"res/felder/bewert.bmp", false, 0, kRatingBallKind, 1, kRatingMetals * kRatingBall, kRatingPieces * kRatingBall},
     {"res/hgs/hg3.bmp", false, 0, kBackgroundKind, 1, kBackgroundWidth, kBackgroundHeight},
+    // Our own additions: the grey of what does nothing now, the narrow digits.
+    {"res/schriftz/font1grau.bmp", true, 8, 0, 0, kGlyphColumns * kSmallCell, kSmallRows * kSmallCell},
+    {"res/schriftz/ziffern.bmp", true, 9, 0, 0, kGlyphColumns * kSmallCell, kSmallRows * kSmallCell},
 };
 
 // The colour keys as RGB565 values.

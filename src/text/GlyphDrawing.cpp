@@ -21,7 +21,7 @@ constexpr int32_t kLargestCell = [] {
 // entry that draws nothing.
 bool CellOf(const GlyphEntry& e, Rect& cell, bool& large) {
     if (e.Glyph <= 0) return false;
-    if (e.Font < 1 || e.Font > 7) return false;
+    if (e.Font < 1 || e.Font > sheets::kFontCount) return false;
     const FontInfo info = FontOf(e.Font);
     if (info.Cell == 0) return false;
     const int32_t n = e.Glyph - 1;

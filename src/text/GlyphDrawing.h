@@ -12,9 +12,9 @@
 
 namespace orbitex {
 
-// The font pictures by font number 1..7 (5 has none).
+// The font pictures by font number 1..9 (5 has none).
 struct Fonts {
-    std::array<Surface, 8> Picture;
+    std::array<Surface, sheets::kFontCount + 1> Picture;
 };
 
 // Draws the queued glyphs onto `target`: fonts 2..4 with an alpha above 0 are

@@ -54,6 +54,8 @@ using sheets::kFontLargeGold;
 using sheets::kFontLargeIce;
 using sheets::kFontDarkGreen;
 using sheets::kFontPlain;
+using sheets::kFontDim;
+using sheets::kFontDigits;
 
 void ClearGlyphQueue(GlyphQueue& q);
 

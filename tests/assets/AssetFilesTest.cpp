@@ -54,6 +54,7 @@ const KeyPixel kKeyPixels[] = {
     {"res/layouts/layout2.bmp", 100, 300}, {"res/layouts/knoepfe2.bmp", 0, 0},     {"res/felder/feld4x8.bmp", 0, 0},
     {"res/felder/feld5x12.bmp", 0, 0},     {"res/felder/feld7x20.bmp", 0, 0},      {"res/felder/feld8x24.bmp", 0, 0},
     {"res/felder/alle3D2.bmp", 0, 0},      {"res/felder/bewert.bmp", 0, 0},        {"res/hgs/hg3.bmp", -1, -1},
+    {"res/schriftz/font1grau.bmp", 0, 0},  {"res/schriftz/ziffern.bmp", 0, 0},
 };
 
 TEST(AssetPictures, SizeKeyAndNoAccidentalKeyPixels) {
@@ -88,10 +89,15 @@ struct FontCase {
 
 TEST(AssetFonts, EveryMappedGlyphIsDrawnAndUnusedCellsStayEmpty) {
     // Small map: the space is a blank of its own. Large map: s, u and w are not mapped.
+    // The narrow digits draw only the small map's digits, glyphs 38 to 47.
+    std::set<int> notDigits;
+    for (int g = 1; g <= sheets::kSmallGlyphs; ++g)
+        if (g < 38 || g > 47) notDigits.insert(g);
     const FontCase cases[] = {
         {"res/schriftz/font1gruen.bmp", {55}},    {"res/schriftz/font1dgruen.bmp", {55}},
         {"res/schriftz/font1.bmp", {55}},         {"res/schriftz/font2gruen.bmp", {74, 76, 78}},
         {"res/schriftz/font5.bmp", {74, 76, 78}}, {"res/schriftz/font3.bmp", {74, 76, 78}},
+        {"res/schriftz/font1grau.bmp", {55}},     {"res/schriftz/ziffern.bmp", notDigits},
     };
     for (const FontCase& f : cases) {
         SCOPED_TRACE(f.file);
@@ -110,7 +116,8 @@ TEST(AssetFonts, EveryMappedGlyphIsDrawnAndUnusedCellsStayEmpty) {
 
 TEST(AssetFonts, SmallGlyphsAreSingleInkPerRow) {
     // Hand-drawn pixels, no anti-aliasing: each row of a glyph has one colour.
-    for (const char* file : {"res/schriftz/font1gruen.bmp", "res/schriftz/font1dgruen.bmp", "res/schriftz/font1.bmp"}) {
+    for (const char* file : {"res/schriftz/font1gruen.bmp", "res/schriftz/font1dgruen.bmp", "res/schriftz/font1.bmp",
+                             "res/schriftz/font1grau.bmp", "res/schriftz/ziffern.bmp"}) {
         SCOPED_TRACE(file);
         const Picture p = Load(file);
         for (int y = 0; y < p.height; ++y) {

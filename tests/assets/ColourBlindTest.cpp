@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The balls as a colour-blind player sees them, measured on the generated cell
 // sheets: every pair of colours must differ clearly, and every symbol must
-// stand out from its ball, at every cell size, in every marking.
+// stand out from its ball, at every cell size, in every marking. The rating
+// balls likewise: every pair of metals, and each metal's own marking.
 //
 // Simulation: Machado, Oliveira and Fernandes (2009), "A Physiologically-based
 // Model for Simulation of Color Vision Deficiency", the matrices for severity
@@ -282,6 +283,145 @@ TEST(ColourBlind, EverySymbolStandsOutFromItsBallInEveryMarking) {
         std::cout << "[ measure  ] faintest symbol: " << worst.what << ", ΔL* " << worst.value << " (at least "
                   << kSymbolDeltaL * PlaceOf(s, 2, 1).light << ")\n";
     }
+}
+
+// The rating balls: a ball of each metal, at its place in the sheet, and
+// which of its pixels are its marking (the dark window the count stands in,
+// and the gold ball's rays) and which plain metal.
+struct MetalPlace {
+    double cx, cy;
+};
+MetalPlace RatingBallAt(int metal, int piece) {
+    return {(metal - 1) * sheets::kRatingBall + sheets::kRatingBall / 2.0,
+            (piece - 1) * sheets::kRatingBall + sheets::kRatingBall / 2.0};
+}
+
+const char* MetalName(int metal) {
+    static const char* names[] = {"", "bronze", "silver", "gold"};
+    return names[metal];
+}
+
+PixelIs ClassifyMetal(int metal, const MetalPlace& b, int x, int y) {
+    const double r = assets::kRatingBallRadius;
+    int inMark = 0, inBall = 0;
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+            const double px = x + (sx + 0.5) / 4, py = y + (sy + 0.5) / 4;
+            const double dx = px - b.cx, dy = py - b.cy;
+            if (dx * dx + dy * dy > r * r) continue;
+            ++inBall;
+            const float u = float(dx - assets::kRatingWindowDx), v = float(dy - assets::kRatingWindowDy);
+            inMark += assets::RatingWindowDistance(metal, u, v) < 0 || assets::OnSunRay(metal, u, v);
+        }
+    if (inBall == 0) return PixelIs::Outside;
+    if (inBall < 16) return PixelIs::Mixed;
+    return inMark == 16 ? PixelIs::Symbol : inMark == 0 ? PixelIs::Body : PixelIs::Mixed;
+}
+
+TEST(ColourBlind, TheThreeMetalsDifferClearlyInEveryVision) {
+    // As the colour balls: pixel by pixel over the whole ball, colour and
+    // marking alike, for the plain balls and those of the current attempt.
+    const Picture& p = Load("res/felder/bewert.bmp");
+    ASSERT_GT(p.width, 0);
+    Weakest worst;
+    for (int piece = 1; piece <= sheets::kRatingPieces; ++piece)
+        for (const Vision& v : kVisions)
+            for (int a = 1; a <= sheets::kRatingMetals; ++a)
+                for (int b = a + 1; b <= sheets::kRatingMetals; ++b) {
+                    const MetalPlace pa = RatingBallAt(a, piece), pb = RatingBallAt(b, piece);
+                    const int ox = int(std::lround(pb.cx - pa.cx));
+                    const double r = assets::kRatingBallRadius;
+                    double sum = 0;
+                    int n = 0;
+                    for (int y = int(pa.cy - r) - 1; y <= int(pa.cy + r) + 1; ++y)
+                        for (int x = int(pa.cx - r) - 1; x <= int(pa.cx + r) + 1; ++x) {
+                            const double dx = x + 0.5 - pa.cx, dy = y + 0.5 - pa.cy;
+                            if (dx * dx + dy * dy > (r - 0.5) * (r - 0.5)) continue;
+                            sum += DeltaE(Seen(p.At(x, y), v), Seen(p.At(x + ox, y), v));
+                            ++n;
+                        }
+                    ASSERT_GT(n, 0);
+                    const double mean = sum / n;
+                    const std::string what = std::string(v.name) + ", piece " + std::to_string(piece) + ": " +
+                                             MetalName(a) + " and " + MetalName(b);
+                    worst.Take(mean, what);
+                    EXPECT_GE(mean, kPairMeanDeltaE) << what << ": mean ΔE*ab " << mean;
+                }
+    std::cout << "[ measure  ] closest metals: " << worst.what << ", mean ΔE*ab " << worst.value << " (at least "
+              << kPairMeanDeltaE << ")\n";
+}
+
+TEST(ColourBlind, EachMetalsMarkingStandsOutFromItsMetalInEveryVision) {
+    // As the colour balls' symbols: every marking pixel against the plain metal
+    // around it, in lightness, which every vision keeps.
+    const Picture& p = Load("res/felder/bewert.bmp");
+    ASSERT_GT(p.width, 0);
+    Weakest worst;
+    for (int piece = 1; piece <= sheets::kRatingPieces; ++piece)
+        for (int metal = 1; metal <= sheets::kRatingMetals; ++metal) {
+            const MetalPlace b = RatingBallAt(metal, piece);
+            struct Px {
+                int x, y;
+            };
+            std::vector<Px> mark, body;
+            const int r = int(assets::kRatingBallRadius) + 1;
+            for (int y = int(b.cy) - r; y <= int(b.cy) + r; ++y)
+                for (int x = int(b.cx) - r; x <= int(b.cx) + r; ++x) {
+                    const PixelIs is = ClassifyMetal(metal, b, x, y);
+                    if (is == PixelIs::Symbol) mark.push_back({x, y});
+                    if (is == PixelIs::Body) body.push_back({x, y});
+                }
+            const std::string where = std::string(MetalName(metal)) + ", piece " + std::to_string(piece);
+            ASSERT_GE(mark.size(), 8u) << where;
+            for (const Vision& v : kVisions) {
+                double least = 1e9;
+                for (const Px& q : mark) {
+                    double sum = 0;
+                    int n = 0;
+                    for (const Px& o : body)
+                        if ((o.x - q.x) * (o.x - q.x) + (o.y - q.y) * (o.y - q.y) <= kSurroundRadius * kSurroundRadius) {
+                            sum += Seen(p.At(o.x, o.y), v).L;
+                            ++n;
+                        }
+                    if (n == 0) continue;
+                    least = std::min(least, std::fabs(Seen(p.At(q.x, q.y), v).L - sum / n));
+                }
+                ASSERT_LT(least, 1e9) << where << ": no plain metal near the marking";
+                worst.Take(least, where + ", " + v.name);
+                EXPECT_GE(least, kSymbolDeltaL) << where << ", " << v.name << ": ΔL* " << least;
+            }
+        }
+    std::cout << "[ measure  ] faintest marking: " << worst.what << ", ΔL* " << worst.value << " (at least "
+              << kSymbolDeltaL << ")\n";
+}
+
+TEST(ColourBlind, TheMetalsTellApartByTheirMarkingsAlone) {
+    // More than colour: with every colour taken away, the markings of any two
+    // metals still differ over a good part of the ball, counted in pixels'
+    // worth of area that is marking on one and plain metal on the other.
+    constexpr double kLeastDifferentArea = 15;
+    const double r = assets::kRatingBallRadius;
+    auto markedShare = [&](int metal, double x, double y) {
+        int marked = 0, inBall = 0;
+        for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx) {
+                const double dx = x + (sx + 0.5) / 4, dy = y + (sy + 0.5) / 4;
+                if (dx * dx + dy * dy > r * r) continue;
+                ++inBall;
+                const float u = float(dx - assets::kRatingWindowDx), v = float(dy - assets::kRatingWindowDy);
+                marked += assets::RatingWindowDistance(metal, u, v) < 0 || assets::OnSunRay(metal, u, v);
+            }
+        return inBall == 0 ? 0.0 : marked / 16.0;
+    };
+    for (int a = 1; a <= sheets::kRatingMetals; ++a)
+        for (int b = a + 1; b <= sheets::kRatingMetals; ++b) {
+            double differ = 0;
+            for (int y = -10; y < 10; ++y)
+                for (int x = -10; x < 10; ++x) differ += std::fabs(markedShare(a, x, y) - markedShare(b, x, y));
+            std::cout << "[ measure  ] " << MetalName(a) << " and " << MetalName(b) << ": " << differ
+                      << " pixels of marking on one that are plain metal on the other\n";
+            EXPECT_GE(differ, kLeastDifferentArea) << MetalName(a) << " and " << MetalName(b);
+        }
 }
 
 } // namespace

@@ -14,12 +14,14 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sheets = orbitex::sheets;
@@ -43,9 +45,11 @@ std::vector<BoxQuery> EveryBoxTheGameAsksFor() {
     auto add = [&](int kind, int image, int state, int piece, int slice) {
         q.push_back({int16_t(kind), int16_t(image), int16_t(state), int16_t(piece), int16_t(slice)});
     };
-    for (int piece = 1; piece <= 5; ++piece) add(sheets::kLayoutKind, 1, 1, piece, 0);
+    // Piece 6: the plain ground of the pages of text.
+    for (int piece = 1; piece <= 6; ++piece) add(sheets::kLayoutKind, 1, 1, piece, 0);
+    // State 4: the inactive face.
     for (int look = 1; look <= 6; ++look)
-        for (int state = 1; state <= 3; ++state) add(sheets::kButtonKind, 1, state, look, 0);
+        for (int state = 1; state <= 4; ++state) add(sheets::kButtonKind, 1, state, look, 0);
     // The highest colour of the modes drawn from each 2D sheet; the 3D modes'
     // palette comes from sheet 3.
     const int highestColour[5] = {0, 8, 10, 11, 12};
@@ -193,7 +197,7 @@ std::string Name(char32_t c) {
 
 TEST(SheetTie, EveryUsedGlyphCellHoldsInkOfItsOwn) {
     const std::vector<FontPicture> fonts = FontPictures();
-    ASSERT_EQ(fonts.size(), 6u);
+    ASSERT_EQ(fonts.size(), 8u);
     for (const FontPicture& f : fonts) {
         SCOPED_TRACE(f.sheet->Path);
         const Picture& p = Cached(f.sheet->Path);
@@ -205,8 +209,9 @@ TEST(SheetTie, EveryUsedGlyphCellHoldsInkOfItsOwn) {
             const char32_t c = f.cells[std::size_t(g - 1)];
             if (c == 0) continue;
             const Mask m = CellInk(p, g, f.info.Cell);
-            // The small map's space is a cell of its own, drawn empty.
-            if (c == U' ') {
+            // The small map's space is a cell of its own, drawn empty; a font
+            // of digits only leaves every other cell empty too.
+            if (c == U' ' || (f.info.DigitsOnly && (c < U'0' || c > U'9'))) {
                 EXPECT_EQ(m.Count(), 0) << "the blank cell, glyph " << g;
                 continue;
             }
@@ -224,15 +229,27 @@ TEST(SheetTie, SmallGlyphCellsShowTheirOwnPattern) {
         const Picture& p = Cached(f.sheet->Path);
         for (int g = 1; g <= int(f.cells.size()); ++g) {
             const char32_t c = f.cells[std::size_t(g - 1)];
-            const assets::PixelGlyph* pattern = assets::FindPixelGlyph(c);
-            ASSERT_NE(pattern, nullptr) << Name(c);
+            // The alphabet's glyphs stand in columns 1..5; the narrow digits in 0..2.
+            std::array<std::string_view, assets::kPixelGlyphHeight> rows{};
+            int left = assets::kPixelGlyphLeft, width = assets::kPixelGlyphWidth;
+            if (f.info.DigitsOnly) {
+                const assets::NarrowGlyph* narrow = assets::FindNarrowDigit(c);
+                if (narrow == nullptr) continue;  // left empty, checked above
+                rows = narrow->rows;
+                left = 0;
+                width = assets::kNarrowDigitWidth;
+            } else {
+                const assets::PixelGlyph* pattern = assets::FindPixelGlyph(c);
+                ASSERT_NE(pattern, nullptr) << Name(c);
+                rows = pattern->rows;
+            }
             const Mask m = CellInk(p, g, f.info.Cell);
             int wrong = 0;
             for (int y = 0; y < f.info.Cell; ++y)
                 for (int x = 0; x < f.info.Cell; ++x) {
-                    const int px = x - assets::kPixelGlyphLeft;
-                    const bool expected = px >= 0 && px < assets::kPixelGlyphWidth && y < assets::kPixelGlyphHeight &&
-                                          pattern->rows[std::size_t(y)][std::size_t(px)] == '#';
+                    const int px = x - left;
+                    const bool expected = px >= 0 && px < width && y < assets::kPixelGlyphHeight &&
+                                          rows[std::size_t(y)][std::size_t(px)] == '#';
                     wrong += m.At(x, y) != expected;
                 }
             EXPECT_EQ(wrong, 0) << "glyph " << g << " should be " << Name(c);

@@ -44,7 +44,7 @@ while IFS='|' read -r name file fault; do
         png) convert "$RUN_DIR/res/$file" "PNG:$f" ;;
         pipe) rm "$f"; mkfifo "$f" ;;
         endless) rm "$f"; ln -s /dev/zero "$f" ;;
-        huge) truncate -s 3000000 "$f" ;;
+        huge) truncate -s 4000000 "$f" ;;
     esac
     before=$(snapshot "$dir")
     printf 'tick 30\ndump -\n' | replay "$name" --dir "$dir"
@@ -65,13 +65,13 @@ height|felder/feld7x20.bmp|bad BMP size 363 x -2147483648
 bits|felder/feld8x24.bmp|unsupported BMP format (7 bits per pixel; 24 or 32 expected)
 offset|felder/alle3D2.bmp|BMP file is truncated
 offset_inside|schriftz/font5.bmp|damaged BMP header: the pixels would start at byte 2, inside the headers
-one_pixel|layouts/knoepfe2.bmp|wrong size: 1 x 1 pixels, the game needs 64 x 864
-sixty_four|layouts/knoepfe2.bmp|wrong size: 64 x 100 pixels, the game needs 64 x 864
+one_pixel|layouts/knoepfe2.bmp|wrong size: 1 x 1 pixels, the game needs 64 x 1152
+sixty_four|layouts/knoepfe2.bmp|wrong size: 64 x 100 pixels, the game needs 64 x 1152
 other_sheet|schriftz/font3.bmp|wrong size: 60 x 40 pixels, the game needs 300 x 240
 png|layouts/layout2.bmp|not a BMP file
 pipe|schriftz/font2gruen.bmp|not a regular file
 endless|schriftz/font1dgruen.bmp|not a regular file
-huge|hgs/hg3.bmp|too large: 3000000 bytes, the game reads at most 1985536
+huge|hgs/hg3.bmp|too large: 4000000 bytes, the game reads at most 3041536
 CASES
 
 # Lowscore files beyond those of lowscore_file_test.sh: name|the fault.

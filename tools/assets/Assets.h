@@ -25,8 +25,10 @@ Canvas Buttons();
 Canvas Background();
 
 // Fonts. Colours per look.
-enum class SmallLook { Green, DarkGreen, Plain };
+enum class SmallLook { Green, DarkGreen, Plain, Dim };
 Canvas SmallFont(SmallLook look);
+// Digits only, three pixels wide: a two-digit count inside a rating ball.
+Canvas NarrowDigits();
 enum class LargeLook { Green, Ice, Gold };
 Canvas LargeFont(LargeLook look, int cellSize, const std::string& fontFile);
 

@@ -3,6 +3,7 @@
 // too, to know where each ball and its symbol lie in the cell sheets.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -49,6 +50,44 @@ struct SliceDepth {
     float scale, light;
 };
 inline constexpr SliceDepth kSliceDepths[6] = {{}, {1.0f, 1.0f}, {0.9f, 0.92f}, {0.8f, 0.84f}, {0.7f, 0.76f}, {0.62f, 0.7f}};
+
+// Rating balls, 20 pixels: a metal ball with a dark window in its middle where
+// the count stands. Each metal has a window of its own, so the three tell
+// apart without their colours: bronze a round one, silver a square one, gold
+// a round one with eight rays cut into the metal around it, like a sun.
+enum RatingMetal { kBronzeMetal = 1, kSilverMetal = 2, kGoldMetal = 3 };
+inline constexpr float kRatingBallRadius = 8.2f;
+// The window's middle lies half a pixel right of and below the ball's, where
+// the count's glyphs are centred (odd pixel counts on an even box).
+inline constexpr float kRatingWindowDx = 0.0f, kRatingWindowDy = 0.5f;
+inline constexpr float kRoundWindow = 5.4f;   // radius
+inline constexpr float kSquareWindow = 4.6f;  // half side
+inline constexpr float kSunRays = 8, kSunRayHalfWidth = 0.9f;
+
+// Distance of (u, v), pixels from the window's middle, to the window's edge:
+// negative inside.
+inline float RatingWindowDistance(int metal, float u, float v) {
+    if (metal == kSilverMetal) {
+        const float r = 0.6f; // corners just rounded
+        const float qx = std::fabs(u) - (kSquareWindow - r), qy = std::fabs(v) - (kSquareWindow - r);
+        const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+    }
+    return std::sqrt(u * u + v * v) - kRoundWindow;
+}
+
+// Whether (u, v) lies on one of the gold ball's rays: notches cut from its
+// window through the metal to the rim, so that its outline is toothed.
+inline bool OnSunRay(int metal, float u, float v) {
+    if (metal != kGoldMetal) return false;
+    const float d = std::sqrt(u * u + v * v);
+    if (d < kRoundWindow) return false;
+    const float pi = std::numbers::pi_v<float>;
+    const float step = 2 * pi / kSunRays;
+    // The rays stand between the axes, clear of the count's corners' view.
+    float a = std::fmod(std::atan2(v, u) + 2 * pi + step / 2, step) - step / 2;
+    return std::fabs(a) * d < kSunRayHalfWidth;
+}
 
 // (u, v): offset from the ball's middle in symbol units, v downwards.
 inline bool InSymbol(Symbol s, float u, float v) {

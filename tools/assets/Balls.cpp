@@ -176,26 +176,28 @@ Canvas Cells3D() {
 Canvas RatingBalls() {
     constexpr int size = sheets::kRatingBall;
     Canvas c(sheets::kRatingMetals * size, sheets::kRatingPieces * size);
-    constexpr int kMetals[sheets::kRatingMetals] = {0xC07838, 0xC4CAD4, 0xF0C040}; // bronze, silver, gold
+    // Bronze darker than gold and silver, so that it keeps apart from gold in
+    // lightness where a colour-blind eye sees the two hues as one.
+    constexpr int kMetals[sheets::kRatingMetals] = {0xB0622C, 0xC4CAD4, 0xF0C040}; // bronze, silver, gold
     for (int piece = 1; piece <= sheets::kRatingPieces; ++piece)
         for (int state = 1; state <= sheets::kRatingMetals; ++state) {
             const int x0 = (state - 1) * size, y0 = (piece - 1) * size;
             const float cx = float(x0) + float(size / 2), cy = float(y0) + float(size / 2);
             const Colour metal = Rgb(kMetals[state - 1]);
-            const float r = 8.2f;
+            const float r = kRatingBallRadius;
             Shade(c, x0, y0, size, size, [&](float px, float py) {
                 const float dx = (px - cx) / r, dy = (py - cy) / r;
                 const float d = std::sqrt(dx * dx + dy * dy);
-                if (d <= 1) {
-                    // The count is drawn over the middle: keep it a dark, sunken plate.
-                    if (d < 0.56f) {
-                        const float lip = Smooth(0.44f, 0.56f, d);
-                        const Colour plate = Scale(metal, 0.14f + 0.1f * Clamp01(dy + 0.5f));
-                        return Ink{Mix(plate, Scale(metal, 0.45f), lip), 1.0f};
-                    }
+                const float u = px - cx - kRatingWindowDx, v = py - cy - kRatingWindowDy;
+                if (d <= 1 && !OnSunRay(state, u, v)) {
+                    // The count is drawn over the window: keep it a dark, sunken plate.
+                    const float edge = RatingWindowDistance(state, u, v);
+                    // A crisp edge: the window's outline is the metal's marking.
+                    if (edge < 0) return Ink{Scale(metal, 0.1f + 0.08f * Clamp01(dy + 0.5f)), 1.0f};
                     const Light l = LightAt(dx, dy);
-                    // Metal: strong contrast between lit and unlit sides, hard highlight.
-                    Colour body = Scale(metal, 0.25f + 1.0f * l.diffuse);
+                    // Metal: lit and unlit sides, a hard highlight, but never so
+                    // dark that the window's outline would fade into it.
+                    Colour body = Scale(metal, 0.68f + 0.6f * l.diffuse);
                     body = Mix(body, Rgb(0xFFFFF0), std::pow(l.specular, 0.6f) * 0.8f);
                     if (piece == 2) body = Mix(body, Rgb(0xFFFFFF), 0.18f);
                     return Ink{body, 1.0f};

@@ -65,6 +65,7 @@ void ShadePiece(Canvas& c, int piece, F f) {
 }
 
 constexpr int kTopStrip = 1, kBottomStrip = 2, kDialogFrame = 5;
+constexpr int kPageGround = sheets::kPageGroundPiece;
 
 // A plate band with a light top edge and a dark bottom edge.
 Ink PlateInk(float px, float py, float top, float bottom, bool lightTop, bool darkBottom) {
@@ -148,6 +149,27 @@ void DialogFrame(Canvas& c) {
     });
 }
 
+// The plain ground of a page of text: it covers the board between the strips,
+// from the top strip's lower edge to the title band, as one more of the
+// panel's sunken screens, so that the page reads like the menus do. The top
+// strip casts a soft shadow onto it; the strips frame its other sides.
+void PageGround(Canvas& c) {
+    const sheets::PieceBox& box = sheets::kLayoutPieces[kPageGround];
+    const float top = box.Top, bottom = box.Bottom;
+    ShadePiece(c, kPageGround, [&](float px, float py) {
+        const float t = Clamp01((py - top) / (bottom - top));
+        Colour col = Mix(kScreen, Rgb(0x101A26), t);
+        // A faint glow from the middle, darker towards the sides, as a lit screen.
+        const float dx = (px - float(box.Left + box.Right) / 2) / 420;
+        col = Scale(col, 1.08f - 0.16f * Clamp01(dx * dx));
+        if (int(py) % 2 == 0) col = Scale(col, 1.12f);
+        // The shadow under the strip: darkest right under its edge.
+        const float shade = Clamp01((py - top) / 6.0f);
+        col = Mix(kBevelDark, col, 0.35f + 0.65f * shade);
+        return Ink{col, 1};
+    });
+}
+
 } // namespace
 
 Canvas Layout() {
@@ -161,6 +183,7 @@ Canvas Layout() {
     TopStrip(c);
     BottomStrip(c);
     DialogFrame(c);
+    PageGround(c);
     return c;
 }
 
@@ -169,37 +192,42 @@ Canvas Buttons() {
     // page buttons (and the dialog's), sound.
     constexpr int kTints[sheets::kButtonLooks] = {0x7A2C2C, 0x2C4C84, 0x6E5C20, 0x4C505C, 0x1E6064, 0x54307A};
     constexpr int w = sheets::kButtonWidth, h = sheets::kButtonHeight, states = sheets::kButtonStates;
-    Canvas c(w, sheets::kButtonLooks * states * h);
-    for (int look = 0; look < sheets::kButtonLooks; ++look)
-        for (int state = 1; state <= states; ++state) {
-            const int y0 = (look * states + state - 1) * h;
-            const Colour tint = Rgb(kTints[look]);
-            const bool pressed = state == 3, hovered = state == 2;
-            // Room left round the face for the drop shadow.
-            const Rect b{2, float(y0) + 3, float(w - 2), float(y0 + h - 3)};
-            Shade(c, 0, y0, w, h, [&](float px, float py) {
-                const float d = RoundRectDistance(px, py, b.x0, b.y0, b.x1, b.y1, 8);
-                if (d > 0) {
-                    // Drop shadow below and right, gone when pressed down.
-                    const float ds = RoundRectDistance(px - 1.5f, py - 2, b.x0, b.y0, b.x1, b.y1, 8);
-                    if (!pressed && ds < 0) return Ink{Rgb(0x06080E), 1};
-                    return Ink{};
-                }
-                const float t = Clamp01((py - b.y0) / (b.y1 - b.y0));
-                float level = hovered ? 0.75f : pressed ? 0.42f : 0.55f;
-                // Convex face, lighter above; pressed it is concave.
-                level *= pressed ? 0.8f + 0.4f * t : 1.25f - 0.5f * t;
-                Colour col = Scale(tint, level);
-                if (d > -3.0f) {
-                    const float lx = (px - float(w / 2)) / (b.x1 - b.x0), ly = (py - float(y0) - float(h / 2)) / (b.y1 - b.y0);
-                    const bool upperLeft = lx + ly < 0;
-                    const bool lit = pressed ? !upperLeft : upperLeft;
-                    col = lit ? Mix(tint, Rgb(0xFFFFFF), hovered ? 0.55f : 0.38f) : Scale(tint, 0.25f);
-                    if (d > -1.0f) col = hovered ? Mix(tint, Rgb(0xC8FFD0), 0.6f) : Rgb(0x05070C);
-                }
-                return Ink{col, 1};
-            });
-        }
+    Canvas c(w, sheets::kButtonRows * h);
+    auto paint = [&](int look, int state, int y0) {
+        const bool pressed = state == 3, hovered = state == 2, inactive = state == sheets::kButtonInactiveState;
+        // An inactive face keeps a trace of its look's tint, greyed and dark,
+        // flat and without a shadow: it sits in the panel rather than on it.
+        const Colour tint = inactive ? Mix(Rgb(0x2A2E38), Rgb(kTints[look]), 0.25f) : Rgb(kTints[look]);
+        // Room left round the face for the drop shadow.
+        const Rect b{2, float(y0) + 3, float(w - 2), float(y0 + h - 3)};
+        Shade(c, 0, y0, w, h, [&](float px, float py) {
+            const float d = RoundRectDistance(px, py, b.x0, b.y0, b.x1, b.y1, 8);
+            if (d > 0) {
+                // Drop shadow below and right, gone when pressed down.
+                const float ds = RoundRectDistance(px - 1.5f, py - 2, b.x0, b.y0, b.x1, b.y1, 8);
+                if (!pressed && !inactive && ds < 0) return Ink{Rgb(0x06080E), 1};
+                return Ink{};
+            }
+            const float t = Clamp01((py - b.y0) / (b.y1 - b.y0));
+            float level = hovered ? 0.75f : pressed ? 0.42f : inactive ? 0.9f : 0.55f;
+            // Convex face, lighter above; pressed it is concave; inactive, flat.
+            level *= pressed ? 0.8f + 0.4f * t : inactive ? 1.0f - 0.1f * t : 1.25f - 0.5f * t;
+            Colour col = Scale(tint, level);
+            if (d > -3.0f) {
+                const float lx = (px - float(w / 2)) / (b.x1 - b.x0), ly = (py - float(y0) - float(h / 2)) / (b.y1 - b.y0);
+                const bool upperLeft = lx + ly < 0;
+                const bool lit = pressed ? !upperLeft : upperLeft;
+                col = lit ? Mix(tint, Rgb(0xFFFFFF), hovered ? 0.55f : inactive ? 0.12f : 0.38f)
+                          : Scale(tint, inactive ? 0.6f : 0.25f);
+                if (d > -1.0f) col = hovered ? Mix(tint, Rgb(0xC8FFD0), 0.6f) : Rgb(0x05070C);
+            }
+            return Ink{col, 1};
+        });
+    };
+    for (int look = 0; look < sheets::kButtonLooks; ++look) {
+        for (int state = 1; state <= states; ++state) paint(look, state, (look * states + state - 1) * h);
+        paint(look, sheets::kButtonInactiveState, (sheets::kButtonLooks * states + look) * h);
+    }
     return c;
 }
 

@@ -18,6 +18,8 @@ Canvas SmallFont(SmallLook look) {
     case SmallLook::Green: top = Rgb(0x9CFF9C); bottom = Rgb(0x38E058); break;
     case SmallLook::DarkGreen: top = Rgb(0x40B850); bottom = Rgb(0x24883A); break;
     case SmallLook::Plain: top = Rgb(0xFFFFFF); bottom = Rgb(0xC8D2DC); break;
+    // Grey with a hint of the panel's blue: legible, but plainly switched off.
+    case SmallLook::Dim: top = Rgb(0x7C8494); bottom = Rgb(0x5A6270); break;
     }
     constexpr int cell = sheets::kSmallCell, columns = sheets::kGlyphColumns;
     static_assert(kPixelGlyphLeft + kPixelGlyphWidth <= cell && kPixelGlyphHeight <= cell);
@@ -28,6 +30,24 @@ Canvas SmallFont(SmallLook look) {
         const int x0 = (g % columns) * cell + kPixelGlyphLeft, y0 = (g / columns) * cell;
         for (int y = 0; y < kPixelGlyphHeight; ++y)
             for (int x = 0; x < kPixelGlyphWidth; ++x)
+                if (glyph->rows[std::size_t(y)][std::size_t(x)] == '#')
+                    c.Set(x0 + x, y0 + y, Mix(top, bottom, float(y) / float(kPixelGlyphHeight - 1)));
+    }
+    return c;
+}
+
+Canvas NarrowDigits() {
+    // The rating numbers' green, the same ink per row as the small font.
+    const Colour top = Rgb(0x9CFF9C), bottom = Rgb(0x38E058);
+    constexpr int cell = sheets::kSmallCell, columns = sheets::kGlyphColumns;
+    static_assert(kNarrowDigitWidth == sheets::kNarrowDigitWidth && kNarrowDigitWidth <= cell);
+    Canvas c(columns * cell, sheets::kSmallRows * cell);
+    for (int g = 0; g < sheets::kSmallGlyphs; ++g) {
+        const NarrowGlyph* glyph = FindNarrowDigit(sheets::kSmallCells[std::size_t(g)]);
+        if (!glyph) continue; // only the digits have ink
+        const int x0 = (g % columns) * cell, y0 = (g / columns) * cell;
+        for (int y = 0; y < kPixelGlyphHeight; ++y)
+            for (int x = 0; x < kNarrowDigitWidth; ++x)
                 if (glyph->rows[std::size_t(y)][std::size_t(x)] == '#')
                     c.Set(x0 + x, y0 + y, Mix(top, bottom, float(y) / float(kPixelGlyphHeight - 1)));
     }

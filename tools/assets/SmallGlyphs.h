@@ -92,4 +92,33 @@ constexpr const PixelGlyph* FindPixelGlyph(char32_t ch) {
     return nullptr;
 }
 
+// The narrow digits: as tall as the alphabet, three pixels wide, in the left
+// columns of their cell, so that two of them fit inside a rating ball.
+inline constexpr int kNarrowDigitWidth = 3;
+
+struct NarrowGlyph {
+    char32_t ch;
+    std::array<std::string_view, kPixelGlyphHeight> rows;
+};
+
+inline constexpr NarrowGlyph kNarrowDigits[] = {
+    {U'0', {".#.", "#.#", "#.#", "#.#", "#.#", "#.#", ".#."}},
+    {U'1', {".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"}},
+    {U'2', {"##.", "..#", "..#", ".#.", "#..", "#..", "###"}},
+    {U'3', {"##.", "..#", "..#", ".#.", "..#", "..#", "##."}},
+    {U'4', {"#.#", "#.#", "#.#", "###", "..#", "..#", "..#"}},
+    {U'5', {"###", "#..", "#..", "##.", "..#", "..#", "##."}},
+    {U'6', {".##", "#..", "#..", "##.", "#.#", "#.#", ".#."}},
+    {U'7', {"###", "..#", "..#", ".#.", ".#.", "#..", "#.."}},
+    {U'8', {".#.", "#.#", "#.#", ".#.", "#.#", "#.#", ".#."}},
+    {U'9', {".#.", "#.#", "#.#", ".##", "..#", "..#", "##."}},
+};
+
+// Null for a character that is no digit.
+constexpr const NarrowGlyph* FindNarrowDigit(char32_t ch) {
+    for (const NarrowGlyph& g : kNarrowDigits)
+        if (g.ch == ch) return &g;
+    return nullptr;
+}
+
 } // namespace assets

@@ -40,6 +40,8 @@ Canvas Draw(const sheets::PictureSheet& p, const std::string& fontFile) {
     case sheets::kFontGreen: return SmallFont(SmallLook::Green);
     case sheets::kFontDarkGreen: return SmallFont(SmallLook::DarkGreen);
     case sheets::kFontPlain: return SmallFont(SmallLook::Plain);
+    case sheets::kFontDim: return SmallFont(SmallLook::Dim);
+    case sheets::kFontDigits: return NarrowDigits();
     case sheets::kFontLargeGreen: return LargeFont(LargeLook::Green, cell, fontFile);
     case sheets::kFontLargeGold: return LargeFont(LargeLook::Gold, cell, fontFile);
     case sheets::kFontLargeIce: return LargeFont(LargeLook::Ice, cell, fontFile);
