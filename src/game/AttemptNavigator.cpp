@@ -40,6 +40,18 @@ void ShiftBoard(ObjectTable& t, const BoardState& b, const Rules& r, int32_t dx)
     for (int32_t c = 1; c <= cells; ++c) move(b.CodeSlot[c]);
 }
 
+// How far the code's rightmost ball reaches past the screen's right edge, by the
+// rectangles of the last tick.
+int32_t CodeBeyondEdge(const ObjectTable& t, const BoardState& b, const Rules& r, int32_t screenWidth) {
+    const int32_t cells = CellsPerAttempt(ModeOf(r.Mode));
+    int32_t right = 0;
+    for (int32_t c = 1; c <= cells; ++c) {
+        const int16_t slot = b.CodeSlot[c];
+        right = std::max<int32_t>(right, t.ObjX[slot] + t.ObjHalfWidth[slot]);
+    }
+    return right - screenWidth;
+}
+
 }  // namespace
 
 int32_t NextScrollSpeed(const ScrollInput& in) {
@@ -49,6 +61,8 @@ int32_t NextScrollSpeed(const ScrollInput& in) {
         if (in.MouseX < kLeftEdge) speed = kMaxScrollSpeed;
         if (in.MouseX > kRightEdge) speed = -kMaxScrollSpeed;
     }
+    // An ended game shows its code without the player looking for it.
+    if (in.CodeBeyond > 0) speed = -kMaxScrollSpeed;
     // The bounds win over the pointer.
     if (in.FirstCellX > kLeftBound) speed = -kMaxScrollSpeed;
     if (in.FirstCodeX + kRightRoom < in.ScreenWidth) speed = kMaxScrollSpeed;
@@ -73,8 +87,19 @@ void AttemptNavigator(const TickInput& input, const Rules& r, BoardState& b, int
     ObjectTable& t = out.Objects;
     const int16_t firstCell = b.CellSlot[1][1];
 
-    b.ScrollSpeed = NextScrollSpeed(
-        {b.ScrollSpeed, input.MouseX, input.MouseY, t.ObjX[firstCell], t.ObjX[b.CodeSlot[1]], screenWidth});
+    // Once a game has ended, the board glides until its code has been in view;
+    // from then on it is the player's to move again.
+    int32_t codeBeyond = 0;
+    if (r.GameOver && !b.EndGlideDone) {
+        codeBeyond = CodeBeyondEdge(t, b, r, screenWidth);
+        if (codeBeyond <= 0) b.EndGlideDone = true;
+        if (codeBeyond > kEndGlideRun) {
+            ShiftBoard(t, b, r, kEndGlideRun - codeBeyond);
+            codeBeyond = kEndGlideRun;
+        }
+    }
+    b.ScrollSpeed = NextScrollSpeed({b.ScrollSpeed, input.MouseX, input.MouseY, t.ObjX[firstCell],
+                                     t.ObjX[b.CodeSlot[1]], screenWidth, std::max(codeBeyond, 0)});
     ShiftBoard(t, b, r, b.ScrollSpeed);
 
     QueueText(out.Glyphs, 240, 100, "             VERSUCH-O-MAT", kFontGreen);

@@ -30,12 +30,17 @@ struct ScrollInput {
     int32_t FirstCellX;  // ObjX of attempt 1's first cell
     int32_t FirstCodeX;  // ObjX of the first code ball
     int32_t ScreenWidth;
+    int32_t CodeBeyond = 0;  // how far the code reaches past the right edge while an ended game brings it into view
 };
 
 // The new ScrollSpeed, which is also how far the board moves in this tick: a
-// push from the edge under the pointer, overruled by the bounds, clamped, and
-// slowed by one for friction.
+// push from the edge under the pointer, or towards a code still to be shown,
+// overruled by the bounds, clamped, and slowed by one for friction.
 int32_t NextScrollSpeed(const ScrollInput& in);
+
+// The longest glide that brings an ended game's code into view: a code further
+// off is first brought this near by a jump, as a number of the row would.
+constexpr int32_t kEndGlideRun = 270;
 
 // One line of the number row: attempts First..Last; attempt a stands at
 // X0 + Step * (a - First + 1), Y; its hit box ends W pixels right of its X.
@@ -62,7 +67,8 @@ inline bool OverNumber(int32_t x, int32_t y, int32_t w, int32_t mouseX, int32_t 
 }
 
 // Slides a 3D board within a screen `screenWidth` wide, shows the number row and
-// jumps to a held number; does nothing on a 2D board. The board page calls it
+// jumps to a held number; once a game has ended, glides the board until its
+// code has been in view. Does nothing on a 2D board. The board page calls it
 // first on every tick.
 void AttemptNavigator(const TickInput& input, const Rules& rules, BoardState& board, int32_t screenWidth,
                       PageOutput& out);

@@ -22,6 +22,7 @@ struct BoardState {
     int32_t SelectedSwatch = 0;
     int32_t HoveredSwatch = 0;
     int32_t ScrollSpeed = 0;     // sideways speed of a 3D board, pixels per tick
+    bool EndGlideDone = false;   // the ended game's code has been in view once
 
     Grid<int16_t, 50, 50> CellMark{};
     Grid<int16_t, 50, 50> CellSlot{};

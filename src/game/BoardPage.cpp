@@ -53,13 +53,21 @@ int32_t CountOf(const Rules& r, int32_t j, Metal metal) {
     return r.GoldCount[j];
 }
 
+// A count is centred in its 20-pixel ball: one digit in the small font, two in
+// the narrow digits, which fit where two small ones would spill over the rim.
+constexpr int16_t kCountDx = -11, kCountDy = -3;
+constexpr int16_t kNarrowCountDx = -(2 * sheets::kNarrowDigitAdvance - 1);
+
 void RatingNumbers(const Rules& r, const BoardState& b, const BoardShape& shape, PageOutput& out) {
     ObjectTable& t = out.Objects;
     for (int32_t j = 1; j <= r.AttemptCount; ++j) {
         for (int32_t ball = 1; ball <= shape.Balls; ++ball) {
             const int16_t slot = b.RatingBallSlot[j][ball];
-            QueueText(out.Glyphs, static_cast<int16_t>(t.ObjX[slot] - 11), static_cast<int16_t>(t.ObjY[slot] - 3),
-                      DecimalText(CountOf(r, j, MetalOfBall(*shape.Mode, ball))).View(), kFontGreen);
+            const int32_t count = CountOf(r, j, MetalOfBall(*shape.Mode, ball));
+            const bool twoDigits = count >= 10;
+            QueueText(out.Glyphs, static_cast<int16_t>(t.ObjX[slot] + (twoDigits ? kNarrowCountDx : kCountDx)),
+                      static_cast<int16_t>(t.ObjY[slot] + kCountDy), DecimalText(count).View(),
+                      twoDigits ? kFontDigits : kFontGreen);
             t.ObjPiece[slot] = j == r.CurrentAttempt ? 2 : 1;
         }
     }

@@ -120,7 +120,8 @@ void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& tab
                 break;
             case LineKind::Rank: {
                 Line text;
-                text << entry.LowscoreRank << ". PLATZ  " << attempts << " VERSUCHE";
+                // One attempt is one VERSUCH, not VERSUCHE.
+                text << entry.LowscoreRank << ". PLATZ  " << attempts << (attempts == 1 ? " VERSUCH" : " VERSUCHE");
                 QueueText(glyphs, line.X, line.Y, text.View(), line.Font, line.Alpha);
                 break;
             }

@@ -6,11 +6,36 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace orbitex {
 
 // The keys the game answers; every other key is dropped by the front end.
 enum class Key : uint8_t { Escape, Return, F1, F11, Q, H };
+
+// The word a replay script uses for a key, and the key of a word (false for a
+// word that names none).
+struct KeyWordRow {
+    Key Code;
+    const char* Word;
+};
+inline constexpr KeyWordRow kKeyWords[] = {
+    {Key::Escape, "escape"}, {Key::Return, "return"}, {Key::F1, "f1"},
+    {Key::F11, "f11"},       {Key::Q, "q"},           {Key::H, "h"},
+};
+constexpr const char* KeyWord(Key key) {
+    for (const KeyWordRow& k : kKeyWords)
+        if (k.Code == key) return k.Word;
+    return "?";
+}
+constexpr bool KeyFromWord(std::string_view word, Key& key) {
+    for (const KeyWordRow& k : kKeyWords)
+        if (word == k.Word) {
+            key = k.Code;
+            return true;
+        }
+    return false;
+}
 
 struct KeyPress {
     Key Code = Key::Escape;

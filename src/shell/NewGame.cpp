@@ -10,12 +10,15 @@ namespace orbitex {
 void NewGame(Game& game) {
     BoardState& b = game.board;
     b.ScrollSpeed = 0;
+    b.EndGlideDone = false;
     b.SelectedSwatch = 0;
     b.HoveredSwatch = 0;
     b.SelectedColour = 0;
 
     ResetAllObjects(game.objects);
     BuildPanel(game.objects);
+    // The labels and the page of this tick were queued with these looks.
+    ApplyPanelLooks(game.objects, game.panel.Looks);
     // The panel may use fewer slots than it owns; the board always starts at the same slot.
     game.objects.LastSlot = kFirstBoardSlot - 1;
 

@@ -12,6 +12,7 @@
 #include "ui/ControlPanel.h"
 #include "ui/ExitDialog.h"
 #include "ui/InfoPages.h"
+#include "ui/KeyCommands.h"
 #include "ui/ModeMenu.h"
 
 namespace orbitex {
@@ -133,14 +134,24 @@ constexpr PageRow kPages[] = {
     {kTricksPage, RunInfo<TricksPage>},
 };
 
+bool GameInProgress(const Rules& r) { return r.GameRunning && !r.GameOver; }
+
 }  // namespace
 
 void RunPages(Game& game, TickInput& input) {
+    // Keys act before the pages, each on the state the one before left, so the
+    // page or dialog they ask for shows in this very tick.
+    for (int32_t k = 0; k < input.KeyCount; ++k)
+        Apply(game, input, KeyCommand(input.Keys[static_cast<size_t>(k)], game.panel));
     // CurrentPage is read afresh for every row: a page may switch to a later one.
     for (const PageRow& row : kPages) {
         if (game.panel.CurrentPage == row.Page) Apply(game, input, row.Run(game, input));
     }
-    PanelLabels(game.objects, game.settings.SoundVolume, game.glyphs);
+    // The looks follow the page that ran and the game as it now stands; they are
+    // kept for this tick, so a new game made later in it shows them too.
+    game.panel.Looks = LooksOf(game.panel, GameInProgress(game.rules));
+    ApplyPanelLooks(game.objects, game.panel.Looks);
+    PanelLabels(game.objects, game.settings, game.panel.Looks, game.glyphs);
     Apply(game, input, ModeMenus(input, game.settings, game.rules, game.glyphs));
     LowscoreSummary(game.settings.GameMode, game.rules, game.lowscores, game.glyphs);
     DialogQuestion(game.panel.DialogOpen, game.objects, game.glyphs);
@@ -153,7 +164,8 @@ void RunPanelButtons(Game& game, TickInput& input, const PressedButtons& pressed
     for (int32_t i = 0; i < pressed.Count; ++i) {
         const int16_t slot = pressed.Slot[static_cast<size_t>(i)];
         // An earlier action may have taken this button away (the dialog closed).
-        if (t.ObjUsed[slot] > 0 && t.ObjKind[slot] == kButtonKind) Apply(game, input, PanelButton(slot, input, game.panel));
+        if (t.ObjUsed[slot] > 0 && t.ObjKind[slot] == kButtonKind)
+            Apply(game, input, PanelButton(slot, input, game.panel, GameInProgress(game.rules)));
     }
     // An action may have rebuilt the table (START) or opened the dialog: every
     // object stands in this frame with its rectangle.

@@ -37,6 +37,10 @@ struct Label {
     int16_t Dx, Dy, Font;
 };
 
+// In place of the volume while the sound is off, centred under "SOUND".
+constexpr const char* kSoundOffText = "AUS";
+constexpr int16_t kSoundOffDx = -20;
+
 constexpr Label kLabels[] = {
     {kExitButton, "EXIT", -22, -4, kFontGreen},       {kEndeButton, "ENDE", -24, -4, kFontGreen},
     {kSpielButton, "SPIEL", -26, -4, kFontGreen},     {kHilfeButton, "HILFE", -28, -4, kFontGreen},
@@ -69,6 +73,7 @@ enum class Where : uint8_t {
     Anywhere,
     NotOnLowscorePage,  // the name entry may not be left by switching pages
     OnLowscorePage,     // NEU and ENTER work on the typed name only
+    WhilePlaying,       // ENDE gives up a game in progress, and nothing else
 };
 
 struct ButtonRow {
@@ -82,7 +87,7 @@ using enum RequestKind;
 
 constexpr ButtonRow kButtons[] = {
     {kExitButton, Where::NotOnLowscorePage, Ask(OpenDialog), kNothing},
-    {kEndeButton, Where::Anywhere, Ask(GiveUp), kNothing},
+    {kEndeButton, Where::WhilePlaying, Ask(GiveUp), kNothing},
     {kSpielButton, Where::NotOnLowscorePage, Ask(ShowPage, kBoardPage), kNothing},
     {kHilfeButton, Where::NotOnLowscorePage, Ask(ShowPage, kHelpPage), kNothing},
     {kWerbungButton, Where::NotOnLowscorePage, Ask(ShowPage, kMakerPage), kNothing},
@@ -101,6 +106,27 @@ void Add(Requests& requests, const Action& a) {
     for (int32_t i = 0; i < a.Count; ++i) requests.Add(a.Asks[i].Kind, a.Asks[i].Value);
 }
 
+bool Acts(const ButtonRow& row, const PanelState& panel, bool gameInProgress) {
+    const bool onLowscorePage = panel.CurrentPage == kLowscorePage;
+    switch (row.When) {
+        case Where::Anywhere: return true;
+        case Where::NotOnLowscorePage: return !onLowscorePage;
+        case Where::OnLowscorePage: return onLowscorePage;
+        case Where::WhilePlaying: return gameInProgress;
+    }
+    return true;
+}
+
+constexpr uint32_t Bit(int16_t slot) { return uint32_t{1} << slot; }
+static_assert(kPageGroundSlot < 32, "the looks keep one bit per panel slot");
+
+constexpr int16_t kGroundX = 400;
+// The ground reaches from the top strip's lower edge, where the board begins,
+// to the title band; the strips lie over its ends.
+constexpr int16_t kGroundTop = 187;
+constexpr int16_t kGroundY = kGroundTop + (sheets::kLayoutPieces[sheets::kPageGroundPiece].Bottom -
+                                           sheets::kLayoutPieces[sheets::kPageGroundPiece].Top) / 2;
+
 }  // namespace
 
 void BuildPanel(ObjectTable& t) {
@@ -108,14 +134,17 @@ void BuildPanel(ObjectTable& t) {
     t.LastSlot = kPanelLastSlot;
 }
 
-void PanelLabels(const ObjectTable& t, int32_t soundVolume, GlyphQueue& glyphs) {
+void PanelLabels(const ObjectTable& t, const Settings& settings, const PanelLooks& looks, GlyphQueue& glyphs) {
     for (const Label& l : kLabels) {
         const auto x = static_cast<int16_t>(t.ObjX[l.Slot] + l.Dx);
         const auto y = static_cast<int16_t>(t.ObjY[l.Slot] + l.Dy);
+        const int16_t font = (looks.InactiveButtons & Bit(l.Slot)) != 0 ? static_cast<int16_t>(kFontDim) : l.Font;
         if (l.Text != nullptr) {
-            QueueText(glyphs, x, y, l.Text, l.Font);
+            QueueText(glyphs, x, y, l.Text, font);
+        } else if (!settings.SoundOn) {
+            QueueText(glyphs, static_cast<int16_t>(t.ObjX[l.Slot] + kSoundOffDx), y, kSoundOffText, font);
         } else {
-            QueueText(glyphs, x, y, DecimalText(soundVolume).View(), l.Font);
+            QueueText(glyphs, x, y, DecimalText(settings.SoundVolume).View(), font);
         }
     }
 }
@@ -125,18 +154,41 @@ void PanelTitle(GlyphQueue& glyphs) {
     QueueText(glyphs, kCreditX, kCreditY, kCreditLine, kFontDarkGreen);
 }
 
-Requests PanelButton(int16_t button, const TickInput& input, const PanelState& panel) {
+Requests PanelButton(int16_t button, const TickInput& input, const PanelState& panel, bool gameInProgress) {
     Requests requests;
-    const bool onLowscorePage = panel.CurrentPage == kLowscorePage;
     for (const ButtonRow& row : kButtons) {
         if (row.Button != button) continue;
-        if (row.When == Where::NotOnLowscorePage && onLowscorePage) break;
-        if (row.When == Where::OnLowscorePage && !onLowscorePage) break;
+        if (!Acts(row, panel, gameInProgress)) break;
         if (input.LeftDown) Add(requests, row.Left);
         if (input.RightDown) Add(requests, row.Right);
         break;
     }
     return requests;
+}
+
+PanelLooks LooksOf(const PanelState& panel, bool gameInProgress) {
+    PanelLooks looks;
+    for (const ButtonRow& row : kButtons)
+        if (!Acts(row, panel, gameInProgress)) looks.InactiveButtons |= Bit(row.Button);
+    looks.PlainGround = panel.CurrentPage != kBoardPage;
+    return looks;
+}
+
+void ApplyPanelLooks(ObjectTable& t, const PanelLooks& looks) {
+    for (const ButtonRow& row : kButtons) {
+        const int16_t slot = row.Button;
+        if (t.ObjUsed[slot] <= 0 || t.ObjKind[slot] != kButtonKind) continue;
+        if ((looks.InactiveButtons & Bit(slot)) != 0) {
+            t.ObjState[slot] = kButtonInactive;
+        } else if (t.ObjState[slot] == kButtonInactive) {
+            t.ObjState[slot] = kButtonUp;
+        }
+    }
+    if (looks.PlainGround) {
+        PlaceObject(t, kPageGroundSlot, {kLayoutKind, 1, sheets::kPageGroundPiece, 0, kGroundX, kGroundY, kPageGroundDepth});
+    } else if (t.ObjUsed[kPageGroundSlot] > 0) {
+        ResetObject(t, kPageGroundSlot);
+    }
 }
 
 }  // namespace orbitex

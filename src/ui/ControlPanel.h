@@ -10,6 +10,7 @@
 #include "scene/ObjectTable.h"
 #include "text/GlyphQueue.h"
 #include "ui/PanelState.h"
+#include "ui/Settings.h"
 
 namespace orbitex {
 
@@ -17,14 +18,27 @@ namespace orbitex {
 void BuildPanel(ObjectTable& t);
 
 // Every tick: the labels, read from their buttons' slots so that a label
-// follows its button, with the volume under "SOUND".
-void PanelLabels(const ObjectTable& t, int32_t soundVolume, GlyphQueue& glyphs);
+// follows its button, with the volume under "SOUND" ("AUS" while the sound is
+// off); the label of an inactive button is greyed like its face.
+void PanelLabels(const ObjectTable& t, const Settings& settings, const PanelLooks& looks, GlyphQueue& glyphs);
 
 // Every tick: the title and the credit line.
 void PanelTitle(GlyphQueue& glyphs);
 
 // What `button`, held under the pointer, asks for in this tick: its left
 // action while the left button is held, its right one while the right is.
-Requests PanelButton(int16_t button, const TickInput& input, const PanelState& panel);
+// `gameInProgress`: a game runs and has not ended.
+Requests PanelButton(int16_t button, const TickInput& input, const PanelState& panel, bool gameInProgress);
+
+// The looks that go with `panel` and the game: a button that would ask for
+// nothing whatever the mouse does is inactive, and every page but the board is
+// text on a plain ground.
+PanelLooks LooksOf(const PanelState& panel, bool gameInProgress);
+
+// Gives the panel's buttons their faces, active or inactive, and shows or
+// removes the plain ground. An inactive button's face neither lights nor
+// presses; one that turns active again starts up, and the object update then
+// finds it under the pointer as any other.
+void ApplyPanelLooks(ObjectTable& t, const PanelLooks& looks);
 
 }  // namespace orbitex

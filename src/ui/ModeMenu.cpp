@@ -13,6 +13,9 @@ namespace {
 constexpr int16_t kHoveredFont = kFontGreen;
 constexpr int16_t kUnselectedFont = kFontDarkGreen;
 constexpr int16_t kSelectedFont = kFontPlain;
+// While a game is in progress the menus take no clicks: everything but the
+// choices in play is greyed.
+constexpr int16_t kLockedFont = kFontDim;
 
 enum class Setting { None, Mode, Limit };
 
@@ -62,8 +65,10 @@ int32_t SettingOf(const Settings& settings, Setting s) { return s == Setting::Mo
 void RunMenu(const TickInput& input, const Settings& settings, std::span<const MenuEntry> entries, bool unlocked,
              GlyphQueue& glyphs, Requests& requests) {
     for (const MenuEntry& e : entries) {
-        const bool selected = e.Kind == Setting::None || SettingOf(settings, e.Kind) == e.Value;
-        QueueText(glyphs, e.X, e.Y, TextOf(e), selected ? kSelectedFont : kUnselectedFont);
+        const bool chosen = e.Kind != Setting::None && SettingOf(settings, e.Kind) == e.Value;
+        const bool heading = e.Kind == Setting::None;
+        const int16_t font = chosen ? kSelectedFont : !unlocked ? kLockedFont : heading ? kSelectedFont : kUnselectedFont;
+        QueueText(glyphs, e.X, e.Y, TextOf(e), font);
     }
     if (!unlocked) return;
     for (const MenuEntry& e : entries) {

@@ -12,7 +12,8 @@ namespace orbitex {
 
 // Shows the current choices, lights the entry under the pointer and takes
 // clicks while no game of `rules` is in progress; a changed choice asks for a
-// new idle board at once.
+// new idle board at once. While a game is in progress all but the current
+// choices are greyed.
 Requests ModeMenus(const TickInput& input, const Settings& settings, const Rules& rules, GlyphQueue& glyphs);
 
 }  // namespace orbitex

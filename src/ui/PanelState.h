@@ -36,12 +36,23 @@ enum PanelSlot : int16_t {
     kTipsButton = 21,
     kTricksButton = 22,
     kBackgroundSlot = 24,
+    kPageGroundSlot = 25,  // the plain ground under a page of text
     kFirstBoardSlot = 26,  // the board always starts here
+};
+
+// How the panel looks in this tick beyond its fixed objects: the buttons that
+// would do nothing now, by slot (bit s for slot s), and whether the page shown
+// is text on a plain ground. A new game rebuilds the panel with these looks.
+struct PanelLooks {
+    uint32_t InactiveButtons = 0;
+    bool PlainGround = false;
+    friend bool operator==(const PanelLooks&, const PanelLooks&) = default;
 };
 
 struct PanelState {
     int32_t CurrentPage = kBoardPage;
     bool DialogOpen = false;
+    PanelLooks Looks;
 };
 
 }  // namespace orbitex

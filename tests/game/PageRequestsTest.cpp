@@ -13,6 +13,7 @@
 #include "page/TickInput.h"
 #include "rules/Rules.h"
 #include "ui/ControlPanel.h"
+#include "ui/KeyCommands.h"
 #include "ui/ModeMenu.h"
 
 namespace orbitex::test {
@@ -32,50 +33,116 @@ TickInput Holding(bool left, bool right = false) {
     return in;
 }
 
-// Every panel button, by the mouse button held and the page shown. The page
-// buttons and EXIT keep the player on the lowscore page; NEU and ENTER act
-// only there.
-TEST(PanelButtonRequests, FollowTheButtonTheMouseButtonAndThePage) {
+// Every panel button, by the mouse button held, the page shown and whether a
+// game is in progress. The page buttons and EXIT keep the player on the
+// lowscore page; NEU and ENTER act only there; ENDE only during a game.
+TEST(PanelButtonRequests, FollowTheButtonTheMouseButtonThePageAndTheGame) {
+    constexpr bool kPlaying = true, kNoGame = false;
     const struct {
         const char* name;
         int16_t button;
         bool left, right;
         int32_t page;
+        bool playing;
         Asks asks;
     } cases[] = {
-        {"EXIT", kExitButton, true, false, kBoardPage, {{OpenDialog, 0}}},
-        {"EXIT on a page", kExitButton, true, false, kHelpPage, {{OpenDialog, 0}}},
-        {"EXIT on the lowscore page", kExitButton, true, false, kLowscorePage, {}},
-        {"EXIT with the right button", kExitButton, false, true, kBoardPage, {}},
-        {"ENDE", kEndeButton, true, false, kBoardPage, {{GiveUp, 0}}},
-        {"ENDE on the lowscore page", kEndeButton, true, false, kLowscorePage, {{GiveUp, 0}}},
-        {"SPIEL", kSpielButton, true, false, kHelpPage, {{ShowPage, kBoardPage}}},
-        {"HILFE", kHilfeButton, true, false, kBoardPage, {{ShowPage, kHelpPage}}},
-        {"HILFE on the lowscore page", kHilfeButton, true, false, kLowscorePage, {}},
-        {"WERBUNG", kWerbungButton, true, false, kTipsPage, {{ShowPage, kMakerPage}}},
-        {"TIPS", kTipsButton, true, false, kBoardPage, {{ShowPage, kTipsPage}}},
-        {"TRICKS", kTricksButton, true, false, kBoardPage, {{ShowPage, kTricksPage}}},
-        {"TRICKS on the lowscore page", kTricksButton, true, false, kLowscorePage, {}},
-        {"SOUND left", kSoundButton, true, false, kBoardPage, {{ChangeVolume, 100}}},
-        {"SOUND right", kSoundButton, false, true, kBoardPage, {{ChangeVolume, -100}}},
-        {"SOUND both", kSoundButton, true, true, kLowscorePage, {{ChangeVolume, 100}, {ChangeVolume, -100}}},
-        {"START", kStartButton, true, false, kBoardPage, {{NewGame, 0}, {StartPlay, 0}}},
-        {"START on the lowscore page", kStartButton, true, false, kLowscorePage, {{NewGame, 0}, {StartPlay, 0}}},
-        {"START with the right button", kStartButton, false, true, kBoardPage, {}},
-        {"NEU", kNeuButton, true, false, kBoardPage, {}},
-        {"NEU on the lowscore page", kNeuButton, true, false, kLowscorePage, {{ClearName, 0}}},
-        {"ENTER", kEnterButton, true, false, kHelpPage, {}},
-        {"ENTER on the lowscore page", kEnterButton, true, false, kLowscorePage, {{StoreName, 0}, {NewGame, 0}}},
-        {"JA", kYesButton, true, false, kBoardPage, {{Quit, 0}}},
-        {"NEIN", kNoButton, true, false, kBoardPage, {{CloseDialog, 0}}},
-        {"?", kCoinButton, true, false, kBoardPage, {{TossCoin, 0}}},
-        {"a strip is no button", kTopStripSlot, true, false, kBoardPage, {}},
-        {"nothing held", kStartButton, false, false, kBoardPage, {}},
+        {"EXIT", kExitButton, true, false, kBoardPage, kPlaying, {{OpenDialog, 0}}},
+        {"EXIT on a page", kExitButton, true, false, kHelpPage, kNoGame, {{OpenDialog, 0}}},
+        {"EXIT on the lowscore page", kExitButton, true, false, kLowscorePage, kNoGame, {}},
+        {"EXIT with the right button", kExitButton, false, true, kBoardPage, kPlaying, {}},
+        {"ENDE", kEndeButton, true, false, kBoardPage, kPlaying, {{GiveUp, 0}}},
+        {"ENDE on a page during a game", kEndeButton, true, false, kTipsPage, kPlaying, {{GiveUp, 0}}},
+        {"ENDE with no game in progress", kEndeButton, true, false, kBoardPage, kNoGame, {}},
+        {"ENDE on the lowscore page", kEndeButton, true, false, kLowscorePage, kNoGame, {}},
+        {"SPIEL", kSpielButton, true, false, kHelpPage, kPlaying, {{ShowPage, kBoardPage}}},
+        {"HILFE", kHilfeButton, true, false, kBoardPage, kNoGame, {{ShowPage, kHelpPage}}},
+        {"HILFE on the lowscore page", kHilfeButton, true, false, kLowscorePage, kNoGame, {}},
+        {"WERBUNG", kWerbungButton, true, false, kTipsPage, kPlaying, {{ShowPage, kMakerPage}}},
+        {"TIPS", kTipsButton, true, false, kBoardPage, kPlaying, {{ShowPage, kTipsPage}}},
+        {"TRICKS", kTricksButton, true, false, kBoardPage, kNoGame, {{ShowPage, kTricksPage}}},
+        {"TRICKS on the lowscore page", kTricksButton, true, false, kLowscorePage, kNoGame, {}},
+        {"SOUND left", kSoundButton, true, false, kBoardPage, kPlaying, {{ChangeVolume, 100}}},
+        {"SOUND right", kSoundButton, false, true, kBoardPage, kNoGame, {{ChangeVolume, -100}}},
+        {"SOUND both", kSoundButton, true, true, kLowscorePage, kNoGame, {{ChangeVolume, 100}, {ChangeVolume, -100}}},
+        {"START", kStartButton, true, false, kBoardPage, kPlaying, {{NewGame, 0}, {StartPlay, 0}}},
+        {"START on the lowscore page", kStartButton, true, false, kLowscorePage, kNoGame, {{NewGame, 0}, {StartPlay, 0}}},
+        {"START with the right button", kStartButton, false, true, kBoardPage, kNoGame, {}},
+        {"NEU", kNeuButton, true, false, kBoardPage, kPlaying, {}},
+        {"NEU on the lowscore page", kNeuButton, true, false, kLowscorePage, kNoGame, {{ClearName, 0}}},
+        {"ENTER", kEnterButton, true, false, kHelpPage, kNoGame, {}},
+        {"ENTER on the lowscore page", kEnterButton, true, false, kLowscorePage, kNoGame, {{StoreName, 0}, {NewGame, 0}}},
+        {"JA", kYesButton, true, false, kBoardPage, kPlaying, {{Quit, 0}}},
+        {"NEIN", kNoButton, true, false, kBoardPage, kPlaying, {{CloseDialog, 0}}},
+        {"?", kCoinButton, true, false, kBoardPage, kNoGame, {{TossCoin, 0}}},
+        {"a strip is no button", kTopStripSlot, true, false, kBoardPage, kNoGame, {}},
+        {"nothing held", kStartButton, false, false, kBoardPage, kNoGame, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PanelState panel{c.page, false};
-        EXPECT_EQ(AsList(PanelButton(c.button, Holding(c.left, c.right), panel)), c.asks);
+        const PanelState panel{c.page, false, {}};
+        EXPECT_EQ(AsList(PanelButton(c.button, Holding(c.left, c.right), panel, c.playing)), c.asks);
+    }
+}
+
+// A button looks inactive exactly where no mouse button would make it ask for
+// anything; the pages of text stand on the plain ground.
+TEST(PanelLooks, AButtonIsInactiveWhereItWouldAskForNothing) {
+    const int16_t buttons[] = {kExitButton, kEndeButton, kSpielButton, kHilfeButton, kWerbungButton,
+                               kSoundButton, kStartButton, kNeuButton,  kEnterButton, kYesButton,
+                               kNoButton,    kCoinButton,  kTipsButton, kTricksButton};
+    uint32_t buttonBits = 0;
+    for (const int16_t b : buttons) buttonBits |= 1u << b;
+    const int32_t pages[] = {kBoardPage, kHelpPage, kLowscorePage, kMakerPage, kTipsPage, kTricksPage};
+    for (const int32_t page : pages)
+        for (const bool playing : {false, true})
+            for (const bool dialog : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "page " << page << (playing ? ", playing" : "")
+                                                << (dialog ? ", dialog" : ""));
+                const PanelState panel{page, dialog, {}};
+                const PanelLooks looks = LooksOf(panel, playing);
+                EXPECT_EQ(looks.PlainGround, page != kBoardPage);
+                for (const int16_t b : buttons) {
+                    const bool asks = PanelButton(b, Holding(true, true), panel, playing).Count > 0;
+                    EXPECT_EQ((looks.InactiveButtons >> b) & 1u, asks ? 0u : 1u) << "button " << b;
+                }
+                EXPECT_EQ(looks.InactiveButtons & ~buttonBits, 0u) << "only buttons are marked";
+            }
+}
+
+// Each key the game answers, by what is shown; every other key, or one with
+// Alt, asks for nothing.
+TEST(KeyRequests, EscCtrlQAndF1AreExitNeinAndHilfe) {
+    const KeyPress esc{Key::Escape}, ctrlQ{Key::Q, true}, f1{Key::F1};
+    const struct {
+        const char* name;
+        KeyPress key;
+        int32_t page;
+        bool dialog;
+        Asks asks;
+    } cases[] = {
+        {"Esc on the board", esc, kBoardPage, false, {{OpenDialog, 0}}},
+        {"Esc on a page", esc, kTricksPage, false, {{OpenDialog, 0}}},
+        {"Esc in the dialog", esc, kBoardPage, true, {{CloseDialog, 0}}},
+        {"Esc on the lowscore page", esc, kLowscorePage, false, {}},
+        {"Esc in a dialog over the lowscore page", esc, kLowscorePage, true, {{CloseDialog, 0}}},
+        {"Ctrl+Esc", {Key::Escape, true}, kBoardPage, false, {}},
+        {"Ctrl+Q", ctrlQ, kBoardPage, false, {{OpenDialog, 0}}},
+        {"Ctrl+Q in the dialog", ctrlQ, kBoardPage, true, {{OpenDialog, 0}}},
+        {"Ctrl+Q on the lowscore page", ctrlQ, kLowscorePage, false, {}},
+        {"Q alone", {Key::Q}, kBoardPage, false, {}},
+        {"F1", f1, kBoardPage, false, {{ShowPage, kHelpPage}}},
+        {"F1 in the dialog", f1, kBoardPage, true, {{ShowPage, kHelpPage}}},
+        {"F1 on the lowscore page", f1, kLowscorePage, false, {}},
+        {"Alt+F1", {Key::F1, false, true}, kBoardPage, false, {}},
+        {"Alt+Esc", {Key::Escape, false, true}, kBoardPage, true, {}},
+        {"F11, the window's", {Key::F11}, kBoardPage, false, {}},
+        {"Alt+Enter, the window's", {Key::Return, false, true}, kBoardPage, false, {}},
+        {"Enter", {Key::Return}, kLowscorePage, false, {}},
+        {"H", {Key::H}, kBoardPage, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AsList(KeyCommand(c.key, PanelState{c.page, c.dialog, {}})), c.asks);
     }
 }
 
