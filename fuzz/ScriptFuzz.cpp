@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case Op::Shot: Require(EndsWithPicture(c.file)); break;
             case Op::Dump: Require(!c.file.empty()); break;
             case Op::Expect: Require(!c.expected.empty()); break;
+            case Op::Key: Require(std::string_view(orbitex::KeyWord(c.key.Code)) != "?"); break;
             case Op::Down:
             case Op::Up:
             case Op::Click: break;

@@ -18,7 +18,8 @@ void ScriptRecorder::FlushTicks() {
 
 void ScriptRecorder::Event(const InputEvent& e) {
     // The middle button does nothing in the game, and the script has no word for it.
-    if (e.Kind != InputKind::Move && e.Kind != InputKind::Click && e.Button == MouseButton::Middle) return;
+    const bool mouseButton = e.Kind == InputKind::Down || e.Kind == InputKind::Up;
+    if (mouseButton && e.Button == MouseButton::Middle) return;
     FlushTicks();
     const char* button = e.Button == MouseButton::Left ? "left" : "right";
     switch (e.Kind) {
@@ -35,7 +36,8 @@ void ScriptRecorder::Event(const InputEvent& e) {
             script_ += "click\n";
             break;
         case InputKind::KeyDown:
-            // Keys have no word in the script yet: a record holds the mouse only.
+            script_ += std::string("key ") + KeyWord(e.Key.Code) + (e.Key.Ctrl ? " ctrl" : "") +
+                       (e.Key.Alt ? " alt" : "") + "\n";
             break;
     }
 }

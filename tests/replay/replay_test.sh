@@ -36,6 +36,12 @@ clock noon|1
 expect|1
 expect mode|1
 tick\v3\fnow|1
+key|1
+tick 1\nkey tab|2
+key escape shift|1
+key q ctrl ctrl|1
+key f1 alt alt|1
+key Escape|1
 CASES
 # Any white space is a blank: a line of form feeds and vertical tabs is empty.
 printf 'tick\f2\n\v\f\n \t\r\ndump -\n' | replay blanks --dir "$RUN_DIR"
@@ -161,6 +167,38 @@ grep -q "line 3" "$WORK/expect_bad.err" && grep -q "current_attempt 1" "$WORK/ex
 # real game: START pressed and released before a tick starts the game.
 printf 'tick 11\nmove 240 43\ntick 1\ndown left\nup left\ntick 1\nexpect game_running 1\ntick 1\n' | replay tap --dir "$RUN_DIR"
 [ "$STATUS" = 0 ] || fail "a quick tap on START did not start the game: $(cat "$WORK/tap.err")"
+
+# --- Keys: Esc opens the exit dialog and closes it again, Ctrl+Q opens it, F1
+# shows the help page (closing the dialog); a key the game does not answer, or
+# one with Alt, changes nothing.
+replay keys --dir "$RUN_DIR" <<'SCRIPT'
+tick 11
+key escape
+tick 1
+expect dialog_open 1
+key escape
+tick 1
+expect dialog_open 0
+key q
+key f11
+key return alt
+key h
+tick 1
+expect dialog_open 0
+expect page 1
+key q ctrl
+tick 1
+expect dialog_open 1
+key f1
+tick 1
+expect page 2
+expect dialog_open 0
+key escape
+key escape
+tick 1
+expect dialog_open 0
+SCRIPT
+[ "$STATUS" = 0 ] || fail "keys: status $STATUS: $(cat "$WORK/keys.err")"
 
 # --- A shot that cannot be written: status 1, the line named.
 printf 'tick 1\nshot %s\n' "$WORK/no/such/dir/x.png" | replay unwritable --dir "$RUN_DIR"

@@ -36,6 +36,7 @@ const char* kUsage =
     "usage: orbitex-replay [--dir DIR] [--clock MS] SCRIPT\n"
     "Runs the game headless in DIR (default: here) under the commands of SCRIPT:\n"
     "  tick N | move X Y | down left|right [ctrl] | up left|right | click\n"
+    "  key escape|return|f1|f11|q|h [ctrl] [alt]\n"
     "  clock MS | shot FILE.bmp|FILE.png | dump FILE|- | expect KEY VALUE...\n"
     "The time of day starts at 0 ms and advances 33 ms per tick; --clock MS (or a\n"
     "clock command) freezes it. An expect line that the dump does not hold stops\n"
@@ -88,6 +89,13 @@ public:
             case Op::Click:
                 Push(orbitex::InputKind::Click, c);
                 break;
+            case Op::Key: {
+                orbitex::InputEvent e{orbitex::InputKind::KeyDown, orbitex::MouseButton::Left, c.key.Ctrl,
+                                      static_cast<int16_t>(lastX_), static_cast<int16_t>(lastY_)};
+                e.Key = c.key;
+                orbitex::PushInput(*game_, e);
+                break;
+            }
             case Op::Clock:
                 clockFrozen_ = true;
                 clockMs_ = c.count;

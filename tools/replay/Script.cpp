@@ -93,6 +93,15 @@ bool ParseLine(const std::string& text, Command& c, std::string& why) {
         c.op = Op::Expect;
         c.expected = RestOf(text, op);
         if (args < 2) return Fail(why, "expect takes a dump line: KEY VALUE...");
+    } else if (op == "key") {
+        c.op = Op::Key;
+        bool ok = args >= 1 && args <= 3 && KeyFromWord(w[1], c.key.Code);
+        for (size_t i = 2; ok && i <= args; ++i) {
+            bool& flag = w[i] == "ctrl" ? c.key.Ctrl : c.key.Alt;
+            ok = (w[i] == "ctrl" || w[i] == "alt") && !flag;
+            flag = true;
+        }
+        if (!ok) return Fail(why, "key takes escape, return, f1, f11, q or h, then optionally ctrl and alt");
     } else if (op == "click") {
         c.op = Op::Click;
         if (args != 0) return Fail(why, "click takes nothing");

@@ -11,7 +11,7 @@
 
 namespace orbitex::replay {
 
-enum class Op { Tick, Move, Down, Up, Click, Clock, Shot, Dump, Expect };
+enum class Op { Tick, Move, Down, Up, Click, Key, Clock, Shot, Dump, Expect };
 
 struct Command {
     Op op = Op::Tick;
@@ -20,6 +20,7 @@ struct Command {
     int32_t x = 0, y = 0;  // move
     MouseButton button = MouseButton::Left;  // down, up
     bool ctrl = false;  // down
+    KeyPress key{};  // key: the key and its modifiers
     std::string file;  // shot, dump ("-" = standard output)
     std::string expected;  // expect: the dump line that must be there
 };
