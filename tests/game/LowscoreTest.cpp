@@ -170,10 +170,16 @@ TEST_F(Lowscore, TheGameIsInsertedAtItsPlaceBehindEqualScoresAndTheSeventhDropsO
         int attempts;
         int rank;
         Row after;
+        const char* rankLine;  // one attempt is one VERSUCH
     } cases[] = {
-        {2, 1, {{{"-", 2}, {"EINS", 3}, {"ZWEI", 4}, {"DREI", 4}, {"VIER", 5}, {"FUENF", 6}, {"SECHS", 7}}}},
-        {4, 4, {{{"EINS", 3}, {"ZWEI", 4}, {"DREI", 4}, {"-", 4}, {"VIER", 5}, {"FUENF", 6}, {"SECHS", 7}}}},
-        {7, 7, {{{"EINS", 3}, {"ZWEI", 4}, {"DREI", 4}, {"VIER", 5}, {"FUENF", 6}, {"SECHS", 7}, {"-", 7}}}},
+        {1, 1, {{{"-", 1}, {"EINS", 3}, {"ZWEI", 4}, {"DREI", 4}, {"VIER", 5}, {"FUENF", 6}, {"SECHS", 7}}},
+         "1. PLATZ  1 VERSUCH"},
+        {2, 1, {{{"-", 2}, {"EINS", 3}, {"ZWEI", 4}, {"DREI", 4}, {"VIER", 5}, {"FUENF", 6}, {"SECHS", 7}}},
+         "1. PLATZ  2 VERSUCHE"},
+        {4, 4, {{{"EINS", 3}, {"ZWEI", 4}, {"DREI", 4}, {"-", 4}, {"VIER", 5}, {"FUENF", 6}, {"SECHS", 7}}},
+         "4. PLATZ  4 VERSUCHE"},
+        {7, 7, {{{"EINS", 3}, {"ZWEI", 4}, {"DREI", 4}, {"VIER", 5}, {"FUENF", 6}, {"SECHS", 7}, {"-", 7}}},
+         "7. PLATZ  7 VERSUCHE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attempts);
@@ -186,8 +192,7 @@ TEST_F(Lowscore, TheGameIsInsertedAtItsPlaceBehindEqualScoresAndTheSeventhDropsO
             EXPECT_EQ(NameAt(kRow2D, place), c.after[size_t(place - 1)].name) << place;
             EXPECT_EQ(ScoreAt(kRow2D, place), c.after[size_t(place - 1)].score) << place;
         }
-        const std::string rankLine = std::to_string(c.rank) + ". PLATZ  " + std::to_string(c.attempts) + " VERSUCHE";
-        EXPECT_TRUE(QueuedExactly(rankLine, kFontLargeGreen, 230, 200));
+        EXPECT_TRUE(QueuedExactly(c.rankLine, kFontLargeGreen, 230, 200));
         // The summary shows the new entry in the same tick.
         EXPECT_TRUE(QueuedExactly("-", c.rank == 1 ? kFontGreen : kFontDarkGreen, 650, 65 + 10 * c.rank));
         HoldButton(kStartButton);  // leave the page for the next case

@@ -46,10 +46,17 @@ TEST(ScrollRule, EdgesPushBoundsOverruleAndFrictionSlows) {
         {{0, 400, 300, kInsideCell, 699, 900}, 9},            // the right bound follows the screen width
         {{25, 400, 300, kInsideCell, kInsideCode, 800}, 9},   // clamped before the friction
         {{-25, 400, 300, kInsideCell, kInsideCode, 800}, -9},
+        // An ended game's code still off the screen pulls the board left, over
+        // the pointer at an edge; the bounds still come last.
+        {{0, 400, 300, kInsideCell, kInsideCode, 800, 50}, -9},
+        {{0, 5, 300, kInsideCell, kInsideCode, 800, 1}, -9},
+        {{0, 400, 300, kInsideCell, 599, 800, 50}, 9},
+        {{-9, 400, 300, kInsideCell, kInsideCode, 800, 0}, -8},  // once in view, the glide runs out
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "speed " << c.in.Speed << " mouse " << c.in.MouseX << "," << c.in.MouseY
-                                        << " cell " << c.in.FirstCellX << " code " << c.in.FirstCodeX);
+                                        << " cell " << c.in.FirstCellX << " code " << c.in.FirstCodeX << " beyond "
+                                        << c.in.CodeBeyond);
         EXPECT_EQ(NextScrollSpeed(c.in), c.expected);
     }
 }
@@ -383,6 +390,82 @@ TEST_F(Navigator, ItWorksWhetherTheGameIsIdleRunningOrOver) {
     HoldButton(kEndeButton);
     ASSERT_TRUE(R().GameOver);
     pushLeft();  // over
+}
+
+// Every ball of the code wholly on the screen.
+bool CodeInView(const ObjectTable& t, const BoardState& b, int cells) {
+    for (int c = 1; c <= cells; ++c) {
+        const int16_t slot = b.CodeSlot[c];
+        if (t.ObjX[slot] - t.ObjHalfWidth[slot] < 0 || t.ObjX[slot] + t.ObjHalfWidth[slot] > 800) return false;
+    }
+    return true;
+}
+
+TEST_F(Navigator, AnEndedGameGlidesUntilItsCodeIsInViewThenLeavesTheBoardToThePlayer) {
+    for (int mode = 6; mode <= 8; ++mode) {
+        SCOPED_TRACE(mode);
+        Board(mode);
+        HoldButton(kStartButton);
+        MoveTo(400, 590);
+        Settle();
+        ASSERT_FALSE(CodeInView(G().objects, B(), Cells())) << "the code of a new board starts off the screen";
+        HoldButton(kEndeButton);
+        MoveTo(400, 590);
+        int ticks = 0;
+        while (!CodeInView(G().objects, B(), Cells()) && ticks < 200) {
+            Tick();
+            ++ticks;
+        }
+        // About a second of gliding, however far off the code was.
+        EXPECT_LE(ticks, 40);
+        Settle();
+        EXPECT_TRUE(CodeInView(G().objects, B(), Cells()));
+        EXPECT_EQ(B().ScrollSpeed, 0);
+        // Shown once, the code does not pull the board back: the player may look
+        // at the early attempts again.
+        MoveTo(5, 300);
+        Tick(60);
+        MoveTo(400, 590);
+        Settle();
+        EXPECT_FALSE(CodeInView(G().objects, B(), Cells()));
+        EXPECT_LE(FirstCellX(), 80);
+    }
+}
+
+TEST_F(Navigator, ALostModeEightGameShowsItsCodeWithoutThePlayerFindingTheEdge) {
+    Board(8);
+    HoldButton(kStartButton);
+    MoveTo(400, 590);
+    Settle();
+    // Attempts 1 to 23 of one colour each, straight into the rules: none of them
+    // can win under a limit of 1.
+    for (int a = 1; a <= 23; ++a) {
+        for (int c = 1; c <= Cells(); ++c) orbitex::PlaceColour(R(), c, 2 + (a - 1) % 10);
+        ASSERT_TRUE(RateIfFull(R()).Rated);
+    }
+    ASSERT_EQ(R().CurrentAttempt, 24);
+    // Number 21 brings attempt 21 to the left: attempt 24 in the middle of the
+    // screen, the code beyond its right edge.
+    MoveTo(450, 155);
+    Down();
+    Tick();
+    Up();
+    MoveTo(400, 590);
+    Tick();
+    ASSERT_EQ(CellX(21), 40);
+    ASSERT_FALSE(CodeInView(G().objects, B(), Cells()));
+    // The last attempt, all one colour, is played where it stands and loses.
+    for (int c = 1; c <= Cells(); ++c) PlaceColour(c, 3);
+    ASSERT_TRUE(R().GameOver);
+    ASSERT_FALSE(R().GameWon);
+    EXPECT_TRUE(WaveStarted("ballweg.wav"));
+    MoveTo(400, 590);
+    Tick(40);
+    EXPECT_TRUE(CodeInView(G().objects, B(), Cells()));
+    Tick();
+    EXPECT_TRUE(Queued("GAME OVER", kFontLargeGold, 190, 260));
+    // The code shows its colours.
+    for (int c = 1; c <= Cells(); ++c) EXPECT_EQ(G().objects.ObjState[B().CodeSlot[c]], R().SecretCode[c]);
 }
 
 TEST_F(Navigator, TwoDimensionalBoardsAreLeftAlone) {
