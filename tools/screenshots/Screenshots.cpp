@@ -1,0 +1,267 @@
+// orbitex-screenshots: plays the scenes a review of the game's looks needs, on
+// the headless front end with the real pictures, and writes each frame at 1:1
+// as a PNG.
+//
+//   orbitex-screenshots RUN_DIR OUT_DIR
+//
+// The game runs in a scratch copy of RUN_DIR's lowscore table, so the players'
+// "groar.dat" is never touched. Every move is made with the mouse and the keys
+// as a player would; positions are read from the game's own objects. The
+// scenes: an idle board; a 2D and a 3D game in progress with every page of
+// text over each and the board again after SPIEL; the lowscore page after a
+// win; the sound switched off; a lost mode-8 game, while its board glides to
+// the code and after.
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/HeadlessMachine.h"
+#include "platform/Png.h"
+#include "rules/Modes.h"
+#include "shell/FrameTick.h"
+#include "shell/Game.h"
+
+namespace fs = std::filesystem;
+using namespace orbitex;
+
+namespace {
+
+struct Point {
+    int32_t x, y;
+};
+constexpr Point kStart{240, 43}, kEnde{320, 43}, kSpiel{47, 520}, kRest{400, 590};
+struct PageButton {
+    const char* name;
+    Point at;
+};
+constexpr PageButton kPages[] = {{"help", {147, 520}}, {"tips", {753, 520}}, {"tricks", {703, 570}}, {"info", {97, 570}}};
+
+Point ModeEntry(int mode) {
+    constexpr int32_t y[9] = {0, 50, 60, 70, 80, 90, 120, 130, 140};
+    return {60, y[mode]};
+}
+
+class Player {
+public:
+    Player(const fs::path& folder, fs::path out) : machine_(folder.string()), out_(std::move(out)) {
+        machine_.SetClock(45296789);
+        game_ = std::make_unique<Game>(machine_);
+        CreateGame(*game_);
+        Tick(11);
+        if (!game_->shell.StartUpError.empty()) throw std::runtime_error("cannot start: " + game_->shell.StartUpError);
+    }
+
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i) RunTick(*game_);
+    }
+    void Push(InputKind kind, MouseButton b = MouseButton::Left, bool ctrl = false) {
+        PushInput(*game_, {kind, b, ctrl, static_cast<int16_t>(at_.x), static_cast<int16_t>(at_.y)});
+    }
+    void MoveTo(Point p) {
+        at_ = p;
+        Push(InputKind::Move);
+    }
+    void Rest(int ticks = 1) {
+        MoveTo(kRest);
+        Tick(ticks);
+    }
+    void Hold(Point p) {
+        MoveTo(p);
+        Push(InputKind::Down);
+        Tick();
+        Push(InputKind::Up);
+        Tick();
+    }
+    void ClickAt(Point p) {
+        MoveTo(p);
+        Push(InputKind::Down);
+        Push(InputKind::Click);
+        Push(InputKind::Up);
+        Tick();
+    }
+    void CtrlClick() {
+        Push(InputKind::Down, MouseButton::Left, true);
+        Push(InputKind::Up);
+        Tick();
+    }
+    // A 3D board comes to rest after a new game or a jump.
+    void Settle() {
+        for (int guard = 0; guard < 300 && game_->board.ScrollSpeed != 0; ++guard) Tick();
+        Tick(2);
+    }
+
+    Point Centre(int16_t slot) const { return {game_->objects.ObjX[slot], game_->objects.ObjY[slot]}; }
+    // Picks `colour` on the palette and sweeps it onto `cell` of the current attempt.
+    void Place(int32_t cell, int32_t colour) {
+        MoveTo(Centre(game_->board.SwatchSlot[colour - 1]));
+        Push(InputKind::Down);
+        Tick();
+        MoveTo(Centre(game_->board.CellSlot[game_->rules.CurrentAttempt][cell]));
+        Tick();
+        Push(InputKind::Up);
+    }
+    void Attempt(const std::vector<int16_t>& colours) {
+        for (size_t c = 0; c < colours.size(); ++c) Place(static_cast<int32_t>(c) + 1, colours[c]);
+    }
+    std::vector<int16_t> Code() const {
+        const Rules& r = game_->rules;
+        return {r.SecretCode.begin() + 1, r.SecretCode.begin() + 1 + CellsOf(r)};
+    }
+    // Holds attempt `a`'s number in the VERSUCH-O-MAT row until the board rests.
+    void BringAttempt(int a) {
+        for (const auto& line : {std::pair{1, 140}, std::pair{13, 150}}) {
+            if (a < line.first || a > line.first + 11) continue;
+            MoveTo({260 + 20 * (a - line.first + 1) + 12, line.second + 5});
+        }
+        Push(InputKind::Down);
+        Tick();
+        Push(InputKind::Up);
+        Rest();
+        Settle();
+    }
+    void NewBoard(int mode) {
+        // The menus take no clicks while a game is in progress: give it up first.
+        if (game_->rules.GameRunning && !game_->rules.GameOver) Hold(kEnde);
+        if (game_->settings.GameMode != mode) ClickAt(ModeEntry(mode));
+        if (game_->settings.GameMode != mode) throw std::logic_error("the menu did not take the mode");
+        Hold(kStart);
+        Rest();
+        Settle();
+    }
+    Game& State() { return *game_; }
+
+    void Shot(const std::string& name) const { Save(name, game_->backBuffer); }
+    // A part of the frame, at 1:1.
+    void ShotOf(const std::string& name, int x, int y, int w, int h) const {
+        Surface part;
+        part.Resize(w, h);
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+                part.Pixels[static_cast<size_t>(row * w + col)] = game_->backBuffer.At(x + col, y + row);
+        Save(name, part);
+    }
+
+private:
+    void Save(const std::string& name, const Surface& s) const {
+        std::string error;
+        if (!SavePngFile((out_ / (name + ".png")).string(), s, error)) throw std::runtime_error(error);
+        std::printf("%s.png\n", name.c_str());
+    }
+
+    HeadlessMachine machine_;
+    fs::path out_;
+    std::unique_ptr<Game> game_;
+    Point at_{400, 300};
+};
+
+// One colour everywhere but the first cell, which is right: counts that are not
+// all zero, and never a win.
+std::vector<int16_t> NearMiss(const std::vector<int16_t>& code, int16_t colour) {
+    std::vector<int16_t> a(code.size(), colour);
+    a[0] = code[0];
+    return a;
+}
+
+void PagesOver(Player& p, const std::string& board) {
+    p.Rest(2);
+    p.Shot(board);
+    for (const PageButton& page : kPages) {
+        p.Hold(page.at);
+        p.Rest();
+        p.Shot(board + "-" + page.name);
+    }
+    p.Hold(kSpiel);
+    p.Rest(2);
+    p.Shot(board + "-again");
+}
+
+void Scenes(const fs::path& folder, const fs::path& out) {
+    Player p(folder, out);
+    p.Rest(2);
+    p.Shot("01-idle-board");
+
+    // A 2D game in progress: NEU, ENTER and the menus greyed.
+    p.NewBoard(3);
+    const std::vector<int16_t> code2d = p.Code();
+    p.Attempt(NearMiss(code2d, 2));
+    p.Attempt(NearMiss(code2d, 3));
+    std::vector<int16_t> close = code2d;
+    std::swap(close[1], close[2]);
+    p.Attempt(close);
+    if (p.State().rules.CurrentAttempt != 4) throw std::logic_error("the 2D attempts were not all rated");
+    PagesOver(p, "02-game-2d");
+    p.ShotOf("03-panel-in-a-game", 0, 0, 800, 190);
+
+    // A 3D game in progress, with a two-digit count.
+    p.NewBoard(8);
+    const std::vector<int16_t> code3d = p.Code();
+    p.Attempt(NearMiss(code3d, 2));
+    std::vector<int16_t> most = code3d;
+    for (size_t c = 0; c < 4; ++c) most[c] = most[c] == 3 ? 4 : 3;
+    p.Attempt(most);
+    if (p.State().rules.CurrentAttempt != 3) throw std::logic_error("the 3D attempts were not all rated");
+    PagesOver(p, "04-game-3d");
+    p.ShotOf("05-counts-3d", 0, 180, 800, 80);
+
+    // A win with the first attempt: the lowscore page, its page buttons and EXIT greyed.
+    p.NewBoard(1);
+    p.Attempt(p.Code());
+    p.Rest(2);
+    p.Shot("06-lowscore-after-a-win");
+    p.Hold(kStart);
+
+    // The sound switched off with Ctrl and a click.
+    p.Rest();
+    p.CtrlClick();
+    p.Rest();
+    p.Shot("07-sound-off");
+    p.ShotOf("08-sound-button-off", 600, 480, 120, 80);
+    p.CtrlClick();
+
+    // A lost mode-8 game: every attempt one colour, the last one played with
+    // the code beyond the right edge; the board glides until the code is in view.
+    p.NewBoard(8);
+    Game& g = p.State();
+    for (int a = 1; a <= g.rules.AttemptCount; ++a) {
+        p.BringAttempt(a == g.rules.AttemptCount ? a - 3 : a);
+        const int16_t colour = static_cast<int16_t>(2 + (a - 1) % 10);
+        p.Attempt(std::vector<int16_t>(static_cast<size_t>(CellsOf(g.rules)), colour));
+    }
+    if (!g.rules.GameOver || g.rules.GameWon) throw std::logic_error("the mode-8 game was not lost");
+    p.Rest(6);
+    p.Shot("09-lost-mode-8-gliding");
+    p.Rest(60);
+    p.Shot("10-lost-mode-8");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: orbitex-screenshots RUN_DIR OUT_DIR\n");
+        return 2;
+    }
+    const fs::path run = fs::absolute(argv[1]), out = fs::absolute(argv[2]);
+    fs::path scratch;
+    try {
+        fs::create_directories(out);
+        std::string pattern = (fs::temp_directory_path() / "orbitex-screenshots-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+        scratch = pattern;
+        fs::create_directory_symlink(run / "res", scratch / "res");
+        fs::copy_file(run / "groar.dat", scratch / "groar.dat");
+        Scenes(scratch, out);
+        fs::remove_all(scratch);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orbitex-screenshots: %s\n", e.what());
+        if (!scratch.empty()) fs::remove_all(scratch);
+        return 1;
+    }
+    return 0;
+}
