@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The game's fifteen pictures for the benchmarks: the generated ones from the
+// The game's pictures for the benchmarks: the generated ones from the
 // run folder, or stand-ins of the same sizes when they are not built. Either is
 // prepared for the run copy, as the start-up prepares the game's.
 
