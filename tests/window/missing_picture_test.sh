@@ -31,6 +31,6 @@ garbage|felder/alle3D2.bmp|not a BMP
 truncated|hgs/hg3.bmp|truncated
 folder|felder/bewert.bmp|not a regular file
 pipe|schriftz/font5.bmp|not a regular file
-one_pixel|layouts/knoepfe2.bmp|wrong size: 1 x 1 pixels, the game needs 64 x 864
+one_pixel|layouts/knoepfe2.bmp|wrong size: 1 x 1 pixels, the game needs 64 x 1152
 CASES
 echo "missing picture window test passed"
