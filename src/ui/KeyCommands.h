@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few keys the game answers, each the same as a control the mouse reaches:
 // Esc is EXIT (and NEIN while the dialog asks), Ctrl+Q is EXIT, F1 is HILFE.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player sees of the game's state: pages of text on a plain ground
 // over any board, controls that look inactive exactly while they would do
 // nothing, the keys, the SOUND button's face and the counts in their balls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder writes keys as the replay script's key lines, in the order they
 // came among the mouse's events.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's keys in the real window, typed through XTEST as a person would:
 # during a game Esc opens the exit dialog and Esc again closes it, Ctrl+Q
 # opens it, F1 shows the help page; each time the window shows the frame the

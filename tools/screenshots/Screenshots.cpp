@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbitex-screenshots: plays the scenes a review of the game's looks needs, on
 // the headless front end with the real pictures, and writes each frame at 1:1
 // as a PNG.
