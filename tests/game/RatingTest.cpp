@@ -122,6 +122,120 @@ TEST(Rating, CountsEqualTheClosedFormInEveryMode) {
     }
 }
 
+// The rules' own pairing, cell by cell in the fixed visiting order, kept here
+// as the reference the tallies must agree with.
+RatingCounts PairedRow(const Colours& a, const Colours& s) {
+    const size_t n = a.size();
+    std::vector<bool> usedA(n), usedS(n);
+    RatingCounts r;
+    for (size_t k = 0; k < n; ++k)
+        if (a[k] == s[k]) {
+            ++r.Gold;
+            usedA[k] = usedS[k] = true;
+        }
+    for (size_t k = 0; k < n; ++k)
+        for (size_t m = 0; m < n; ++m)
+            if (a[k] == s[m] && !usedA[k] && !usedS[m]) {
+                ++r.Silver;
+                usedA[k] = usedS[m] = true;
+            }
+    return r;
+}
+
+RatingCounts PairedSquare(int n, const Colours& a, const Colours& s) {
+    const auto at = [n](int h, int d) { return static_cast<size_t>(n * h + d); };
+    std::vector<bool> usedA(a.size()), usedS(s.size());
+    RatingCounts r;
+    for (int h = 0; h < n; ++h)
+        for (int d = 0; d < n; ++d)
+            if (a[at(h, d)] == s[at(h, d)]) {
+                ++r.Gold;
+                usedA[at(h, d)] = usedS[at(h, d)] = true;
+            }
+    for (int h = 0; h < n; ++h)
+        for (int d = 0; d < n; ++d)
+            for (int e = 0; e < n; ++e)
+                if (a[at(h, d)] == s[at(e, d)] && !usedA[at(h, d)] && !usedS[at(e, d)]) {
+                    ++r.Silver;
+                    usedA[at(h, d)] = usedS[at(e, d)] = true;
+                }
+    for (int h = 0; h < n; ++h)
+        for (int d = 0; d < n; ++d)
+            for (int e = 0; e < n; ++e)
+                for (int f = 0; f < n; ++f)
+                    if (a[at(h, d)] == s[at(e, f)] && !usedA[at(h, d)] && !usedS[at(e, f)]) {
+                        ++r.Bronze;
+                        usedA[at(h, d)] = usedS[at(e, f)] = true;
+                    }
+    return r;
+}
+
+// Every attempt against every code of a board, numbered as digits.
+Colours Nth(uint32_t i, int cells, int colours) {
+    Colours c(static_cast<size_t>(cells));
+    for (auto& x : c) {
+        x = static_cast<int16_t>(2 + i % static_cast<uint32_t>(colours));
+        i /= static_cast<uint32_t>(colours);
+    }
+    return c;
+}
+
+// The tallies (which the coach also rates with) give the pairing's counts:
+// every pair on small boards, random pairs on the largest, colours up to 15.
+TEST(Rating, TalliesGiveThePairingsCountsOnEveryPairOfSmallBoards) {
+    const struct {
+        int side;
+        bool is3D;
+        int colours;
+    } boards[] = {{4, false, 5}, {2, true, 5}, {3, false, 6}};
+    for (const auto& b : boards) {
+        const int cells = b.is3D ? b.side * b.side : b.side;
+        uint32_t codes = 1;
+        for (int i = 0; i < cells; ++i) codes *= static_cast<uint32_t>(b.colours);
+        for (uint32_t i = 0; i < codes; ++i) {
+            const Colours a = Nth(i, cells, b.colours);
+            for (uint32_t k = 0; k < codes; ++k) {
+                const Colours s = Nth(k, cells, b.colours);
+                const RatingCounts want = b.is3D ? PairedSquare(b.side, a, s) : PairedRow(a, s);
+                const RatingCounts got = b.is3D ? RateSquare(b.side, a, s) : RateRow(a, s);
+                ASSERT_EQ(got, want) << "side " << b.side << " attempt " << i << " code " << k;
+            }
+        }
+    }
+    std::mt19937 random(7);
+    for (const int side : {3, 4}) {
+        for (const int colours : {3, 10, 14}) {
+            std::uniform_int_distribution<int> colour(2, colours + 1);
+            for (int i = 0; i < 20000; ++i) {
+                Colours a(static_cast<size_t>(side * side)), s(a.size());
+                for (auto& c : a) c = static_cast<int16_t>(colour(random));
+                for (auto& c : s) c = static_cast<int16_t>(colour(random));
+                ASSERT_EQ(RateSquare(side, a, s), PairedSquare(side, a, s)) << "side " << side << " case " << i;
+            }
+        }
+    }
+    for (const int cells : {8, 16}) {
+        std::uniform_int_distribution<int> colour(2, 15);
+        for (int i = 0; i < 20000; ++i) {
+            Colours a(static_cast<size_t>(cells)), s(a.size());
+            for (auto& c : a) c = static_cast<int16_t>(colour(random));
+            for (auto& c : s) c = static_cast<int16_t>(colour(random));
+            ASSERT_EQ(RateRow(a, s), PairedRow(a, s)) << "cells " << cells << " case " << i;
+        }
+    }
+}
+
+// A key made once rates like the codes it was made from, whichever side it is on.
+TEST(Rating, KeysRateLikeTheirCodes) {
+    const Colours code = {2, 3, 4, 2, 5, 6, 2, 3, 7, 8, 9, 2, 3, 4, 10, 11};
+    const Colours attempt = {3, 2, 4, 2, 6, 5, 3, 2, 8, 7, 2, 9, 4, 3, 11, 10};
+    EXPECT_EQ(Rate(SquareKey(4, attempt), SquareKey(4, code)), RateSquare(4, attempt, code));
+    EXPECT_EQ(Rate(SquareKey(4, code), SquareKey(4, attempt)), RateSquare(4, code, attempt));
+    EXPECT_EQ(Rate(RowKey(attempt), RowKey(code)), RateRow(attempt, code));
+    const RatingKey key = SquareKey(4, code);
+    EXPECT_EQ(Rate(key, key), (RatingCounts{16, 0, 0}));
+}
+
 // The rules' moves on a board, as a table: from a fresh board of the mode with
 // the given code, attempt `attempt` is filled and RateIfFull is asked.
 TEST(RulesMoves, RateIfFullRatesAdvancesAndEnds) {
