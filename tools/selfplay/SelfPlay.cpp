@@ -1,0 +1,286 @@
+// orbitex-selfplay: plays a player's attempts against every code of a board
+// (or a random sample of its codes) and prints how many attempts the games
+// took. Games that share their history so far share the player's answer, so
+// the games are played as one tree: each answer is asked for once.
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Players.h"
+#include "coach/CodeSearch.h"
+#include "coach/Split.h"
+
+namespace orbitex {
+namespace {
+
+constexpr int32_t kLongest = kCoachAttempts;  // a game this long counts as lost whatever the board
+
+struct Tally {
+    uint64_t Games = 0;
+    uint64_t Total = 0;
+    int32_t Largest = 0;
+    uint64_t Unfinished = 0;
+    std::array<uint64_t, kLongest + 1> ByAttempts{};
+    std::vector<std::pair<double, uint64_t>> Times;  // seconds per answer, with the games it served
+};
+
+// Processor time of this thread: what one core spends, whatever else runs.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void PlayTree(Player& p, CoachRequest& history, const std::vector<CoachCode>& secrets, Tally& t, bool timing) {
+    const double start = ThreadSeconds();
+    const CoachCode guess = p.Next(history);
+    if (timing) t.Times.push_back({ThreadSeconds() - start, secrets.size()});
+    const CoachBoard& b = history.Board;
+    const RatingKey key = KeyOf(b, guess);
+    const int32_t attempts = history.Rated + 1;
+    std::map<size_t, std::vector<CoachCode>> parts;
+    std::map<size_t, RatingCounts> ratings;
+    for (const CoachCode& s : secrets) {
+        const RatingCounts r = Rate(key, KeyOf(b, s));
+        const size_t slot = SplitCounter::SlotOf(r);
+        parts[slot].push_back(s);
+        ratings[slot] = r;
+    }
+    for (const auto& [slot, codes] : parts) {
+        const RatingCounts r = ratings[slot];
+        if (r.Gold == CellsOf(b)) {
+            t.Games += codes.size();
+            t.Total += codes.size() * static_cast<uint64_t>(attempts);
+            t.Largest = std::max(t.Largest, attempts);
+            t.ByAttempts[static_cast<size_t>(attempts)] += codes.size();
+        } else if (attempts >= kLongest) {
+            t.Games += codes.size();
+            t.Unfinished += codes.size();
+            t.Largest = kLongest + 1;
+        } else {
+            AddAttempt(history, std::span<const int16_t>(guess.data(), static_cast<size_t>(CellsOf(b))), r);
+            PlayTree(p, history, codes, t, timing);
+            --history.Rated;
+        }
+    }
+}
+
+// `count` codes drawn evenly from those the board allows, as a new game would.
+std::vector<CoachCode> RandomCodes(const CoachBoard& b, uint64_t count, uint64_t seed) {
+    SplitMix random{seed};
+    std::vector<CoachCode> codes;
+    while (codes.size() < count) {
+        CoachCode c{};
+        for (int32_t i = 0; i < CellsOf(b); ++i)
+            c[static_cast<size_t>(i)] = static_cast<int16_t>(2 + random.Below(static_cast<uint64_t>(b.Colours)));
+        // Drawing the whole code again until it keeps the limit is even over
+        // the codes that keep it.
+        if (KeepsLimit(b, c)) codes.push_back(c);
+    }
+    return codes;
+}
+
+double Quantile(std::vector<std::pair<double, uint64_t>> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    uint64_t total = 0;
+    for (const auto& e : v) total += e.second;
+    uint64_t seen = 0;
+    for (const auto& e : v) {
+        seen += e.second;
+        if (static_cast<double>(seen) >= q * static_cast<double>(total)) return e.first;
+    }
+    return v.back().first;
+}
+
+std::string BoardName(const CoachBoard& b) {
+    char s[40];
+    if (b.Is3D)
+        std::snprintf(s, sizeof s, "%dx%dx%d", b.Side, b.Side, b.Colours);
+    else
+        std::snprintf(s, sizeof s, "%dx%d", b.Side, b.Colours);
+    return s;
+}
+
+struct Options {
+    int32_t Mode = 0;  // 0: the board below
+    CoachBoard Board;
+    bool BoardGiven = false;
+    std::vector<int32_t> Limits;
+    std::vector<std::string> Players = {"coach"};
+    uint64_t Codes = 0;  // 0: every code where there are at most kEvery, else 10000
+    uint64_t Seed = 1;
+    bool Timing = false;
+    bool CheckKnuth = false;
+};
+
+constexpr uint64_t kEvery = 40000;
+
+void Usage() {
+    std::puts(
+        "usage: orbitex-selfplay [--mode M | --board SIDE,COLOURS[,3d]] [--limit L|all]\n"
+        "                        [--player coach|knuth|first|all] [--codes N] [--seed S] [--timing]\n"
+        "       orbitex-selfplay --check-knuth\n"
+        "Plays every code of the board (a random sample of N codes when there are more\n"
+        "than 40000, N = 10000 unless given) and prints, per limit and player, the\n"
+        "games, the average and largest number of attempts, whether the largest is\n"
+        "within the board's attempts, and how many games took 1, 2, ... attempts.\n"
+        "  --mode M      game mode 1..8 (its board and attempts)\n"
+        "  --board ...   any board: positions (or the side of a 3D square) and colours;\n"
+        "                its limit defaults to no limit, its attempts to 32\n"
+        "  --limit L     the repetition limit, 1..4 or all (default: all for a mode)\n"
+        "  --player P    coach (default), knuth, first, or all three\n"
+        "  --timing      the coach answers with its count, as in the game, and the\n"
+        "                processor time per answer is shown (median, 90th percentile,\n"
+        "                largest), weighted by the games each answer served\n"
+        "  --check-knuth Knuth's minimax on 4 positions and 6 colours must take 5801\n"
+        "                attempts over the 1296 codes and at most 5; exit status 1 if not");
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--mode") {
+            const char* v = value();
+            if (v == nullptr) return false;
+            o.Mode = std::atoi(v);
+            if (o.Mode < 1 || o.Mode > 8) return false;
+        } else if (a == "--board") {
+            const char* v = value();
+            int side = 0, colours = 0;
+            char third[8] = "";
+            if (v == nullptr || std::sscanf(v, "%d,%d,%7s", &side, &colours, third) < 2) return false;
+            o.Board.Side = static_cast<int8_t>(side);
+            o.Board.Colours = static_cast<int8_t>(colours);
+            o.Board.Is3D = std::strcmp(third, "3d") == 0;
+            o.Board.RepeatLimit = static_cast<int8_t>(o.Board.Is3D ? side : side);
+            o.Board.AttemptCount = kLongest;
+            o.BoardGiven = true;
+            if (side < 1 || side > 16 || colours < 1 || colours > 14 || (third[0] != 0 && !o.Board.Is3D)) return false;
+        } else if (a == "--limit") {
+            const char* v = value();
+            if (v == nullptr) return false;
+            if (std::strcmp(v, "all") == 0) {
+                o.Limits = {1, 2, 3, 4};
+            } else {
+                o.Limits = {std::atoi(v)};
+                if (o.Limits[0] < 1 || o.Limits[0] > 16) return false;
+            }
+        } else if (a == "--player") {
+            const char* v = value();
+            if (v == nullptr) return false;
+            if (std::strcmp(v, "all") == 0)
+                o.Players = {"coach", "knuth", "first"};
+            else if (std::strcmp(v, "coach") == 0 || std::strcmp(v, "knuth") == 0 || std::strcmp(v, "first") == 0)
+                o.Players = {v};
+            else
+                return false;
+        } else if (a == "--codes") {
+            const char* v = value();
+            if (v == nullptr || std::atoll(v) < 1) return false;
+            o.Codes = static_cast<uint64_t>(std::atoll(v));
+        } else if (a == "--seed") {
+            const char* v = value();
+            if (v == nullptr) return false;
+            o.Seed = static_cast<uint64_t>(std::atoll(v));
+        } else if (a == "--timing") {
+            o.Timing = true;
+        } else if (a == "--check-knuth") {
+            o.CheckKnuth = true;
+        } else {
+            return false;
+        }
+    }
+    return o.CheckKnuth || o.Mode != 0 || o.BoardGiven;
+}
+
+Tally Run(const CoachBoard& b, const std::string& player, const Options& o, bool& every) {
+    const uint64_t space = AttemptCodes(b);
+    every = o.Codes == 0 && space <= kEvery;
+    std::vector<CoachCode> secrets = every ? AllCodes(b) : RandomCodes(b, o.Codes == 0 ? 10000 : o.Codes, o.Seed);
+    std::unique_ptr<Player> p = player == "coach"   ? MakeCoachPlayer(CoachLimits{}, o.Timing)
+                                : player == "knuth" ? MakeKnuthPlayer(b)
+                                                    : MakeFirstPlayer();
+    CoachRequest history;
+    history.Board = b;
+    Tally t;
+    PlayTree(*p, history, secrets, t, o.Timing && player == "coach");
+    return t;
+}
+
+void Print(const CoachBoard& b, int32_t mode, const std::string& player, const Tally& t, bool every, double seconds,
+           bool timing) {
+    std::printf("%-6s %-8s %5d %-6s %6s %8llu %8.4f %7d %5s", mode ? std::to_string(mode).c_str() : "-",
+                BoardName(b).c_str(), b.RepeatLimit, player.c_str(), every ? "every" : "random",
+                static_cast<unsigned long long>(t.Games), static_cast<double>(t.Total) / static_cast<double>(t.Games),
+                t.Largest, t.Largest <= b.AttemptCount ? "yes" : "NO");
+    std::printf("  ");
+    for (size_t i = 1; i < t.ByAttempts.size(); ++i)
+        if (t.ByAttempts[i] != 0) std::printf(" %zu:%llu", i, static_cast<unsigned long long>(t.ByAttempts[i]));
+    if (t.Unfinished != 0) std::printf(" unfinished:%llu", static_cast<unsigned long long>(t.Unfinished));
+    std::printf("  (total %llu, %.1f s", static_cast<unsigned long long>(t.Total), seconds);
+    if (timing)
+        std::printf("; per answer median %.1f ms, 90%% %.1f ms, largest %.1f ms", 1e3 * Quantile(t.Times, 0.5),
+                    1e3 * Quantile(t.Times, 0.9), 1e3 * Quantile(t.Times, 1.0));
+    std::printf(")\n");
+    std::fflush(stdout);
+}
+
+}  // namespace
+}  // namespace orbitex
+
+int main(int argc, char** argv) {
+    using namespace orbitex;
+    Options o;
+    if (!ParseOptions(argc, argv, o)) {
+        Usage();
+        return 2;
+    }
+    std::printf("%-6s %-8s %5s %-6s %6s %8s %8s %7s %5s   attempts:games\n", "mode", "board", "limit", "player",
+                "codes", "games", "average", "largest", "wins");
+    if (o.CheckKnuth) {
+        CoachBoard b;  // 4 positions, 6 colours, any repetition
+        b.Side = 4;
+        b.Colours = 6;
+        b.RepeatLimit = 4;
+        b.AttemptCount = 5;
+        bool every = false;
+        const auto start = std::chrono::steady_clock::now();
+        const Tally t = Run(b, "knuth", o, every);
+        Print(b, 0, "knuth", t, every,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), false);
+        const bool ok = every && t.Games == 1296 && t.Total == 5801 && t.Largest == 5;
+        std::printf("Knuth's figures (5801 attempts over 1296 codes, at most 5): %s\n", ok ? "reproduced" : "NOT REPRODUCED");
+        return ok ? 0 : 1;
+    }
+    std::vector<int32_t> limits = o.Limits;
+    if (limits.empty()) limits = o.Mode ? std::vector<int32_t>{1, 2, 3, 4} : std::vector<int32_t>{o.Board.RepeatLimit};
+    bool allWon = true;
+    for (const int32_t limit : limits) {
+        CoachBoard b = o.Mode ? BoardOfMode(o.Mode, limit) : o.Board;
+        b.RepeatLimit = static_cast<int8_t>(limit);
+        if (!IsPlayable(b)) {
+            std::fprintf(stderr, "orbitex-selfplay: no code fits board %s at limit %d\n", BoardName(b).c_str(), limit);
+            return 2;
+        }
+        for (const std::string& player : o.Players) {
+            bool every = false;
+            const auto start = std::chrono::steady_clock::now();
+            const Tally t = Run(b, player, o, every);
+            Print(b, o.Mode, player, t, every,
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  o.Timing && player == "coach");
+            allWon = allWon && t.Largest <= b.AttemptCount;
+        }
+    }
+    return allWon ? 0 : 1;
+}
