@@ -27,7 +27,7 @@ struct CoachLimits {
     uint64_t Ratings = 1'000'000;
     // Steps of the local search that samples possible codes when they cannot
     // be listed: in all, and for one code before starting afresh.
-    uint64_t SampleSteps = 1'000'000;
+    uint64_t SampleSteps = 400'000;
     uint64_t SampleStepsEach = 100'000;
     // When the sampling found nothing: steps spent on finding a single code
     // before giving up (a code exists whenever the ratings came from one).

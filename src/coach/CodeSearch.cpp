@@ -12,6 +12,7 @@ CodeSearch::CodeSearch(const CoachBoard& board, std::span<const CoachAttempt> at
     assert(IsPlayable(board) && attempts.size() <= kLanes);
     cells_ = CellsOf(board);
     attempts_ = static_cast<int32_t>(attempts.size());
+    lanes_ = attempts.size() <= 8 ? 8 : attempts.size() <= 16 ? 16 : kLanes;
     const int32_t n = board.Side;
     // 3D: column by column, so that a column's limit is settled before the next.
     for (int32_t depth = 0; depth < cells_; ++depth) {
@@ -118,6 +119,7 @@ void CodeSearch::ForEachTail(const Frame& f, Try&& tryTail) {
 
 // Places a filling from the index, cell by cell, with the same checks as the
 // search; `placed` tells how many cells to lift afterwards.
+template <size_t L>
 bool CodeSearch::PlaceTail(size_t content, const Frame& in, Frame& out, int32_t& placed) {
     std::array<Frame, 2> frames;
     const Frame* from = &in;
@@ -130,7 +132,7 @@ bool CodeSearch::PlaceTail(size_t content, const Frame& in, Frame& out, int32_t&
         const bool bringsIn = canonical_ && fi >= 0 && fi == from->FreeUsed;
         Frame& next = frames[static_cast<size_t>(h & 1)];
         ++placed;
-        if (!Place(depth + h, x, *from, next)) return false;
+        if (!Place<L>(depth + h, x, *from, next)) return false;
         next.FreeUsed = from->FreeUsed + (bringsIn ? 1 : 0);
         next.Weight = from->Weight * (bringsIn ? static_cast<uint64_t>(freeCount_ - from->FreeUsed) : 1u);
         from = &next;
@@ -149,6 +151,7 @@ void CodeSearch::ClearCode() {
 // matches forward. Each cell adds at most one match of each kind, so a branch
 // is dead once some attempt has more matches than its rating, or fewer than
 // the cells still empty can make up.
+template <size_t L>
 bool CodeSearch::Place(int32_t depth, int32_t colour, const Frame& in, Frame& out) {
     const size_t cell = order_[static_cast<size_t>(depth)];
     const size_t d = column_[cell];
@@ -167,7 +170,7 @@ bool CodeSearch::Place(int32_t depth, int32_t colour, const Frame& in, Frame& ou
     const Lanes wantGold = wantGold_, wantColour = wantColour_;
     Lanes gold = in.Gold, colourMatches = in.Colour;
     uint8_t dead = 0;
-    for (size_t j = 0; j < kLanes; ++j) {
+    for (size_t j = 0; j < L; ++j) {
         gold[j] = static_cast<uint8_t>(gold[j] + (here[j] == x ? 1 : 0));
         colourMatches[j] = static_cast<uint8_t>(colourMatches[j] + (tally <= tallies[j] ? 1 : 0));
         // Unsigned: a count past the rating wraps round and is dead as well.
@@ -181,7 +184,7 @@ bool CodeSearch::Place(int32_t depth, int32_t colour, const Frame& in, Frame& ou
         const Lanes columnTallies = attemptColumns_[d][x];
         const Lanes wantColumn = wantColumn_;
         Lanes columnMatches = in.Column;
-        for (size_t j = 0; j < kLanes; ++j) {
+        for (size_t j = 0; j < L; ++j) {
             columnMatches[j] = static_cast<uint8_t>(columnMatches[j] + (inColumn <= columnTallies[j] ? 1 : 0));
             const auto columnShort = static_cast<uint8_t>(wantColumn[j] - columnMatches[j]);
             dead |= static_cast<uint8_t>(columnShort > left ? 1 : 0);
@@ -227,6 +230,7 @@ static CoachCode CodeOfKey(const RatingKey& key) {
 // Branches are weighed for Result::Done down to this depth.
 constexpr int32_t kDoneDepth = 3;
 
+template <size_t L>
 void CodeSearch::Descend(int32_t depth, const Frame& f, double share) {
     if (depth == cells_) {
         if (depth <= kDoneDepth) done_ += share;
@@ -240,7 +244,7 @@ void CodeSearch::Descend(int32_t depth, const Frame& f, double share) {
             if (halted_ || !Tick()) return false;
             Frame end;
             int32_t placed = 0;
-            if (PlaceTail(content, f, end, placed)) Descend(cells_, end, 0);
+            if (PlaceTail<L>(content, f, end, placed)) Descend<L>(cells_, end, 0);
             for (int32_t h = placed - 1; h >= 0; --h) Lift(depth + h, tails_[content][static_cast<size_t>(h)]);
             return !halted_;
         });
@@ -259,10 +263,10 @@ void CodeSearch::Descend(int32_t depth, const Frame& f, double share) {
         const bool bringsIn = canonical_ && freeIndex_[static_cast<size_t>(x)] == f.FreeUsed;
         if (!Tick()) return;
         Frame next;
-        if (Place(depth, x, f, next)) {
+        if (Place<L>(depth, x, f, next)) {
             next.FreeUsed = f.FreeUsed + (bringsIn ? 1 : 0);
             next.Weight = f.Weight * (bringsIn ? static_cast<uint64_t>(freeCount_ - f.FreeUsed) : 1u);
-            Descend(depth + 1, next, childShare);
+            Descend<L>(depth + 1, next, childShare);
         } else {
             done_ += childShare;
         }
@@ -285,7 +289,11 @@ CodeSearch::Result CodeSearch::Walk(bool oneOfEachFamily, uint64_t nodeBudget, c
     done_ = 0;
     Frame root{};
     root.Weight = 1;
-    Descend(0, root, 1.0);
+    switch (lanes_) {
+        case 8: Descend<8>(0, root, 1.0); break;
+        case 16: Descend<16>(0, root, 1.0); break;
+        default: Descend<kLanes>(0, root, 1.0); break;
+    }
     Result r;
     r.Done = halted_ ? done_ : 1.0;
     r.Weight = weight_;
@@ -304,8 +312,9 @@ void CodeSearch::RandomStart(SplitMix& random) {
             std::array<uint8_t, kRatingColours> tally{};
             bool keeps = true;
             for (int32_t k = 0; k < n; ++k) {
+                const auto cell = static_cast<size_t>(board_.Is3D ? n * k + s : k);
                 const auto x = static_cast<uint8_t>(2 + random.Below(static_cast<uint64_t>(board_.Colours)));
-                code_.Cells[static_cast<size_t>(board_.Is3D ? n * k + s : k)] = x;
+                code_.Cells[cell] = x;
                 keeps = keeps && ++tally[x] <= board_.RepeatLimit;
             }
             if (keeps) break;
@@ -327,29 +336,43 @@ void CodeSearch::RandomStart(SplitMix& random) {
 // How far the wandering code would be from the ratings with `cell`
 // recoloured: the sum over attempts of the differences in each kind of
 // match. Fills in the matches it would have.
+namespace {
+
+uint8_t Apart(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a > b ? a - b : b - a); }
+
+}  // namespace
+
+template <size_t L>
 int32_t CodeSearch::Recoloured(size_t cell, uint8_t colour, Frame& m) const {
     const uint8_t old = code_.Cells[cell];
     const size_t d = column_[cell];
     const uint8_t oldTally = code_.Colours[old], newTally = code_.Colours[colour];
+    // Local copies again, so that all lanes are worked on at once.
     const Lanes here = attemptCell_[cell];
     const Lanes oldTallies = attemptColours_[old], newTallies = attemptColours_[colour];
-    int32_t distance = 0;
-    for (size_t j = 0; j < kLanes; ++j) {
-        const int32_t gold = wander_.Gold[j] + (here[j] == colour ? 1 : 0) - (here[j] == old ? 1 : 0);
-        const int32_t matches = wander_.Colour[j] + (newTally < newTallies[j] ? 1 : 0) - (oldTally <= oldTallies[j] ? 1 : 0);
-        m.Gold[j] = static_cast<uint8_t>(gold);
-        m.Colour[j] = static_cast<uint8_t>(matches);
-        distance += std::abs(gold - wantGold_[j]) + std::abs(matches - wantColour_[j]);
+    const Lanes wantGold = wantGold_, wantColour = wantColour_;
+    Lanes gold = wander_.Gold, matches = wander_.Colour, apart{};
+    for (size_t j = 0; j < L; ++j) {
+        gold[j] = static_cast<uint8_t>(gold[j] + (here[j] == colour ? 1 : 0) - (here[j] == old ? 1 : 0));
+        matches[j] = static_cast<uint8_t>(matches[j] + (newTally < newTallies[j] ? 1 : 0) -
+                                          (oldTally <= oldTallies[j] ? 1 : 0));
+        apart[j] = static_cast<uint8_t>(Apart(gold[j], wantGold[j]) + Apart(matches[j], wantColour[j]));
     }
+    m.Gold = gold;
+    m.Colour = matches;
     if (board_.Is3D) {
         const uint8_t oldIn = code_.Columns[d][old], newIn = code_.Columns[d][colour];
         const Lanes oldColumn = attemptColumns_[d][old], newColumn = attemptColumns_[d][colour];
-        for (size_t j = 0; j < kLanes; ++j) {
-            const int32_t matches = wander_.Column[j] + (newIn < newColumn[j] ? 1 : 0) - (oldIn <= oldColumn[j] ? 1 : 0);
-            m.Column[j] = static_cast<uint8_t>(matches);
-            distance += std::abs(matches - wantColumn_[j]);
+        const Lanes wantColumn = wantColumn_;
+        Lanes column = wander_.Column;
+        for (size_t j = 0; j < L; ++j) {
+            column[j] = static_cast<uint8_t>(column[j] + (newIn < newColumn[j] ? 1 : 0) - (oldIn <= oldColumn[j] ? 1 : 0));
+            apart[j] = static_cast<uint8_t>(apart[j] + Apart(column[j], wantColumn[j]));
         }
+        m.Column = column;
     }
+    int32_t distance = 0;
+    for (size_t j = 0; j < L; ++j) distance += apart[j];
     return distance;
 }
 
@@ -366,6 +389,16 @@ void CodeSearch::Recolour(size_t cell, uint8_t colour, const Frame& matches) {
 }
 
 bool CodeSearch::Wander(SplitMix& random, uint64_t stepBudget, const StopToken& stop, CoachCode& out, uint64_t& steps) {
+    switch (lanes_) {
+        case 8: return WanderWith<8>(random, stepBudget, stop, out, steps);
+        case 16: return WanderWith<16>(random, stepBudget, stop, out, steps);
+        default: return WanderWith<kLanes>(random, stepBudget, stop, out, steps);
+    }
+}
+
+template <size_t L>
+bool CodeSearch::WanderWith(SplitMix& random, uint64_t stepBudget, const StopToken& stop, CoachCode& out,
+                            uint64_t& steps) {
     RandomStart(random);
     Frame here{};
     int32_t distance = 0;
@@ -394,7 +427,7 @@ bool CodeSearch::Wander(SplitMix& random, uint64_t stepBudget, const StopToken& 
         if (random.Below(2) == 0) {
             const auto colour = static_cast<uint8_t>(2 + random.Below(static_cast<uint64_t>(board_.Colours)));
             if (colour == old || overLimit(cell, colour)) continue;
-            const int32_t next = Recoloured(cell, colour, here);
+            const int32_t next = Recoloured<L>(cell, colour, here);
             if (take(distance, next)) {
                 Recolour(cell, colour, here);
                 distance = next;
@@ -409,9 +442,9 @@ bool CodeSearch::Wander(SplitMix& random, uint64_t stepBudget, const StopToken& 
                 continue;
             const RatingKey savedCode = code_;
             const Frame savedMatches = wander_;
-            Recoloured(cell, theirs, here);
+            Recoloured<L>(cell, theirs, here);
             Recolour(cell, theirs, here);
-            const int32_t next = Recoloured(other, old, here);
+            const int32_t next = Recoloured<L>(other, old, here);
             if (take(distance, next)) {
                 Recolour(other, old, here);
                 distance = next;

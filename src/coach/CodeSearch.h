@@ -104,23 +104,31 @@ private:
         uint64_t Weight;
     };
 
+    // The lane-by-lane work for the first L attempts only (L = 8, 16, 32).
+    template <size_t L>
     bool Place(int32_t depth, int32_t colour, const Frame& in, Frame& out);
     void Lift(int32_t depth, int32_t colour);
     bool Leaf() const;
+    template <size_t L>
     void Descend(int32_t depth, const Frame& f, double share);
     bool Tick();
     void ClearCode();
     void IndexTail();
+    template <size_t L>
     bool PlaceTail(size_t content, const Frame& in, Frame& out, int32_t& placed);
     template <typename Try>
     void ForEachTail(const Frame& f, Try&& tryTail);
     void RandomStart(SplitMix& random);
+    template <size_t L>
     int32_t Recoloured(size_t cell, uint8_t colour, Frame& matches) const;
+    template <size_t L>
+    bool WanderWith(SplitMix& random, uint64_t stepBudget, const StopToken& stop, CoachCode& out, uint64_t& steps);
     void Recolour(size_t cell, uint8_t colour, const Frame& matches);
 
     CoachBoard board_;
     int32_t cells_ = 0;
     int32_t attempts_ = 0;
+    size_t lanes_ = kLanes;  // 8, 16 or 32: the attempts rounded up
     std::array<uint8_t, kRatingCells> order_{};   // the cell placed at each depth
     std::array<uint8_t, kRatingCells> column_{};  // the column of each cell (3D)
     std::array<int16_t, kRatingColours> free_{};

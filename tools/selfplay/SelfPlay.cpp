@@ -120,13 +120,14 @@ struct Options {
     uint64_t Seed = 1;
     bool Timing = false;
     bool CheckKnuth = false;
+    bool Help = false;
 };
 
 constexpr uint64_t kEvery = 40000;
 
 void Usage() {
     std::puts(
-        "usage: orbitex-selfplay [--mode M | --board SIDE,COLOURS[,3d]] [--limit L|all]\n"
+        "usage: orbitex-selfplay [--help] [--mode M | --board SIDE,COLOURS[,3d]] [--limit L|all]\n"
         "                        [--player coach|knuth|first|all] [--codes N] [--seed S] [--timing]\n"
         "       orbitex-selfplay --check-knuth\n"
         "Plays every code of the board (a random sample of N codes when there are more\n"
@@ -142,7 +143,9 @@ void Usage() {
         "                processor time per answer is shown (median, 90th percentile,\n"
         "                largest), weighted by the games each answer served\n"
         "  --check-knuth Knuth's minimax on 4 positions and 6 colours must take 5801\n"
-        "                attempts over the 1296 codes and at most 5; exit status 1 if not");
+        "                attempts over the 1296 codes and at most 5; exit status 1 if not\n"
+        "Exit status 1 when the coach needed more attempts than the board has in\n"
+        "some game (the other players may, and are only shown), 2 on a bad option.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -162,7 +165,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.Board.Side = static_cast<int8_t>(side);
             o.Board.Colours = static_cast<int8_t>(colours);
             o.Board.Is3D = std::strcmp(third, "3d") == 0;
-            o.Board.RepeatLimit = static_cast<int8_t>(o.Board.Is3D ? side : side);
+            o.Board.RepeatLimit = static_cast<int8_t>(side);  // a row or a column of one colour
             o.Board.AttemptCount = kLongest;
             o.BoardGiven = true;
             if (side < 1 || side > 16 || colours < 1 || colours > 14 || (third[0] != 0 && !o.Board.Is3D)) return false;
@@ -196,6 +199,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.Timing = true;
         } else if (a == "--check-knuth") {
             o.CheckKnuth = true;
+        } else if (a == "--help") {
+            o.Help = true;
+            return true;
         } else {
             return false;
         }
@@ -245,6 +251,10 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    if (o.Help) {
+        Usage();
+        return 0;
+    }
     std::printf("%-6s %-8s %5s %-6s %6s %8s %8s %7s %5s   attempts:games\n", "mode", "board", "limit", "player",
                 "codes", "games", "average", "largest", "wins");
     if (o.CheckKnuth) {
@@ -279,7 +289,7 @@ int main(int argc, char** argv) {
             Print(b, o.Mode, player, t, every,
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                   o.Timing && player == "coach");
-            allWon = allWon && t.Largest <= b.AttemptCount;
+            if (player == "coach") allWon = allWon && t.Largest <= b.AttemptCount;
         }
     }
     return allWon ? 0 : 1;

@@ -1,0 +1,106 @@
+// The coach per mode, as the game asks it after every rating: the count with
+// the suggestion (Analyse, what the worker runs) and the suggestion alone.
+// The positions are those of seeded games in which the coach's suggestions are
+// played against random secrets, at limit 4 (and limit 1 in modes 1 and 8),
+// every rating of every game. Each benchmark iteration analyses all positions
+// of its mode once; the counters give the processor time per rating (median,
+// 90th percentile, largest) and how many counts were exact.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "Paired.h"
+#include "coach/Coach.h"
+
+namespace orbitex {
+namespace {
+
+using bench::Quantile;
+using bench::ThreadCpuMicros;
+
+std::span<const int16_t> Cells(const CoachBoard& b, const CoachCode& c) { return {c.data(), size_t(CellsOf(b))}; }
+
+// Positions after every rating of `games` seeded games of the coach.
+const std::vector<CoachRequest>& Positions(int32_t mode, int32_t limit) {
+    static std::map<std::pair<int32_t, int32_t>, std::vector<CoachRequest>> cache;
+    auto& positions = cache[{mode, limit}];
+    if (!positions.empty()) return positions;
+    const CoachBoard b = BoardOfMode(mode, limit);
+    std::mt19937 random(unsigned(100 * mode + limit));
+    std::uniform_int_distribution<int> colour(2, b.Colours + 1);
+    const int games = mode <= 2 || mode == 6 ? 20 : 8;
+    for (int game = 0; game < games; ++game) {
+        CoachCode secret{};
+        do {
+            for (int32_t i = 0; i < CellsOf(b); ++i) secret[size_t(i)] = int16_t(colour(random));
+        } while (!KeepsLimit(b, secret));
+        CoachRequest r;
+        r.Board = b;
+        for (;;) {
+            const CoachCode attempt = Suggest(r).Suggestion;
+            const RatingCounts rating = Rate(KeyOf(b, attempt), KeyOf(b, secret));
+            if (rating.Gold == CellsOf(b) || !AddAttempt(r, Cells(b, attempt), rating)) break;
+            positions.push_back(r);
+        }
+    }
+    return positions;
+}
+
+void Coach(benchmark::State& state, bool withCount) {
+    const auto mode = int32_t(state.range(0));
+    const auto limit = int32_t(state.range(1));
+    const std::vector<CoachRequest>& positions = Positions(mode, limit);
+    std::vector<double> millis;
+    int64_t exact = 0;
+    for (auto _ : state) {
+        millis.clear();
+        exact = 0;
+        for (const CoachRequest& r : positions) {
+            const double t0 = ThreadCpuMicros();
+            const CoachAnswer a = withCount ? Analyse(r) : Suggest(r);
+            millis.push_back((ThreadCpuMicros() - t0) / 1000);
+            exact += a.Exact ? 1 : 0;
+            benchmark::DoNotOptimize(a);
+        }
+    }
+    state.counters["ratings"] = double(positions.size());
+    state.counters["median_ms"] = Quantile(millis, 0.5);
+    state.counters["p90_ms"] = Quantile(millis, 0.9);
+    state.counters["max_ms"] = Quantile(millis, 1.0);
+    if (withCount) state.counters["exact"] = double(exact) / double(std::max<size_t>(positions.size(), 1));
+}
+
+void Modes(benchmark::internal::Benchmark* b) {
+    for (int mode = 1; mode <= 8; ++mode) b->Args({mode, 4});
+    b->Args({1, 1})->Args({8, 1});
+    b->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(Coach, count_and_suggestion, true)->Apply(Modes);
+BENCHMARK_CAPTURE(Coach, suggestion, false)->Apply(Modes);
+
+// The rating itself, attempt against code, on the smallest and largest boards.
+void Rating(benchmark::State& state) {
+    const CoachBoard b = BoardOfMode(int32_t(state.range(0)), 4);
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> colour(2, b.Colours + 1);
+    std::vector<RatingKey> keys;
+    for (int i = 0; i < 1024; ++i) {
+        CoachCode c{};
+        for (int32_t k = 0; k < CellsOf(b); ++k) c[size_t(k)] = int16_t(colour(random));
+        keys.push_back(KeyOf(b, c));
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Rate(keys[i & 1023], keys[(i * 7 + 3) & 1023]));
+        ++i;
+    }
+}
+BENCHMARK(Rating)->Arg(1)->Arg(5)->Arg(6)->Arg(8);
+
+}  // namespace
+}  // namespace orbitex
