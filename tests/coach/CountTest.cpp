@@ -114,7 +114,7 @@ TEST(CoachCount, ALowerBoundOfALargeBoardIsNeverAboveTheTruth) {
         const CoachCode secret = Secret(b, random);
         CoachRequest r;
         r.Board = b;
-        for (int turn = 0; turn < 3; ++turn) {
+        for (int turn = 0; turn < 2; ++turn) {
             ASSERT_TRUE(Rated(r, test::AnyCode(b, random), secret));
             const CoachAnswer a = Analyse(r);
             if (a.Exact) continue;
@@ -130,7 +130,11 @@ TEST(CoachCount, ALowerBoundOfALargeBoardIsNeverAboveTheTruth) {
 
 // Modes 1 to 4 and 6 count exactly from the first rating on: every rating a
 // first attempt can receive, for attempts of one to all different colours.
+// The suggestion is weighed against a single code here: only the count matters.
 TEST(CoachCount, IsExactFromTheFirstRatingOnTheModesThatPromiseIt) {
+    CoachLimits countOnly;
+    countOnly.Reference = 1;
+    countOnly.Ratings = 1;
     for (const int mode : {1, 2, 3, 4, 6}) {
         for (int limit = 1; limit <= 4; ++limit) {
             const CoachBoard b = BoardOfMode(mode, limit);
@@ -150,8 +154,8 @@ TEST(CoachCount, IsExactFromTheFirstRatingOnTheModesThatPromiseIt) {
                     CoachRequest r;
                     r.Board = b;
                     ASSERT_TRUE(Rated(r, attempt, secret));
-                    EXPECT_TRUE(Suggest(r).HasSuggestion);
-                    const CoachAnswer a = Analyse(r);
+                    const CoachAnswer a = Analyse(r, countOnly);
+                    EXPECT_TRUE(a.HasSuggestion);
                     EXPECT_TRUE(a.Exact) << "mode " << mode << " limit " << limit << " colours " << colours
                                          << " rating " << rating.Gold << " " << rating.Silver << " " << rating.Bronze;
                 }

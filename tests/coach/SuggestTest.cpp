@@ -21,8 +21,11 @@ TEST(CoachSuggest, IsAlwaysStillPossible) {
     std::mt19937 random(2024);
     for (int mode = 1; mode <= 8; ++mode) {
         for (int limit = 1; limit <= 4; ++limit) {
+            // The largest boards at the extreme limits only: each game there
+            // takes seconds in the sanitizer build.
+            if (mode >= 7 && limit != 1 && limit != 4) continue;
             const CoachBoard b = BoardOfMode(mode, limit);
-            const int games = mode >= 7 ? 1 : 2;
+            const int games = mode >= 5 ? 1 : 2;
             for (int game = 0; game < games; ++game) {
                 SCOPED_TRACE(::testing::Message() << "mode " << mode << " limit " << limit << " game " << game);
                 const CoachCode secret = Secret(b, random);

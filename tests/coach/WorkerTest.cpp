@@ -15,7 +15,9 @@
 
 namespace {
 // Allocations are counted per thread: the worker allocates freely on its
-// own, and only the calling (tick) thread must not.
+// own, and only the calling (tick) thread must not. Every form of new and
+// delete that the library uses goes through malloc and free here, so that a
+// sanitizer sees them paired.
 thread_local bool counting = false;
 thread_local long allocations = 0;
 }  // namespace
@@ -27,8 +29,13 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 namespace orbitex {
