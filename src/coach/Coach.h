@@ -4,8 +4,10 @@
 // Pure: the answer depends on the request alone (its own random choices are
 // seeded from it), so a replay or a test sees the same answer every time.
 // The work is bounded by counts of steps, never by the clock, for the same
-// reason; the default bounds keep one answer within about a tenth of a second
-// on one core.
+// reason. With the default bounds the median answer takes well under a tenth
+// of a second on one core in every mode; the hardest positions of the 4 x 4
+// board take up to about a second (bench/CoachBench.cpp measures it), and
+// more only where even one possible code is hard to find (LastResortSteps).
 
 #include <cstdint>
 
