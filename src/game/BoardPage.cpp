@@ -159,8 +159,9 @@ void EndSteps(Rules& r, const BoardState& b, const BoardShape& shape, const Boar
     if (!around.DialogOpen) RatingNumbers(r, b, shape, out);
 
     // The lowscore page runs later in this same tick, with CurrentAttempt
-    // holding the attempts the game took.
-    if (r.GameWon) {
+    // holding the attempts the game took. A win the coach helped with is the
+    // coach's, not the player's: it enters no table.
+    if (r.GameWon && !around.Coached) {
         const int32_t attempts = r.CurrentAttempt - 1;
         if (EntersTable(around.Lowscores, LowscoreRow(r.Mode, r.BoardRepeatLimit), attempts)) {
             requests.Add(RequestKind::BeginNameEntry);

@@ -19,6 +19,7 @@ struct BoardSurroundings {
     const LowscoreTable& Lowscores;  // whether a win enters the table
     bool DialogOpen;                 // the dialog stands where the rating numbers would
     int32_t ScreenWidth;             // the 3D board slides within it; the lowscore cue is panned by it
+    bool Coached = false;            // the coach helped: a win enters no table
 };
 
 // Plays `rules` on its board: moves from the pointer, the board's objects,

@@ -28,6 +28,8 @@ enum class RequestKind : uint8_t {
     ChangeVolume,    // Value: the step, hundredths of a decibel
     ChooseMode,      // Value: the mode of the next board
     ChooseLimit,     // Value: the repetition limit of the next board
+    SwitchCoach,     // the coach on or off; the press that asked counts as used
+    AskCoach,        // a suggested attempt for the running game (the coach comes on); Value 1: a press, used
 };
 
 struct Request {

@@ -21,6 +21,7 @@
 // goes through the object table, the glyph queue and the cue table, and is
 // turned into pixels and sound at the end of the tick.
 
+#include <memory>
 #include <string>
 
 #include "lowscore/LowscoreFile.h"
@@ -99,6 +100,9 @@ void StartUpInit(Game& game) {
     game.panel.DialogOpen = false;
     game.settings.GameMode = 1;
     game.settings.RepeatLimit = 1;
+    game.settings.CoachOn = false;
+    // The coach's thread starts with the game, so that no tick has to make it.
+    if (!game.coach.Worker) game.coach.Worker = std::make_unique<CoachWorker>();
     std::string error;
     if (!ReadLowscores(game.lowscores, *game.machine, error)) game.shell.StartUpError = error;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "game/Board.h"
+#include "game/CoachView.h"
 #include "lowscore/LowscorePage.h"
 #include "machine/Machine.h"
 #include "rules/LowscoreTable.h"
@@ -58,6 +59,7 @@ struct Game {
     PanelState panel;
     Rules rules;
     BoardState board;
+    CoachState coach;
     LowscoreTable lowscores;
     NameEntryState nameEntry;
     Random random;

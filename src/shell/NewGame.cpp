@@ -28,6 +28,8 @@ void NewGame(Game& game) {
     game.random.Reseed(game.machine->TimeOfDayMs());
     NewCode(game.rules, game.random);
 
+    ResetCoach(game.coach);
+
     game.nameEntry.LowscoreRank = 0;
     game.nameEntry.LowscoreEntered = false;
     game.panel.DialogOpen = false;

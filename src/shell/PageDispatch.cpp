@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/BoardPage.h"
+#include "game/CoachView.h"
 #include "lowscore/LowscoreFile.h"
 #include "lowscore/LowscorePage.h"
 #include "shell/Game.h"
@@ -26,6 +27,16 @@ void CloseOpenDialog(Game& game) {
     if (!game.panel.DialogOpen) return;
     CloseDialog(game.objects);
     game.panel.DialogOpen = false;
+}
+
+bool GameInProgress(const Rules& r) { return r.GameRunning && !r.GameOver; }
+
+// A press that switches something acts once, not on every tick it is held.
+void UsePress(Game& game, TickInput& input) {
+    game.mouse.ClickPending = false;
+    game.mouse.LeftDown = false;
+    input.ClickPending = false;
+    input.LeftDown = false;
 }
 
 void StoreName(Game& game) {
@@ -51,6 +62,7 @@ void Apply(Game& game, TickInput& input, const Request& r) {
             break;
         case RequestKind::StartPlay:
             StartPlay(game.rules);
+            game.coach.Coached = game.settings.CoachOn;
             break;
         case RequestKind::GiveUp:
             GiveUp(game.rules);
@@ -97,6 +109,19 @@ void Apply(Game& game, TickInput& input, const Request& r) {
         case RequestKind::ChooseLimit:
             game.settings.RepeatLimit = r.Value;
             break;
+        case RequestKind::SwitchCoach:
+            game.settings.CoachOn = !game.settings.CoachOn;
+            if (game.settings.CoachOn && GameInProgress(game.rules)) game.coach.Coached = true;
+            UsePress(game, input);
+            break;
+        case RequestKind::AskCoach:
+            if (GameInProgress(game.rules) && game.panel.CurrentPage == kBoardPage) {
+                game.settings.CoachOn = true;
+                game.coach.Coached = true;
+                game.coach.SuggestionWanted = true;
+            }
+            if (r.Value != 0) UsePress(game, input);  // the button; a key leaves a held press alone
+            break;
     }
 }
 
@@ -113,7 +138,10 @@ struct PageRow {
 
 Requests RunBoard(Game& game, const TickInput& input) {
     PageOutput out{game.objects, game.glyphs, game.cues};
-    return BoardPage(input, game.rules, game.board, {game.lowscores, game.panel.DialogOpen, game.shell.ScreenWidth}, out);
+    const Requests requests = BoardPage(input, game.rules, game.board,
+                                        {game.lowscores, game.panel.DialogOpen, game.shell.ScreenWidth, game.coach.Coached}, out);
+    CoachView(game.settings.CoachOn, game.panel.DialogOpen, game.rules, game.board, game.coach, out);
+    return requests;
 }
 Requests RunLowscore(Game& game, const TickInput& input) {
     LowscorePage(input, game.rules, game.lowscores, game.nameEntry, game.glyphs);
@@ -133,8 +161,6 @@ constexpr PageRow kPages[] = {
     {kTipsPage, RunInfo<TipsPage>},
     {kTricksPage, RunInfo<TricksPage>},
 };
-
-bool GameInProgress(const Rules& r) { return r.GameRunning && !r.GameOver; }
 
 }  // namespace
 

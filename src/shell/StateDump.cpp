@@ -65,6 +65,8 @@ void WriteDump(const Game& game, std::ostream& out) {
         << "sound_volume " << settings.SoundVolume << '\n'
         << "quit_requested " << Flag(shell.QuitRequested) << '\n'
         << "dialog_open " << Flag(panel.DialogOpen) << '\n'
+        << "coach_on " << Flag(settings.CoachOn) << '\n'
+        << "coached " << Flag(game.coach.Coached) << '\n'
         << "mouse " << game.mouse.MouseX << ' ' << game.mouse.MouseY << '\n';
 
     const Rules& b = game.rules;

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ControlPanel.h"
 
+#include "coach/CoachTexts.h"
 #include "text/DecimalText.h"
 
 namespace orbitex {
 
 namespace {
 
-// The panel's objects. The button pictures have six looks (the piece).
+// The panel's objects. The button pictures have six looks (the piece); the
+// fourth is the coach's.
+constexpr int16_t kCoachLook = 4;
 struct PanelObject {
     int16_t Slot, Kind, Piece, X, Y, Depth, State;
 };
@@ -15,6 +18,9 @@ struct PanelObject {
 constexpr PanelObject kPanelObjects[] = {
     {kTopStripSlot, kLayoutKind, 1, 400, 95, kPanelDepth, 0},
     {kBottomStripSlot, kLayoutKind, 2, 400, 540, kPanelDepth, 0},
+    // The coach's pair, where the strip has room beside the title box.
+    {kCoachButton, kButtonKind, kCoachLook, 197, 570, kButtonDepth, kButtonUp},
+    {kSuggestButton, kButtonKind, kCoachLook, 603, 570, kButtonDepth, kButtonUp},
     {kExitButton, kButtonKind, 1, 561, 43, kButtonDepth, kButtonUp},
     {kEndeButton, kButtonKind, 2, 320, 43, kButtonDepth, kButtonUp},
     {kSpielButton, kButtonKind, 5, 47, 520, kButtonDepth, kButtonUp},
@@ -50,7 +56,12 @@ constexpr Label kLabels[] = {
     {kYesButton, "JA", -17, -4, kFontGreen},          {kNoButton, "NEIN", -22, -4, kFontGreen},
     {kCoinButton, "?", -21, -9, kFontLargeGreen},     {kTipsButton, "TIPS", -22, -4, kFontGreen},
     {kTricksButton, "TRICKS", -32, -4, kFontGreen},
+    {kCoachButton, coach_texts::kCoachButton, -34, -9, kFontGreen},
+    {kSuggestButton, coach_texts::kSuggestButton, -22, -4, kFontGreen},
 };
+// Under "TRAINER", whether the coach is on; centred as the volume is.
+constexpr int16_t kCoachStateDy = 1;
+constexpr int16_t kCoachOnDx = -16, kCoachOffDx = -20;
 
 constexpr int16_t kTitleX = 334, kTitleY = 535;
 constexpr int16_t kCreditX = 289, kCreditY = 555;
@@ -74,6 +85,7 @@ enum class Where : uint8_t {
     NotOnLowscorePage,  // the name entry may not be left by switching pages
     OnLowscorePage,     // NEU and ENTER work on the typed name only
     WhilePlaying,       // ENDE gives up a game in progress, and nothing else
+    PlayingOnBoard,     // TIPP fills the board of a game in progress, without the dialog over it
 };
 
 struct ButtonRow {
@@ -100,6 +112,8 @@ constexpr ButtonRow kButtons[] = {
     {kCoinButton, Where::Anywhere, Ask(TossCoin), kNothing},
     {kTipsButton, Where::NotOnLowscorePage, Ask(ShowPage, kTipsPage), kNothing},
     {kTricksButton, Where::NotOnLowscorePage, Ask(ShowPage, kTricksPage), kNothing},
+    {kCoachButton, Where::NotOnLowscorePage, Ask(SwitchCoach), kNothing},
+    {kSuggestButton, Where::PlayingOnBoard, Ask(AskCoach, 1), kNothing},
 };
 
 void Add(Requests& requests, const Action& a) {
@@ -113,6 +127,7 @@ bool Acts(const ButtonRow& row, const PanelState& panel, bool gameInProgress) {
         case Where::NotOnLowscorePage: return !onLowscorePage;
         case Where::OnLowscorePage: return onLowscorePage;
         case Where::WhilePlaying: return gameInProgress;
+        case Where::PlayingOnBoard: return gameInProgress && panel.CurrentPage == kBoardPage && !panel.DialogOpen;
     }
     return true;
 }
@@ -147,6 +162,10 @@ void PanelLabels(const ObjectTable& t, const Settings& settings, const PanelLook
             QueueText(glyphs, x, y, DecimalText(settings.SoundVolume).View(), font);
         }
     }
+    const int16_t coachFont = static_cast<int16_t>((looks.InactiveButtons & Bit(kCoachButton)) != 0 ? kFontDim : kFontGreen);
+    QueueText(glyphs, static_cast<int16_t>(t.ObjX[kCoachButton] + (settings.CoachOn ? kCoachOnDx : kCoachOffDx)),
+              static_cast<int16_t>(t.ObjY[kCoachButton] + kCoachStateDy),
+              settings.CoachOn ? coach_texts::kCoachOn : coach_texts::kCoachOff, coachFont);
 }
 
 void PanelTitle(GlyphQueue& glyphs) {

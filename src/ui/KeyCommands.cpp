@@ -9,6 +9,7 @@ enum class When : uint8_t {
     DialogOpen,
     DialogClosed,     // and not on the lowscore page, as EXIT
     NotOnLowscorePage,
+    OnBoard,          // the board shows, without the dialog over it
 };
 
 struct KeyRow {
@@ -27,6 +28,7 @@ constexpr KeyRow kKeys[] = {
     {Key::Escape, false, When::DialogClosed, OpenDialog, 0},
     {Key::Q, true, When::NotOnLowscorePage, OpenDialog, 0},
     {Key::F1, false, When::NotOnLowscorePage, ShowPage, kHelpPage},
+    {Key::H, false, When::OnBoard, AskCoach, 0},
 };
 
 bool Holds(When when, const PanelState& panel) {
@@ -35,6 +37,7 @@ bool Holds(When when, const PanelState& panel) {
         case When::DialogOpen: return panel.DialogOpen;
         case When::DialogClosed: return !panel.DialogOpen && !onLowscorePage;
         case When::NotOnLowscorePage: return !onLowscorePage;
+        case When::OnBoard: return panel.CurrentPage == kBoardPage && !panel.DialogOpen;
     }
     return false;
 }

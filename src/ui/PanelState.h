@@ -20,6 +20,8 @@ enum Page : int32_t {
 enum PanelSlot : int16_t {
     kTopStripSlot = 1,
     kBottomStripSlot = 2,
+    kCoachButton = 3,    // "TRAINER": the coach on or off
+    kSuggestButton = 4,  // "TIPP": a suggested attempt
     kExitButton = 5,
     kEndeButton = 6,
     kSpielButton = 7,

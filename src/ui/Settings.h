@@ -13,6 +13,7 @@ struct Settings {
     int32_t RepeatLimit = 1;  // 1..4, how often a colour may occur in the code
     bool SoundOn = false;
     int32_t SoundVolume = 0;  // 10000..50000 in steps of 100
+    bool CoachOn = false;     // the coach counts and suggests; a game it was on for enters no lowscore table
 };
 
 }  // namespace orbitex

@@ -188,9 +188,9 @@ Canvas Layout() {
 }
 
 Canvas Buttons() {
-    // Face tints of the six looks: start/exit, end/enter, new name, spare,
+    // Face tints of the six looks: start/exit, end/enter, new name, coach,
     // page buttons (and the dialog's), sound.
-    constexpr int kTints[sheets::kButtonLooks] = {0x7A2C2C, 0x2C4C84, 0x6E5C20, 0x4C505C, 0x1E6064, 0x54307A};
+    constexpr int kTints[sheets::kButtonLooks] = {0x7A2C2C, 0x2C4C84, 0x6E5C20, 0x2E6A30, 0x1E6064, 0x54307A};
     constexpr int w = sheets::kButtonWidth, h = sheets::kButtonHeight, states = sheets::kButtonStates;
     Canvas c(w, sheets::kButtonRows * h);
     auto paint = [&](int look, int state, int y0) {

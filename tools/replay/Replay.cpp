@@ -56,6 +56,9 @@ public:
     Replay(bool clockFrozen, int32_t clockMs) : clockFrozen_(clockFrozen), clockMs_(clockMs) {
         game_ = std::make_unique<orbitex::Game>(machine_);
         orbitex::CreateGame(*game_);
+        // The coach answers within the tick here, so a script sees its answer
+        // in the same tick on every run, however busy the machine.
+        game_->coach.Lockstep = true;
     }
 
     // The exit status if the run has to end here, or -1 to go on.

@@ -11,7 +11,8 @@
 // scenes: an idle board; a 2D and a 3D game in progress with every page of
 // text over each and the board again after SPIEL; the lowscore page after a
 // win; the sound switched off; a lost mode-8 game, while its board glides to
-// the code and after.
+// the code and after; the coach switched on, its count, its suggestions in 2D
+// and 3D and a coached win.
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +38,7 @@ struct Point {
     int32_t x, y;
 };
 constexpr Point kStart{240, 43}, kEnde{320, 43}, kSpiel{47, 520}, kRest{400, 590};
+constexpr Point kCoach{197, 570}, kSuggest{603, 570};
 struct PageButton {
     const char* name;
     Point at;
@@ -54,6 +56,7 @@ public:
         machine_.SetClock(45296789);
         game_ = std::make_unique<Game>(machine_);
         CreateGame(*game_);
+        game_->coach.Lockstep = true;  // the coach's answers in the frame they are asked for
         Tick(11);
         if (!game_->shell.StartUpError.empty()) throw std::runtime_error("cannot start: " + game_->shell.StartUpError);
     }
@@ -84,6 +87,12 @@ public:
         Push(InputKind::Down);
         Push(InputKind::Click);
         Push(InputKind::Up);
+        Tick();
+    }
+    void KeyPressed(Key key) {
+        InputEvent e{InputKind::KeyDown, MouseButton::Left, false, static_cast<int16_t>(at_.x), static_cast<int16_t>(at_.y)};
+        e.Key = KeyPress{key, false, false};
+        PushInput(*game_, e);
         Tick();
     }
     void CtrlClick() {
@@ -239,6 +248,36 @@ void Scenes(const fs::path& folder, const fs::path& out) {
     p.Shot("09-lost-mode-8-gliding");
     p.Rest(60);
     p.Shot("10-lost-mode-8");
+
+    // The coach: switched on by its button, the count after a rating, a
+    // suggestion asked for by TIPP, then one by the key H on a 3D board.
+    p.NewBoard(3);
+    p.Hold(kCoach);
+    p.Rest(2);
+    p.Shot("11-coach-on-2d");
+    p.ShotOf("12-coach-buttons", 0, 480, 800, 120);
+    const std::vector<int16_t> coached2d = p.Code();
+    p.Attempt(NearMiss(coached2d, 2));
+    p.Rest(2);
+    p.Shot("13-coach-count-2d");
+    p.Hold(kSuggest);
+    p.Rest(2);
+    p.Shot("14-coach-suggestion-2d");
+    p.ShotOf("15-coach-heading", 220, 90, 360, 95);
+
+    p.NewBoard(7);
+    const std::vector<int16_t> coached3d = p.Code();
+    p.Attempt(NearMiss(coached3d, 2));
+    p.Rest(2);
+    p.KeyPressed(Key::H);
+    p.Rest(2);
+    p.Shot("16-coach-suggestion-3d");
+    // A win with the coach: the board says that it enters no table.
+    p.Attempt(p.Code());
+    p.Rest(60);  // the board glides to the code
+    if (!p.State().rules.GameWon || p.State().panel.CurrentPage != kBoardPage)
+        throw std::logic_error("the coached win did not stay on the board");
+    p.Shot("17-coach-won-3d");
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/CoachView.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "coach/Coach.h"
+#include "coach/CoachTexts.h"
+#include "rules/Modes.h"
+
+namespace orbitex {
+
+namespace {
+
+// The coach's line in the heading box, between the attempt numbers of a 3D
+// board and "SPIEL LÄUFT", centred on the box.
+constexpr int16_t kLineY = 160;
+constexpr int16_t kLineCentreX = 400;
+constexpr int16_t kAdvance = 8;
+
+// A line of text built on the stack, so that a tick never allocates.
+class Line {
+public:
+    Line& operator<<(std::string_view s) {
+        const size_t n = std::min(s.size(), buf_.size() - length_);
+        std::memcpy(buf_.data() + length_, s.data(), n);
+        length_ += n;
+        return *this;
+    }
+    Line& operator<<(uint64_t v) {
+        const auto r = std::to_chars(buf_.data() + length_, buf_.data() + buf_.size(), v);
+        if (r.ec == std::errc{}) length_ = static_cast<size_t>(r.ptr - buf_.data());
+        return *this;
+    }
+    std::string_view View() const { return {buf_.data(), length_}; }
+
+private:
+    std::array<char, 48> buf_{};
+    size_t length_ = 0;
+};
+
+void Show(PageOutput& out, std::string_view text, int16_t font) {
+    // The first character stands one advance right of X.
+    const auto x = static_cast<int16_t>(kLineCentreX - kAdvance - kAdvance * static_cast<int32_t>(text.size()) / 2);
+    QueueText(out.Glyphs, x, kLineY, text, font);
+}
+
+CoachRequest RequestOf(const Rules& r, int32_t rated, uint32_t ticket) {
+    CoachRequest q;
+    q.Ticket = ticket;
+    q.Board = BoardOfMode(r.Mode, r.BoardRepeatLimit);
+    const int32_t cells = CellsOf(r);
+    for (int32_t j = 1; j <= rated; ++j) {
+        std::array<int16_t, kRatingCells> code{};
+        for (int32_t c = 1; c <= cells; ++c) code[static_cast<size_t>(c - 1)] = r.CellColour[j][c];
+        AddAttempt(q, {code.data(), static_cast<size_t>(cells)},
+                   RatingCounts{r.GoldCount[j], r.SilverCount[j], r.BronzeCount[j]});
+    }
+    return q;
+}
+
+// The suggestion goes into the empty holes of the current attempt but the
+// last; that one's colour is picked on the palette.
+void Place(const CoachCode& suggestion, Rules& r, BoardState& b, PageOutput& out) {
+    const int32_t a = r.CurrentAttempt;
+    const int32_t cells = CellsOf(r);
+    int32_t last = 0;
+    for (int32_t c = 1; c <= cells; ++c)
+        if (r.CellColour[a][c] == kEmptyHole) last = c;
+    if (last == 0) return;
+    bool placed = false;
+    for (int32_t c = 1; c < last; ++c)
+        if (r.CellColour[a][c] == kEmptyHole) placed |= PlaceColour(r, c, suggestion[static_cast<size_t>(c - 1)]);
+    if (placed) RaiseCue(out.Cues, sheets::kCuePlaced);
+    const int16_t colour = suggestion[static_cast<size_t>(last - 1)];
+    const int32_t swatches = SwatchCount(ModeOf(r.Mode));
+    for (int32_t i = 1; i <= swatches; ++i) {
+        if (b.SwatchColour[i] != colour) continue;
+        b.SelectedColour = colour;
+        b.SelectedSwatch = i;
+    }
+}
+
+void ShowCount(const CoachAnswer& a, PageOutput& out) {
+    namespace t = coach_texts;
+    Line line;
+    if (a.Exact && a.Count == 1) {
+        line << t::kOneLeft;
+    } else if (a.Exact) {
+        line << t::kExactBefore << a.Count << t::kExactAfter;
+    } else {
+        line << t::kBoundBefore << RoundBelow(a.Count) << t::kBoundAfter;
+    }
+    Show(out, line.View(), kFontGreen);
+}
+
+}  // namespace
+
+void ResetCoach(CoachState& coach) {
+    if (coach.Worker) coach.Worker->Cancel();
+    coach.Coached = false;
+    coach.SuggestionWanted = false;
+    coach.Posted = -1;
+    coach.HasAnswer = false;
+}
+
+void CoachView(bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach, PageOutput& out) {
+    const Rules& r = rules;
+    if (!r.GameRunning) return;
+    if (r.GameOver) {
+        // The big verdict is hidden under the dialog, and so is this.
+        if (coach.Coached && r.GameWon && !dialogOpen) Show(out, coach_texts::kNoEntry, kFontGreen);
+        return;
+    }
+    if (!coachOn) return;
+
+    const int32_t rated = r.CurrentAttempt - 1;
+    if (rated != coach.Posted) {
+        coach.Posted = rated;
+        coach.HasAnswer = false;
+        ++coach.Ticket;
+        const CoachRequest request = RequestOf(r, rated, coach.Ticket);
+        if (coach.Lockstep || !coach.Worker) {
+            coach.Answer = Analyse(request);
+            coach.HasAnswer = true;
+        } else {
+            coach.Worker->Post(request);
+        }
+    }
+    if (!coach.HasAnswer && coach.Worker) {
+        CoachAnswer answer;
+        if (coach.Worker->Poll(answer) && answer.Ticket == coach.Ticket && !answer.Stopped) {
+            coach.Answer = answer;
+            coach.HasAnswer = true;
+        }
+    }
+
+    if (!coach.HasAnswer) {
+        Show(out, coach_texts::kThinking, kFontDarkGreen);
+        return;
+    }
+    if (coach.SuggestionWanted) {
+        coach.SuggestionWanted = false;
+        if (coach.Answer.HasSuggestion) Place(coach.Answer.Suggestion, rules, board, out);
+    }
+    ShowCount(coach.Answer, out);
+}
+
+}  // namespace orbitex

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The coach on the board: after every rating it is asked how many codes are
+// still possible and for a suggested attempt; the answer comes from its own
+// thread and is picked up by a later tick, so a tick never waits for it and
+// never allocates. The count shows in the heading box; a suggestion asked for
+// fills the current attempt's empty holes but one, whose colour it picks on
+// the palette: the player can still change every cell, and one touch on the
+// last hole rates the attempt.
+
+#include <cstdint>
+#include <memory>
+
+#include "coach/CoachWorker.h"
+#include "game/Board.h"
+#include "page/PageOutput.h"
+#include "rules/Rules.h"
+
+namespace orbitex {
+
+struct CoachState {
+    bool Coached = false;         // the coach was on during this game: it enters no lowscore table
+    bool SuggestionWanted = false;  // asked for and not yet placed
+    bool Lockstep = false;        // answer within the tick (the replay tool and the screenshots: the same frames every run)
+    int32_t Posted = -1;          // rated attempts of the request posted last; -1: none this game
+    uint32_t Ticket = 0;          // the number of that request
+    bool HasAnswer = false;       // Answer belongs to it
+    CoachAnswer Answer;
+    std::unique_ptr<CoachWorker> Worker;  // made at start-up, before the first tick that may need it
+};
+
+// A new board: the coach forgets the last game and stops working on it.
+void ResetCoach(CoachState& coach);
+
+// Once per tick on the board page, after the board's own steps, while the
+// coach is on or the ended game was coached.
+void CoachView(bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach, PageOutput& out);
+
+}  // namespace orbitex
