@@ -101,7 +101,7 @@ void ShowCount(const CoachAnswer& a, PageOutput& out) {
 void ResetCoach(CoachState& coach) {
     if (coach.Worker) coach.Worker->Cancel();
     coach.Coached = false;
-    coach.SuggestionWanted = false;
+    coach.SuggestionFor = 0;
     coach.Posted = -1;
     coach.HasAnswer = false;
 }
@@ -138,13 +138,14 @@ void CoachView(bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, C
     }
 
     if (!coach.HasAnswer) {
+        if (coach.SuggestionFor != r.CurrentAttempt) coach.SuggestionFor = 0;
         Show(out, coach_texts::kThinking, kFontDarkGreen);
         return;
     }
-    if (coach.SuggestionWanted) {
-        coach.SuggestionWanted = false;
-        if (coach.Answer.HasSuggestion) Place(coach.Answer.Suggestion, rules, board, out);
-    }
+    // A suggestion comes too late for an attempt the player has finished alone.
+    if (coach.SuggestionFor == r.CurrentAttempt && coach.Answer.HasSuggestion)
+        Place(coach.Answer.Suggestion, rules, board, out);
+    coach.SuggestionFor = 0;
     ShowCount(coach.Answer, out);
 }
 

@@ -20,7 +20,7 @@ namespace orbitex {
 
 struct CoachState {
     bool Coached = false;         // the coach was on during this game: it enters no lowscore table
-    bool SuggestionWanted = false;  // asked for and not yet placed
+    int16_t SuggestionFor = 0;    // the attempt a suggestion was asked for and not yet placed in; 0: none
     bool Lockstep = false;        // answer within the tick (the replay tool and the screenshots: the same frames every run)
     int32_t Posted = -1;          // rated attempts of the request posted last; -1: none this game
     uint32_t Ticket = 0;          // the number of that request

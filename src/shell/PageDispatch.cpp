@@ -118,7 +118,7 @@ void Apply(Game& game, TickInput& input, const Request& r) {
             if (GameInProgress(game.rules) && game.panel.CurrentPage == kBoardPage) {
                 game.settings.CoachOn = true;
                 game.coach.Coached = true;
-                game.coach.SuggestionWanted = true;
+                game.coach.SuggestionFor = game.rules.CurrentAttempt;
             }
             if (r.Value != 0) UsePress(game, input);  // the button; a key leaves a held press alone
             break;

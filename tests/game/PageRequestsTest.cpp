@@ -74,6 +74,13 @@ TEST(PanelButtonRequests, FollowTheButtonTheMouseButtonThePageAndTheGame) {
         {"JA", kYesButton, true, false, kBoardPage, kPlaying, {{Quit, 0}}},
         {"NEIN", kNoButton, true, false, kBoardPage, kPlaying, {{CloseDialog, 0}}},
         {"?", kCoinButton, true, false, kBoardPage, kNoGame, {{TossCoin, 0}}},
+        {"TRAINER", kCoachButton, true, false, kBoardPage, kNoGame, {{SwitchCoach, 0}}},
+        {"TRAINER on a page during a game", kCoachButton, true, false, kHelpPage, kPlaying, {{SwitchCoach, 0}}},
+        {"TRAINER on the lowscore page", kCoachButton, true, false, kLowscorePage, kNoGame, {}},
+        {"TRAINER with the right button", kCoachButton, false, true, kBoardPage, kPlaying, {}},
+        {"TIPP", kSuggestButton, true, false, kBoardPage, kPlaying, {{AskCoach, 1}}},
+        {"TIPP with no game in progress", kSuggestButton, true, false, kBoardPage, kNoGame, {}},
+        {"TIPP on a page during a game", kSuggestButton, true, false, kTipsPage, kPlaying, {}},
         {"a strip is no button", kTopStripSlot, true, false, kBoardPage, kNoGame, {}},
         {"nothing held", kStartButton, false, false, kBoardPage, kNoGame, {}},
     };
@@ -87,9 +94,10 @@ TEST(PanelButtonRequests, FollowTheButtonTheMouseButtonThePageAndTheGame) {
 // A button looks inactive exactly where no mouse button would make it ask for
 // anything; the pages of text stand on the plain ground.
 TEST(PanelLooks, AButtonIsInactiveWhereItWouldAskForNothing) {
-    const int16_t buttons[] = {kExitButton, kEndeButton, kSpielButton, kHilfeButton, kWerbungButton,
-                               kSoundButton, kStartButton, kNeuButton,  kEnterButton, kYesButton,
-                               kNoButton,    kCoinButton,  kTipsButton, kTricksButton};
+    const int16_t buttons[] = {kExitButton, kEndeButton, kSpielButton, kHilfeButton,  kWerbungButton,
+                               kSoundButton, kStartButton, kNeuButton,  kEnterButton,  kYesButton,
+                               kNoButton,    kCoinButton,  kTipsButton, kTricksButton, kCoachButton,
+                               kSuggestButton};
     uint32_t buttonBits = 0;
     for (const int16_t b : buttons) buttonBits |= 1u << b;
     const int32_t pages[] = {kBoardPage, kHelpPage, kLowscorePage, kMakerPage, kTipsPage, kTricksPage};
@@ -111,7 +119,7 @@ TEST(PanelLooks, AButtonIsInactiveWhereItWouldAskForNothing) {
 
 // Each key the game answers, by what is shown; every other key, or one with
 // Alt, asks for nothing.
-TEST(KeyRequests, EscCtrlQAndF1AreExitNeinAndHilfe) {
+TEST(KeyRequests, EscCtrlQF1AndHAreExitNeinHilfeAndTipp) {
     const KeyPress esc{Key::Escape}, ctrlQ{Key::Q, true}, f1{Key::F1};
     const struct {
         const char* name;
@@ -138,7 +146,11 @@ TEST(KeyRequests, EscCtrlQAndF1AreExitNeinAndHilfe) {
         {"F11, the window's", {Key::F11}, kBoardPage, false, {}},
         {"Alt+Enter, the window's", {Key::Return, false, true}, kBoardPage, false, {}},
         {"Enter", {Key::Return}, kLowscorePage, false, {}},
-        {"H", {Key::H}, kBoardPage, false, {}},
+        {"H on the board", {Key::H}, kBoardPage, false, {{AskCoach, 0}}},
+        {"H in the dialog", {Key::H}, kBoardPage, true, {}},
+        {"H on a page", {Key::H}, kHelpPage, false, {}},
+        {"H on the lowscore page", {Key::H}, kLowscorePage, false, {}},
+        {"Ctrl+H", {Key::H, true}, kBoardPage, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

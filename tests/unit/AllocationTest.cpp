@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A tick allocates nothing: every table is fixed, and the few numbers shown as
-// text are short enough for the string's own buffer.
+// text are short enough for the string's own buffer. Counted per thread: the
+// coach's own thread may allocate as it likes, the tick's may not.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string_view>
+#include <thread>
 
 #include "TestSupport.h"
+#include "rules/Modes.h"
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
+thread_local bool counting = false;
+thread_local long allocations = 0;
 }  // namespace
 
 // Counts every allocation while `counting` is set; malloc and free underneath.
@@ -130,6 +133,77 @@ TEST(Allocation, WinningAndTypingANameAllocateNothing) {
     push(InputKind::Up, 400, 43);
     ASSERT_EQ(g.panel.CurrentPage, kBoardPage);
     ASSERT_EQ(g.lowscores.LowscoreNames[1][1], "KIM");
+    for (int i = 0; i < 3; ++i) countedTick();
+    EXPECT_EQ(worst, 0);
+    std::filesystem::remove_all(folder);
+}
+
+// The coach on: its requests posted after every rating, its answers picked up
+// by later ticks, a suggestion asked for with H and placed.
+TEST(Allocation, TicksWithTheCoachOnAllocateNothing) {
+    const std::string folder = test::MakePictureFolder();
+    test::HeadlessGame h(folder);
+    Game& g = *h.game;
+    h.Tick(12);
+    ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
+
+    long worst = 0;
+    const auto countedTick = [&] {
+        h.machine.Waves().clear();
+        allocations = 0;
+        counting = true;
+        RunTick(g);
+        counting = false;
+        worst = std::max<long>(worst, allocations);
+    };
+    const auto push = [&](InputKind kind, int32_t x, int32_t y) {
+        PushInput(g, {kind, MouseButton::Left, false, static_cast<int16_t>(x), static_cast<int16_t>(y)});
+    };
+    const auto press = [&](int32_t x, int32_t y) {
+        push(InputKind::Move, x, y);
+        push(InputKind::Down, x, y);
+        push(InputKind::Click, x, y);
+        push(InputKind::Up, x, y);
+        countedTick();
+    };
+    // Counted ticks until the coach has answered; the bound only keeps a hung
+    // worker from hanging the run.
+    const auto awaitAnswer = [&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        do {
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the coach never answered";
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            countedTick();
+        } while (!g.coach.HasAnswer);
+    };
+    press(197, 570);  // TRAINER
+    press(240, 43);   // START
+    ASSERT_TRUE(g.settings.CoachOn);
+    ASSERT_TRUE(g.rules.GameRunning);
+    const ObjectTable& t = g.objects;
+    for (int32_t attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(awaitAnswer());
+        // One colour in every cell, a different one each time.
+        const int32_t swatch = attempt;
+        for (int32_t c = 1; c <= g.rules.CodeSize && !g.rules.GameOver; ++c) {
+            const int16_t s = g.board.SwatchSlot[swatch];
+            push(InputKind::Move, t.ObjX[s], t.ObjY[s]);
+            push(InputKind::Down, t.ObjX[s], t.ObjY[s]);
+            countedTick();
+            const int16_t cell = g.board.CellSlot[attempt][c];
+            push(InputKind::Move, t.ObjX[cell], t.ObjY[cell]);
+            countedTick();
+            push(InputKind::Up, t.ObjX[cell], t.ObjY[cell]);
+        }
+        if (g.rules.GameOver) break;
+    }
+    ASSERT_FALSE(g.rules.GameOver);
+    ASSERT_NO_FATAL_FAILURE(awaitAnswer());
+    InputEvent key{InputKind::KeyDown, MouseButton::Left, false, 400, 590};
+    key.Key = KeyPress{Key::H, false, false};
+    PushInput(g, key);
+    countedTick();
+    EXPECT_NE(g.rules.CellColour[g.rules.CurrentAttempt][1], kEmptyHole) << "the suggestion was not placed";
     for (int i = 0; i < 3; ++i) countedTick();
     EXPECT_EQ(worst, 0);
     std::filesystem::remove_all(folder);
