@@ -106,7 +106,8 @@ void ResetCoach(CoachState& coach) {
     coach.HasAnswer = false;
 }
 
-void CoachView(bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach, PageOutput& out) {
+void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach,
+               PageOutput& out) {
     const Rules& r = rules;
     if (!r.GameRunning) return;
     if (r.GameOver) {
@@ -143,9 +144,11 @@ void CoachView(bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, C
         return;
     }
     // A suggestion comes too late for an attempt the player has finished alone.
-    if (coach.SuggestionFor == r.CurrentAttempt && coach.Answer.HasSuggestion)
-        Place(coach.Answer.Suggestion, rules, board, out);
-    coach.SuggestionFor = 0;
+    if (coach.SuggestionFor != r.CurrentAttempt) coach.SuggestionFor = 0;
+    if (coach.SuggestionFor != 0 && !input.LeftDown) {
+        if (coach.Answer.HasSuggestion) Place(coach.Answer.Suggestion, rules, board, out);
+        coach.SuggestionFor = 0;
+    }
     ShowCount(coach.Answer, out);
 }
 

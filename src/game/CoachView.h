@@ -14,6 +14,7 @@
 #include "coach/CoachWorker.h"
 #include "game/Board.h"
 #include "page/PageOutput.h"
+#include "page/TickInput.h"
 #include "rules/Rules.h"
 
 namespace orbitex {
@@ -33,7 +34,9 @@ struct CoachState {
 void ResetCoach(CoachState& coach);
 
 // Once per tick on the board page, after the board's own steps, while the
-// coach is on or the ended game was coached.
-void CoachView(bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach, PageOutput& out);
+// coach is on or the ended game was coached. A suggestion waits while the
+// player holds the button: it would change the colour being carried.
+void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach,
+               PageOutput& out);
 
 }  // namespace orbitex

@@ -140,7 +140,7 @@ Requests RunBoard(Game& game, const TickInput& input) {
     PageOutput out{game.objects, game.glyphs, game.cues};
     const Requests requests = BoardPage(input, game.rules, game.board,
                                         {game.lowscores, game.panel.DialogOpen, game.shell.ScreenWidth, game.coach.Coached}, out);
-    CoachView(game.settings.CoachOn, game.panel.DialogOpen, game.rules, game.board, game.coach, out);
+    CoachView(input, game.settings.CoachOn, game.panel.DialogOpen, game.rules, game.board, game.coach, out);
     return requests;
 }
 Requests RunLowscore(Game& game, const TickInput& input) {

@@ -142,9 +142,14 @@ TEST_F(Coach, AGameTheCoachWasOnForNeverReachesTheLowscorePage) {
         {"a suggestion by TIPP", kSuggestButton, false},
         {"never on, after coached games", kNever, true},
     };
-    const LowscoreTable before = G().lowscores;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const LowscoreTable before = G().lowscores;
+        // Away from the lowscore page, where TRAINER does nothing.
+        if (G().panel.CurrentPage == kLowscorePage) {
+            HoldButton(kStartButton);
+            HoldButton(kEndeButton);
+        }
         if (G().settings.CoachOn) HoldButton(kCoachButtonAt);
         ASSERT_FALSE(G().settings.CoachOn);
         if (c.when == kBeforeStart) HoldButton(kCoachButtonAt);
@@ -167,8 +172,8 @@ TEST_F(Coach, AGameTheCoachWasOnForNeverReachesTheLowscorePage) {
         EXPECT_EQ(G().panel.CurrentPage, c.enters ? kLowscorePage : kBoardPage);
         EXPECT_EQ(Queued(coach_texts::kNoEntry), !c.enters);
         if (!c.enters) {
-            EXPECT_EQ(G().lowscores.LowscoreScores, before.LowscoreScores);
-            EXPECT_EQ(G().lowscores.LowscoreNames, before.LowscoreNames);
+            EXPECT_TRUE(G().lowscores.LowscoreScores == before.LowscoreScores) << "the table changed";
+            EXPECT_TRUE(G().lowscores.LowscoreNames == before.LowscoreNames) << "the table changed";
         }
     }
 }

@@ -199,24 +199,26 @@ TEST_F(Looks, ButtonsLookInactiveExactlyWhileTheyWouldDoNothing) {
     const SlotSet pageButtons = {kExitSlot, orbitex::kSpielButton, kHilfeSlot, orbitex::kWerbungButton,
                                  orbitex::kTipsButton, orbitex::kTricksButton};
     // An idle board: no game to end, no name to type.
+    constexpr int16_t kTipp = orbitex::kSuggestButton;
     Rest();
-    EXPECT_EQ(InactiveButtons(), (SlotSet{kEndeSlot, kNeuSlot, kEnterSlot}));
+    EXPECT_EQ(InactiveButtons(), (SlotSet{kEndeSlot, kNeuSlot, kEnterSlot, kTipp}));
     // A game in progress, on the board and on a page, with the dialog open.
     HoldButton(kStartButton);
     Rest();
     EXPECT_EQ(InactiveButtons(), (SlotSet{kNeuSlot, kEnterSlot}));
+    // TIPP fills the board: not from a page, nor under the dialog.
     HoldButton(kHelpButton);
     Rest();
-    EXPECT_EQ(InactiveButtons(), (SlotSet{kNeuSlot, kEnterSlot}));
+    EXPECT_EQ(InactiveButtons(), (SlotSet{kNeuSlot, kEnterSlot, kTipp}));
     HoldButton(kExitButton);
     Rest();
     ASSERT_TRUE(G().panel.DialogOpen);
-    EXPECT_EQ(InactiveButtons(), (SlotSet{kNeuSlot, kEnterSlot}));
+    EXPECT_EQ(InactiveButtons(), (SlotSet{kNeuSlot, kEnterSlot, kTipp}));
     HoldButton(kNoButton);
     // A game given up.
     HoldButton(kEndeButton);
     Rest();
-    EXPECT_EQ(InactiveButtons(), (SlotSet{kEndeSlot, kNeuSlot, kEnterSlot}));
+    EXPECT_EQ(InactiveButtons(), (SlotSet{kEndeSlot, kNeuSlot, kEnterSlot, kTipp}));
     // The lowscore page: only NEU and ENTER act besides START and SOUND.
     HoldButton(kStartButton);
     const std::vector<int16_t> code = SecretCode();
@@ -224,7 +226,7 @@ TEST_F(Looks, ButtonsLookInactiveExactlyWhileTheyWouldDoNothing) {
     Rest();
     ASSERT_EQ(G().panel.CurrentPage, kLowscorePage);
     SlotSet expected = pageButtons;
-    expected.insert(kEndeSlot);
+    expected.insert({kEndeSlot, orbitex::kCoachButton, kTipp});
     EXPECT_EQ(InactiveButtons(), expected);
 }
 

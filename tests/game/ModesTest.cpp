@@ -240,7 +240,7 @@ TEST_F(NewGameTest, ResetsTheGameAndReleasesTheHeldButton) {
     EXPECT_FALSE(game->panel.DialogOpen);
     // The panel: strips, buttons and background at their fixed slots.
     const ObjectTable& t = game->objects;
-    const int panelSlots[] = {1, 2, 5, 6, 7, 8, 9, 10, 12, 13, 14, 21, 22, 24};
+    const int panelSlots[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 21, 22, 24};
     for (int s = 1; s <= 25; ++s) {
         EXPECT_EQ(t.ObjUsed[s], std::count(std::begin(panelSlots), std::end(panelSlots), s) ? 1 : 0) << s;
     }
