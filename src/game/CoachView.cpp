@@ -14,11 +14,13 @@ namespace orbitex {
 
 namespace {
 
-// The coach's line in the heading box, between the attempt numbers of a 3D
-// board and "SPIEL LÄUFT", centred on the box.
-constexpr int16_t kLineY = 160;
-constexpr int16_t kLineCentreX = 400;
-constexpr int16_t kAdvance = 8;
+// The heading box, centred on x 400. A 3D board's box holds the attempt
+// chooser down to y 157 and "SPIEL LÄUFT" at 170: the coach has the line
+// between. A 2D board's box is free from y 100 on.
+constexpr int16_t kCentreX = 400;
+constexpr int16_t k3DLineY = 160;
+constexpr int16_t kHeadingY = 100, kCountY = 116, kWordsY = 135, kHowToAskY = 152, kMiddleY = 125;
+constexpr int16_t kSmallAdvance = 8, kLargeAdvance = 15;
 
 // A line of text built on the stack, so that a tick never allocates.
 class Line {
@@ -41,10 +43,11 @@ private:
     size_t length_ = 0;
 };
 
-void Show(PageOutput& out, std::string_view text, int16_t font) {
+void Show(PageOutput& out, int16_t y, std::string_view text, int16_t font) {
     // The first character stands one advance right of X.
-    const auto x = static_cast<int16_t>(kLineCentreX - kAdvance - kAdvance * static_cast<int32_t>(text.size()) / 2);
-    QueueText(out.Glyphs, x, kLineY, text, font);
+    const int32_t advance = font == kFontLargeGreen ? kLargeAdvance : kSmallAdvance;
+    const auto x = static_cast<int16_t>(kCentreX - advance - advance * static_cast<int32_t>(text.size()) / 2);
+    QueueText(out.Glyphs, x, y, text, font);
 }
 
 CoachRequest RequestOf(const Rules& r, int32_t rated, uint32_t ticket) {
@@ -83,17 +86,28 @@ void Place(const CoachCode& suggestion, Rules& r, BoardState& b, PageOutput& out
     }
 }
 
-void ShowCount(const CoachAnswer& a, PageOutput& out) {
+void ShowCount(const CoachAnswer& a, bool is3D, PageOutput& out) {
     namespace t = coach_texts;
     Line line;
-    if (a.Exact && a.Count == 1) {
-        line << t::kOneLeft;
-    } else if (a.Exact) {
-        line << t::kExactBefore << a.Count << t::kExactAfter;
-    } else {
-        line << t::kBoundBefore << RoundBelow(a.Count) << t::kBoundAfter;
+    if (is3D) {
+        if (a.Exact && a.Count == 1) {
+            line << t::kOneLeft;
+        } else if (a.Exact) {
+            line << t::kExactBefore << a.Count << t::kExactAfter;
+        } else {
+            line << t::kBoundBefore << RoundBelow(a.Count) << t::kBoundAfter;
+        }
+        Show(out, k3DLineY, line.View(), kFontGreen);
+        return;
     }
-    Show(out, line.View(), kFontGreen);
+    if (a.Exact) {
+        line << a.Count;
+    } else {
+        line << t::kBoundBefore << RoundBelow(a.Count);
+    }
+    Show(out, kCountY, line.View(), kFontLargeGreen);
+    Show(out, kWordsY, a.Exact && a.Count == 1 ? t::kOneCodeLeft : t::kCodesLeft, kFontDarkGreen);
+    Show(out, kHowToAskY, t::kHowToAsk, kFontDarkGreen);
 }
 
 }  // namespace
@@ -110,12 +124,15 @@ void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rul
                PageOutput& out) {
     const Rules& r = rules;
     if (!r.GameRunning) return;
+    const bool is3D = ModeOf(r.Mode).Is3D;
     if (r.GameOver) {
         // The big verdict is hidden under the dialog, and so is this.
-        if (coach.Coached && r.GameWon && !dialogOpen) Show(out, coach_texts::kNoEntry, kFontGreen);
+        if (coach.Coached && r.GameWon && !dialogOpen)
+            Show(out, is3D ? k3DLineY : kMiddleY, coach_texts::kNoEntry, kFontGreen);
         return;
     }
     if (!coachOn) return;
+    if (!is3D) Show(out, kHeadingY, coach_texts::kHeading, kFontGreen);
 
     const int32_t rated = r.CurrentAttempt - 1;
     if (rated != coach.Posted) {
@@ -140,7 +157,7 @@ void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rul
 
     if (!coach.HasAnswer) {
         if (coach.SuggestionFor != r.CurrentAttempt) coach.SuggestionFor = 0;
-        Show(out, coach_texts::kThinking, kFontDarkGreen);
+        Show(out, is3D ? k3DLineY : kMiddleY, coach_texts::kThinking, kFontDarkGreen);
         return;
     }
     // A suggestion comes too late for an attempt the player has finished alone.
@@ -149,7 +166,7 @@ void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rul
         if (coach.Answer.HasSuggestion) Place(coach.Answer.Suggestion, rules, board, out);
         coach.SuggestionFor = 0;
     }
-    ShowCount(coach.Answer, out);
+    ShowCount(coach.Answer, is3D, out);
 }
 
 }  // namespace orbitex

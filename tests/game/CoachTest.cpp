@@ -66,9 +66,10 @@ protected:
             ++code[static_cast<size_t>(c)];
         }
     }
-    std::string CountLine(size_t n) const {
+    // A 2D board shows the count in large digits over its words.
+    bool CountShown(size_t n) const {
         namespace t = coach_texts;
-        return n == 1 ? std::string(t::kOneLeft) : t::kExactBefore + std::to_string(n) + t::kExactAfter;
+        return Queued(std::to_string(n), kFontLargeGreen) && Queued(n == 1 ? t::kOneCodeLeft : t::kCodesLeft);
     }
     void PlayCode() {
         const std::vector<int16_t> code = SecretCode();
@@ -96,7 +97,7 @@ TEST_F(Coach, CountsAfterEveryRatingAndSuggestsAttemptsThatWinWithinTheBoard) {
         SCOPED_TRACE(testing::Message() << "attempt " << R().CurrentAttempt);
         ASSERT_NO_FATAL_FAILURE(AwaitAnswer());
         const std::vector<CoachCode> possible = StillPossible();
-        EXPECT_TRUE(Queued(CountLine(possible.size()), kFontGreen)) << "expected: " << CountLine(possible.size());
+        EXPECT_TRUE(CountShown(possible.size())) << "expected: " << possible.size();
 
         const int32_t a = R().CurrentAttempt;
         PressKey(Key::H);

@@ -43,7 +43,7 @@ place "${CODE[2]}" 2
 place "${CODE[3]}" 3
 place "${CODE[0]}" 4
 lowscore_replay "$WORK/rated1" "${SCRIPT[@]}"
-grep -Eq '^text [0-9]+ 160 1 0 \|(NOCH [0-9]+ CODES|NUR NOCH 1 CODE) MÖGLICH\|$' "$WORK/rated1.dump" ||
+grep -Eq '^text [0-9]+ 116 2 0 \|[0-9]+\|$' "$WORK/rated1.dump" && grep -Eq '\|CODES? (SIND|IST) NOCH MÖGLICH\|$' "$WORK/rated1.dump" ||
     fail "no count in the heading box after the first rating: $(grep '^text' "$WORK/rated1.dump" | tr '\n' ' ')"
 poll 30 screen_shows "$WORK/rated1.png" || fail "the window does not show the count (see $WORK/now.png, $WORK/rated1.png)"
 
