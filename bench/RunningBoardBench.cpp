@@ -11,6 +11,10 @@
 //   jump_3d             a held attempt number brings another attempt to the
 //                       left edge every tick, modes 6 to 8
 //   whole_frame         every frame drawn whole, for comparison
+//   coach_answered      as pointer_over_board with the coach on, its count shown
+//   coach_busy          the same with a fresh request posted every tick, so that
+//                       the coach's thread never finishes: what the tick pays
+//                       for posting and polling (the thread runs on its own)
 // The headless front end keeps no copy of the frames here: the real game never
 // makes one. `presented_px` is the pixels presented per tick, `drawn` the share
 // of ticks that drew anything.
@@ -19,10 +23,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "Paired.h"
@@ -76,11 +82,15 @@ bool StartGame(benchmark::State& state, int32_t mode, HeadlessMachine& machine, 
     return true;
 }
 
-enum class Case { PointerOverBoard, HoverHopping, Scrolling3D, Jump3D, WholeFrame };
+enum class Case { PointerOverBoard, HoverHopping, Scrolling3D, Jump3D, WholeFrame, CoachAnswered, CoachBusy };
 
 // The pointer's place and buttons before tick `n` of a case.
 void Steer(Game& g, Case what, int64_t n) {
     switch (what) {
+        case Case::CoachBusy:
+            g.coach.Posted = -1;  // the rating looks new: posted again
+            [[fallthrough]];
+        case Case::CoachAnswered:
         case Case::PointerOverBoard: {
             // A circle of 36 places about the board's middle, off the side edges.
             static const auto kCircle = [] {
@@ -124,6 +134,18 @@ void RunningBoardTick(benchmark::State& state, Case what) {
     auto game = std::make_unique<Game>(machine);
     Game& g = *game;
     if (!StartGame(state, mode, machine, g)) return;
+    if (what == Case::CoachAnswered || what == Case::CoachBusy) {
+        g.settings.CoachOn = true;
+        RunTick(g);
+        for (int i = 0; i < 20000 && !g.coach.HasAnswer; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            RunTick(g);
+        }
+        if (!g.coach.HasAnswer) {
+            state.SkipWithError("the coach did not answer");
+            return;
+        }
+    }
     machine.KeepFrames(false);
     std::vector<uint8_t> from(kFrameBytes, 0x5A), to(kFrameBytes);
     int64_t n = 0, drawn = 0;
@@ -155,6 +177,8 @@ BENCHMARK_CAPTURE(RunningBoardTick, hover_hopping, Case::HoverHopping)->Apply(Al
 BENCHMARK_CAPTURE(RunningBoardTick, scrolling_3d, Case::Scrolling3D)->Apply(Modes3D);
 BENCHMARK_CAPTURE(RunningBoardTick, jump_3d, Case::Jump3D)->Apply(Modes3D);
 BENCHMARK_CAPTURE(RunningBoardTick, whole_frame, Case::WholeFrame)->Apply(AllModes);
+BENCHMARK_CAPTURE(RunningBoardTick, coach_answered, Case::CoachAnswered)->Apply(AllModes);
+BENCHMARK_CAPTURE(RunningBoardTick, coach_busy, Case::CoachBusy)->Apply(AllModes);
 
 }  // namespace
 }  // namespace orbitex
