@@ -21,6 +21,10 @@ constexpr int16_t kCentreX = 400;
 constexpr int16_t k3DLineY = 160;
 constexpr int16_t kHeadingY = 100, kCountY = 116, kWordsY = 135, kHowToAskY = 152, kMiddleY = 125;
 constexpr int16_t kSmallAdvance = 8, kLargeAdvance = 15;
+// The coach's thread answers a small board in the tick after the rating; for
+// so short a wait the last count stays (or, at first, nothing shows), so the
+// box does not flicker. A longer wait says that the coach is thinking.
+constexpr int32_t kQuietWaitTicks = 8;
 
 // A line of text built on the stack, so that a tick never allocates.
 class Line {
@@ -118,6 +122,8 @@ void ResetCoach(CoachState& coach) {
     coach.SuggestionFor = 0;
     coach.Posted = -1;
     coach.HasAnswer = false;
+    coach.Answered = false;
+    coach.WaitedTicks = 0;
 }
 
 void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach,
@@ -138,11 +144,12 @@ void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rul
     if (rated != coach.Posted) {
         coach.Posted = rated;
         coach.HasAnswer = false;
+        coach.WaitedTicks = 0;
         ++coach.Ticket;
         const CoachRequest request = RequestOf(r, rated, coach.Ticket);
         if (coach.Lockstep || !coach.Worker) {
             coach.Answer = Analyse(request);
-            coach.HasAnswer = true;
+            coach.HasAnswer = coach.Answered = true;
         } else {
             coach.Worker->Post(request);
         }
@@ -151,13 +158,17 @@ void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rul
         CoachAnswer answer;
         if (coach.Worker->Poll(answer) && answer.Ticket == coach.Ticket && !answer.Stopped) {
             coach.Answer = answer;
-            coach.HasAnswer = true;
+            coach.HasAnswer = coach.Answered = true;
         }
     }
 
     if (!coach.HasAnswer) {
         if (coach.SuggestionFor != r.CurrentAttempt) coach.SuggestionFor = 0;
-        Show(out, is3D ? k3DLineY : kMiddleY, coach_texts::kThinking, kFontDarkGreen);
+        if (++coach.WaitedTicks > kQuietWaitTicks) {
+            Show(out, is3D ? k3DLineY : kMiddleY, coach_texts::kThinking, kFontDarkGreen);
+        } else if (coach.Answered) {
+            ShowCount(coach.Answer, is3D, out);
+        }
         return;
     }
     // A suggestion comes too late for an attempt the player has finished alone.

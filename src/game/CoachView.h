@@ -26,6 +26,8 @@ struct CoachState {
     int32_t Posted = -1;          // rated attempts of the request posted last; -1: none this game
     uint32_t Ticket = 0;          // the number of that request
     bool HasAnswer = false;       // Answer belongs to it
+    bool Answered = false;        // Answer holds some answer of this game, maybe to an older request
+    int32_t WaitedTicks = 0;      // ticks since the request was posted, while it is not answered
     CoachAnswer Answer;
     std::unique_ptr<CoachWorker> Worker;  // made at start-up, before the first tick that may need it
 };
