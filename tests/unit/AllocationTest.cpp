@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A tick allocates nothing: every table is fixed, and the few numbers shown as
 // text are short enough for the string's own buffer. Counted per thread: the
-// coach's own thread may allocate as it likes, the tick's may not.
+// coach's own thread may allocate as it likes, the tick's may not. The forms
+// of new that the library uses go through malloc and free here, so that a
+// sanitizer sees them paired.
 
 #include <gtest/gtest.h>
 
@@ -28,8 +30,13 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 namespace orbitex {
