@@ -3,6 +3,7 @@
 
 #include "machine/Machine.h"
 #include "rules/LowscoreCodec.h"
+#include "sheets/LowscoreRecord.h"
 
 namespace orbitex {
 
@@ -15,7 +16,7 @@ std::string Named(const std::string& fault) { return std::string(kLowscoreFile) 
 bool ReadLowscores(LowscoreTable& table, Machine& machine, std::string& error) {
     std::vector<uint8_t> bytes;
     std::string reason;
-    if (!machine.ReadFile(kLowscoreFile, bytes, reason)) {
+    if (!machine.ReadFile(kLowscoreFile, sheets::kLowscoreFileSize, bytes, reason)) {
         error = Named("cannot read the lowscore table: " + reason);
         return false;
     }
@@ -29,6 +30,12 @@ bool ReadLowscores(LowscoreTable& table, Machine& machine, std::string& error) {
         error = Named(reason);
         return false;
     }
+    return true;
+}
+
+bool ReadLowscores(StoredLowscoreTable& table, Machine& machine, std::string& error) {
+    if (!ReadLowscores(static_cast<LowscoreTable&>(table), machine, error)) return false;
+    table.Stored = table;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // headless front end (tests, replay tool) both implement it; nothing else in
 // the core touches the outside world.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct FrameChange {
     bool Whole = true;            // anything may have changed: the first frame, new pictures, most of the screen
 };
 
+// How a file operation that may find a file there, or none, ended.
+enum class FileOutcome { Done, Missing, Exists, Failed };
+
 class Machine {
 public:
     virtual ~Machine() = default;
@@ -28,16 +32,35 @@ public:
     // as RGB565. On failure returns false and says why in `error`.
     virtual bool LoadPicture(const std::string& path, Surface& out, std::string& error) = 0;
 
-    // Reads the whole file at `path` (relative to the game's folder) into `bytes`.
-    // On failure returns false and says why in `error`.
-    virtual bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) = 0;
+    // Reads the regular file at `path` (relative to the game's folder): at most
+    // its first `most` bytes, however long it is. On failure returns false and
+    // says why in `error`.
+    virtual bool ReadFile(const std::string& path, size_t most, std::vector<uint8_t>& bytes, std::string& error) = 0;
 
     // Replaces the file at `path` with `bytes` so that at every instant it holds
     // either the old or the new contents, whole: a temporary file in the same
     // folder, flushed and synced, renamed over the old one, then the folder
-    // synced. On failure the old file is left as it was, the temporary file is
-    // removed, and `error` says why.
+    // synced. The new file keeps the old one's mode, and its owner and group
+    // where the machine may set them; a symbolic link stays a link and its
+    // target gets the new contents. On failure the old file is left as it was,
+    // the temporary file is removed, and `error` says why. A folder that takes
+    // no new file, beside a file that can be written, gets the file rewritten in
+    // place; that and anything else the player should know is reported once.
     virtual bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) = 0;
+
+    // Writes a new file at `path` whole, as ReplaceFile does, but never over a
+    // file: Exists when there is one (made meanwhile by another game), Done,
+    // or Failed with the reason in `error`.
+    virtual FileOutcome CreateFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) = 0;
+
+    // Takes the advisory lock on the existing file at `path` that every game
+    // takes around reading the file again and writing it, so that two games
+    // merge their writes instead of undoing each other's. Waits a moment at
+    // most for another holder, then gives up: Failed, with the reason in
+    // `error`; Missing when no file is there (nothing is created). One lock at
+    // a time, held until UnlockFile.
+    virtual FileOutcome LockFile(const std::string& path, std::string& error) = 0;
+    virtual void UnlockFile() = 0;
 
     // Whether the existing file at `path` can be opened for reading and writing:
     // it is opened so and closed at once, never created, emptied or changed. On

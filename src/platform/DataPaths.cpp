@@ -38,9 +38,10 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The folder of an absolute path.
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
 
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
@@ -77,59 +78,11 @@ bool MakeFolders(const std::string& folder, std::string& error) {
     return true;
 }
 
-// Writes `bytes` to a new file at `path` whole or not at all: a temporary file
-// beside it, synced, then linked to the name, so a table another start made
-// meanwhile is never overwritten. File systems without hard links get a rename.
-bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = Reason(path + ": cannot create a temporary file beside it");
-        return false;
-    }
-    auto fail = [&](const char* what) {
-        error = Reason(path + ": " + what);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail("cannot write the starting lowscore table");
-        done += size_t(n);
-    }
-    // mkostemp makes the file private; the table is as readable as any file the player makes.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) return fail("cannot set its permissions");
-    if (::fsync(fd) != 0) return fail("cannot sync it");
-    if (::close(fd) != 0) {
-        error = Reason(path + ": cannot close it");
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST &&
-        ::rename(temp.c_str(), path.c_str()) != 0) {
-        error = Reason(path + ": cannot put the starting lowscore table in place");
-        ::unlink(temp.c_str());
-        return false;
-    }
-    ::unlink(temp.c_str());  // after a rename it is gone already
-    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);  // the new name is in place; a folder that cannot be synced only weakens durability
-        ::close(folder);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string GameFiles::Locate(const std::string& path) const {
-    if (!installed) return path;
     if (path == kLowscoreFile) return lowscoreFile;
+    if (!installed) return path;
     return dataFolder + "/" + path;
 }
 
@@ -160,7 +113,12 @@ bool HaveDisplay(const char* display, const char* waylandDisplay, const char* vi
 }
 
 bool ChooseGameFiles(GameFiles& files, std::string& error) {
-    files = GameFiles{false, "", kLowscoreFile};
+    // The table by its absolute path: a run folder removed and made again
+    // while the game runs is where the next write goes, not the deleted folder
+    // the game still stands in.
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    files = GameFiles{false, "", ec ? std::string(kLowscoreFile) : (here / kLowscoreFile).string()};
     if (IsFolder("res") && Exists(kLowscoreFile)) return true;
     const std::string program = ProgramPath();
     if (program.empty()) return true;
@@ -203,7 +161,15 @@ bool PrepareLowscores(const GameFiles& files, std::string& error) {
                 std::to_string(sheets::kLowscoreFileSize);
         return false;
     }
-    return WriteNewFile(files.lowscoreFile, bytes, error);
+    unsigned notes = kNoteNone;
+    switch (WriteFileWhole(files.lowscoreFile, bytes, WriteMode::CreateNew, notes, reason)) {
+        case FileOutcome::Done:
+        case FileOutcome::Exists:  // another start made it meanwhile: the player's table now
+            return true;
+        default:
+            error = files.lowscoreFile + ": cannot put the starting lowscore table in place: " + reason;
+            return false;
+    }
 }
 
 std::string DescribeLowscoreFile() {

@@ -4,23 +4,49 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/Bmp.h"
 #include "platform/Files.h"
 
 namespace orbitex {
 
+namespace {
+
+std::string Absolute(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(folder, ec);
+    return ec ? folder : path.lexically_normal().string();
+}
+
+}  // namespace
+
+HeadlessMachine::HeadlessMachine(std::string folder, FileCalls& calls) : folder_(Absolute(folder)), files_(calls) {
+    // Room for the waves of many ticks, so recording one never allocates inside a tick.
+    waves_.reserve(256);
+}
+
 bool HeadlessMachine::LoadPicture(const std::string& path, Surface& out, std::string& error) {
     return LoadBmpFile(PathOf(path), out, error);
 }
 
-bool HeadlessMachine::ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    return ReadWholeFile(PathOf(path), bytes, error);
+bool HeadlessMachine::ReadFile(const std::string& path, size_t most, std::vector<uint8_t>& bytes, std::string& error) {
+    return files_.Read(PathOf(path), most, bytes, error);
 }
 
 bool HeadlessMachine::ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    return ReplaceFileAtomically(PathOf(path), bytes, error);
+    return files_.Write(PathOf(path), path, bytes, WriteMode::Replace, error, *this) == FileOutcome::Done;
 }
+
+FileOutcome HeadlessMachine::CreateFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    return files_.Write(PathOf(path), path, bytes, WriteMode::CreateNew, error, *this);
+}
+
+FileOutcome HeadlessMachine::LockFile(const std::string& path, std::string& error) {
+    return files_.Lock(PathOf(path), error);
+}
+
+void HeadlessMachine::UnlockFile() { files_.Unlock(); }
 
 bool HeadlessMachine::CheckWritable(const std::string& path, std::string& error) {
     return CheckReadWrite(PathOf(path), error);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine/Machine.h"
+#include "platform/Files.h"
 #include "scene/Surface.h"
 
 namespace orbitex {
@@ -23,12 +24,17 @@ struct RecordedWave {
 
 class HeadlessMachine : public Machine {
 public:
-    // Room for the waves of many ticks, so recording one never allocates inside a tick.
-    explicit HeadlessMachine(std::string folder = ".") : folder_(std::move(folder)) { waves_.reserve(256); }
+    // The game's folder is held by its absolute path from here on, so a folder
+    // removed and made again under the same name is the game's folder again.
+    // File writes go through `calls`, which a test may make fail.
+    explicit HeadlessMachine(std::string folder = ".", FileCalls& calls = SystemFileCalls());
 
     bool LoadPicture(const std::string& path, Surface& out, std::string& error) override;
-    bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) override;
+    bool ReadFile(const std::string& path, size_t most, std::vector<uint8_t>& bytes, std::string& error) override;
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override;
+    FileOutcome CreateFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override;
+    FileOutcome LockFile(const std::string& path, std::string& error) override;
+    void UnlockFile() override;
     bool CheckWritable(const std::string& path, std::string& error) override;
     // Kept for tests, and printed to stderr like the real game's.
     void Report(const std::string& message) override;
@@ -57,6 +63,7 @@ private:
     std::string PathOf(const std::string& path) const { return folder_ + "/" + path; }
 
     std::string folder_;
+    MachineFiles files_;
     int32_t clockMs_ = 0;
     Surface lastFrame_;
     int32_t presentCount_ = 0;

@@ -20,10 +20,12 @@
 #include <memory>
 #include <optional>
 
+#include "lowscore/LowscoreFile.h"
 #include "platform/Bmp.h"
 #include "platform/DataPaths.h"
 #include "platform/Files.h"
 #include "platform/PicturePreload.h"
+#include "platform/RecordFile.h"
 #include "platform/SdlScreen.h"
 #include "platform/SdlSound.h"
 #include "platform/SdlWindowIcon.h"
@@ -61,12 +63,19 @@ public:
         if (preload_.Take(path, out, loaded, error)) return loaded;
         return LoadBmpFile(files_.Locate(path), out, error);
     }
-    bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) override {
-        return ReadWholeFile(files_.Locate(path), bytes, error);
+    bool ReadFile(const std::string& path, size_t most, std::vector<uint8_t>& bytes, std::string& error) override {
+        return io_.Read(files_.Locate(path), most, bytes, error);
     }
     bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override {
-        return ReplaceFileAtomically(files_.Locate(path), bytes, error);
+        return io_.Write(files_.Locate(path), path, bytes, WriteMode::Replace, error, *this) == FileOutcome::Done;
     }
+    FileOutcome CreateFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override {
+        return io_.Write(files_.Locate(path), path, bytes, WriteMode::CreateNew, error, *this);
+    }
+    FileOutcome LockFile(const std::string& path, std::string& error) override {
+        return io_.Lock(files_.Locate(path), error);
+    }
+    void UnlockFile() override { io_.Unlock(); }
     bool CheckWritable(const std::string& path, std::string& error) override {
         return CheckReadWrite(files_.Locate(path), error);
     }
@@ -99,6 +108,7 @@ private:
     SdlSound& sound_;
     const GameOptions& options_;
     const GameFiles& files_;
+    MachineFiles io_;
     int32_t lastClockRead_ = -1;
     PicturePreload preload_;
 };
@@ -144,8 +154,24 @@ bool ToButton(Uint8 sdlButton, MouseButton& button) {
 class Session {
 public:
     Session(GameRun& game, SdlMachine& machine, SdlScreen& screen, SdlSound& sound, ScriptRecorder* recorder,
-            const GameFiles& files)
-        : game_(game), machine_(machine), screen_(screen), sound_(sound), recorder_(recorder), files_(files) {}
+            RecordFile* record, const GameFiles& files)
+        : game_(game),
+          machine_(machine),
+          screen_(screen),
+          sound_(sound),
+          recorder_(recorder),
+          record_(record),
+          files_(files) {}
+
+    // Whether the record could not be written to the end.
+    bool RecordFailed() const { return recordFailed_; }
+
+    // The record's last lines and its `expect` lines, after the last tick.
+    void FinishRecord() {
+        if (recorder_ == nullptr) return;
+        std::string error;
+        if (!record_->Append(recorder_->Finish(game_), error) || !record_->Close(error)) RecordBroke(error);
+    }
 
     // False when the window was closed.
     bool Handle(const SDL_Event& e) {
@@ -234,7 +260,13 @@ public:
 
             game_.Tick();
             const int32_t clockRead = machine_.TakeClockRead();
-            if (recorder_ != nullptr) recorder_->Tick(clockRead);
+            if (recorder_ != nullptr) {
+                recorder_->Tick(clockRead);
+                // Handed to the system at the end of every tick that added a
+                // line, so a crash or a kill leaves the record up to here.
+                std::string error;
+                if (recorder_->HasLines() && !record_->Append(recorder_->TakeLines(), error)) RecordBroke(error);
+            }
             if (game_.QuitRequested()) return 0;
             if (!game_.Ticking() && !game_.StartUpError().empty()) {
                 std::fprintf(stderr, "orbitex: cannot start: %s\n", files_.LocateMessage(game_.StartUpError()).c_str());
@@ -257,11 +289,20 @@ private:
 
     bool Ticking() const { return active_ && game_.Ticking(); }
 
+    // Said once; the game goes on without recording.
+    void RecordBroke(const std::string& error) {
+        std::fprintf(stderr, "orbitex: cannot write the record: %s; recording stopped\n", error.c_str());
+        recorder_ = nullptr;
+        recordFailed_ = true;
+    }
+
     GameRun& game_;
     SdlMachine& machine_;
     SdlScreen& screen_;
     SdlSound& sound_;
     ScriptRecorder* recorder_;
+    RecordFile* record_;
+    bool recordFailed_ = false;
     const GameFiles& files_;
     CtrlKeys ctrl_;
     bool active_ = true;  // the game starts active, also without a window manager to give it the focus
@@ -289,11 +330,12 @@ bool SwitchesFullScreen(const KeyPress& key) {
 
 namespace {
 
-bool WriteRecord(const std::string& file, const std::string& script) {
-    std::string error;
-    if (ReplaceFileAtomically(file, std::vector<uint8_t>(script.begin(), script.end()), error)) return true;
-    std::fprintf(stderr, "orbitex: cannot write the record %s: %s\n", file.c_str(), error.c_str());
-    return false;
+// The files a record must never replace, as this start finds them.
+std::vector<std::string> OwnFiles(const GameFiles& files) {
+    std::vector<std::string> own = {files.Locate(kLowscoreFile), files.Locate(sheets::kWindowIcon), "/proc/self/exe"};
+    for (const sheets::PictureSheet& p : sheets::kPictures) own.push_back(files.Locate(p.Path));
+    if (files.installed) own.push_back(files.dataFolder + "/" + kLowscoreFile);
+    return own;
 }
 
 }  // namespace
@@ -306,11 +348,31 @@ int RunGame(const GameOptions& options) {
         return 1;
     }
     GameFiles files;
-    {
-        std::string error;
-        if (!ChooseGameFiles(files, error) || !HaveGameData(files, error) || !PrepareLowscores(files, error)) {
-            std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
-            return 1;
+    std::string error;
+    if (!ChooseGameFiles(files, error)) {
+        std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    // A record target that cannot take the record is told before anything is
+    // played or touched, like a wrong flag.
+    const bool recording = !options.RecordFile.empty();
+    if (recording && !CheckRecordTarget(options.RecordFile, OwnFiles(files), error)) {
+        std::fprintf(stderr, "orbitex: --record %s: %s\n", options.RecordFile.c_str(), error.c_str());
+        return 2;
+    }
+    if (!HaveGameData(files, error) || !PrepareLowscores(files, error)) {
+        std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    RemoveStaleTemporaries(files.Locate(kLowscoreFile));
+    std::optional<ScriptRecorder> recorder;
+    RecordFile record;
+    if (recording) {
+        recorder.emplace(std::string("# recorded by orbitex ") + ORBITEX_VERSION +
+                         "; replay with orbitex-replay in the game's folder\n");
+        if (!record.Open(options.RecordFile, recorder->TakeLines(), error)) {
+            std::fprintf(stderr, "orbitex: --record %s: %s\n", options.RecordFile.c_str(), error.c_str());
+            return 2;
         }
     }
     // Video and events only: joystick and controller subsystems would make SDL
@@ -328,7 +390,6 @@ int RunGame(const GameOptions& options) {
         SdlSound sound;
         SdlMachine machine(screen, sound, options, files);
         machine.StartPreload();
-        std::string error;
         if (!screen.Open(options.Windowed, options.Renderer, error)) {
             std::fprintf(stderr, "orbitex: cannot open the window: %s\n", error.c_str());
         } else {
@@ -336,12 +397,10 @@ int RunGame(const GameOptions& options) {
             if (!SetWindowIcon(screen.WindowId(), icon, error))
                 std::fprintf(stderr, "orbitex: %s: %s; the window goes without its icon\n", icon.c_str(), error.c_str());
             GameRun game(machine);
-            std::optional<ScriptRecorder> recorder;
-            if (!options.RecordFile.empty())
-                recorder.emplace(std::string("# recorded by orbitex ") + ORBITEX_VERSION +
-                                 "; replay with orbitex-replay in the game's folder\n");
-            status = Session(game, machine, screen, sound, recorder ? &*recorder : nullptr, files).Run();
-            if (recorder && !WriteRecord(options.RecordFile, recorder->Finish(game)) && status == 0) status = 1;
+            Session session(game, machine, screen, sound, recorder ? &*recorder : nullptr, &record, files);
+            status = session.Run();
+            session.FinishRecord();
+            if (session.RecordFailed() && status == 0) status = 1;
         }
     }
     SDL_Quit();

@@ -15,6 +15,7 @@
 
 #include "game/Board.h"
 #include "game/CoachView.h"
+#include "lowscore/LowscoreFile.h"
 #include "lowscore/LowscorePage.h"
 #include "machine/Machine.h"
 #include "rules/LowscoreTable.h"
@@ -60,7 +61,7 @@ struct Game {
     Rules rules;
     BoardState board;
     CoachState coach;
-    LowscoreTable lowscores;
+    StoredLowscoreTable lowscores;
     NameEntryState nameEntry;
     Random random;
     Surface backBuffer;

@@ -8,6 +8,7 @@
 #include "game/CoachView.h"
 #include "lowscore/LowscoreFile.h"
 #include "lowscore/LowscorePage.h"
+#include "lowscore/LowscoreStore.h"
 #include "shell/Game.h"
 #include "shell/NewGame.h"
 #include "ui/ControlPanel.h"
@@ -50,7 +51,7 @@ void StoreName(Game& game) {
     // A failed write costs nothing but the file: the old table stays on disk,
     // the new one in memory, and the next confirmed name writes it again.
     std::string error;
-    if (!WriteLowscores(game.lowscores, *game.machine, error))
+    if (!StoreLowscores(game.lowscores, *game.machine, error))
         game.machine->Report(error + "; the new entry is kept in memory and saved with the next confirmed name");
 }
 

@@ -50,6 +50,12 @@ void ScriptRecorder::Tick(int32_t clockMs) {
     ++pendingTicks_;
 }
 
+std::string ScriptRecorder::TakeLines() {
+    std::string lines;
+    lines.swap(script_);
+    return lines;
+}
+
 std::string ScriptRecorder::Finish(GameRun& run) {
     FlushTicks();
     // The dump shows the input applied so far, as the replay tool's does.

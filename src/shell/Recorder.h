@@ -3,7 +3,8 @@
 // Writes what was played as a replay script: every input event, the ticks
 // between them, the time of day before each tick that read it, and at the end
 // `expect` lines holding the state at the last tick, so that the replay tool
-// reproduces the play and checks itself.
+// reproduces the play and checks itself. The lines are taken as they are
+// played, so a game that crashes leaves its record up to the crash.
 
 #include <cstdint>
 #include <string>
@@ -24,7 +25,12 @@ public:
     // One tick ran; `clockMs` is the time of day it read, if it read one (< 0: none).
     void Tick(int32_t clockMs);
 
-    // The whole script, ending in the state of `run` as `expect` lines.
+    // The lines completed since the last call (the header first), to be
+    // written out now. Ticks are written when the next line begins.
+    std::string TakeLines();
+    bool HasLines() const { return !script_.empty(); }
+
+    // The rest of the script, ending in the state of `run` as `expect` lines.
     std::string Finish(GameRun& run);
 
 private:

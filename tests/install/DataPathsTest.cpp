@@ -288,7 +288,8 @@ TEST(ChooseGameFiles, ARunFolderKeepsItsOwnFiles) {
     fs::current_path(before);
     ASSERT_TRUE(chosen) << error;
     EXPECT_FALSE(files.installed);
-    EXPECT_EQ(files.Locate("groar.dat"), "groar.dat");
+    // The table by its absolute path, so a run folder made again is found again.
+    EXPECT_EQ(files.Locate("groar.dat"), fs::canonical(scratch.Path()).string() + "/groar.dat");
     EXPECT_EQ(files.Locate("res/hgs/hg3.bmp"), "res/hgs/hg3.bmp");
     EXPECT_EQ(described, fs::canonical(scratch.Path()).string() + "/groar.dat");
     EXPECT_FALSE(fs::exists(scratch.Path() + "/xdg"));

@@ -83,7 +83,6 @@ while IFS='|' read -r name fault; do
         empty) : > "$dir/groar.dat" ;;
         pipe) mkfifo "$dir/groar.dat" ;;
         endless) ln -s /dev/zero "$dir/groar.dat" ;;
-        huge) cp "$RUN_DIR/groar.dat" "$dir/"; truncate -s 2000000 "$dir/groar.dat" ;;
         last_record) cp "$RUN_DIR/groar.dat" "$dir/"; printf '\xff' | dd of="$dir/groar.dat" bs=1 seek=4192 conv=notrunc status=none ;;
     esac
     before=$(snapshot "$dir")
@@ -97,7 +96,6 @@ done <<'CASES'
 empty|the lowscore table is cut short: 0 bytes, it needs 4208
 pipe|cannot read the lowscore table: not a regular file
 endless|cannot read the lowscore table: not a regular file
-huge|cannot read the lowscore table: too large: 2000000 bytes, the game reads at most 1048576
 last_record|record 262 (row 33, place 7) gives a name length of 255, more than 8
 CASES
 

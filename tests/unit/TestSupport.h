@@ -80,7 +80,8 @@ inline std::string MakePictureFolder(uint16_t colour = Rgb565(40, 80, 120), bool
         }
     }
     std::string error;
-    if (!ReplaceFileAtomically(dir + "/groar.dat", table, error)) std::abort();
+    unsigned notes = kNoteNone;
+    if (WriteFileWhole(dir + "/groar.dat", table, WriteMode::Replace, notes, error) != FileOutcome::Done) std::abort();
     return dir;
 }
 
