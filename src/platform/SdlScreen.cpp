@@ -245,14 +245,18 @@ inline uint32_t Widen(uint16_t p) {
     return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
-// The vector helpers pass wide vectors between inlined functions of this file
-// only; the warning about their calling convention does not apply.
+// The vector helper passes wide vectors by value. It is always inlined, also
+// in a build without optimisation: a call from a clone built for wider vectors
+// into a helper built for the baseline would pass them in other registers than
+// the helper reads (and does crash a sanitizer build on an AVX-512 machine).
+// Inlined, no such call exists, so the warning about the calling convention
+// does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 typedef uint16_t Pixels16 __attribute__((vector_size(32)));
 typedef uint32_t Pixels32 __attribute__((vector_size(64)));
 
-inline Pixels32 WidenLanes(const uint16_t* s) {
+inline __attribute__((always_inline)) Pixels32 WidenLanes(const uint16_t* s) {
     Pixels16 v;
     std::memcpy(&v, s, sizeof v);
     const Pixels32 p = __builtin_convertvector(v, Pixels32);

@@ -13,8 +13,13 @@
 #define ORBITEX_PIXEL_LOOP
 #endif
 
-// The vector helpers below pass wide vectors by value between inlined functions
-// of this file only; the warning about their calling convention does not apply.
+// The vector helpers below pass wide vectors by value. They are always inlined,
+// also in a build without optimisation: a call from a clone built for wider
+// vectors into a helper built for the baseline would pass them in other
+// registers than the helper reads (and does crash a sanitizer build on an
+// AVX-512 machine). Inlined, no such call exists, so the warning about the
+// calling convention does not apply.
+#define ORBITEX_VECTOR_HELPER inline __attribute__((always_inline))
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace orbitex {
@@ -107,14 +112,14 @@ template <int N>
 using Lanes = typename LaneVector<N>::Type;
 
 template <int N>
-inline Lanes<N> Load(const uint16_t* p) {
+ORBITEX_VECTOR_HELPER Lanes<N> Load(const uint16_t* p) {
     Lanes<N> v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 template <int N>
-inline Lanes<N> Select(Lanes<N> from, Lanes<N> to, Lanes<N> key) {
+ORBITEX_VECTOR_HELPER Lanes<N> Select(Lanes<N> from, Lanes<N> to, Lanes<N> key) {
     const auto keep = reinterpret_cast<Lanes<N>>(from == key);
     return (to & keep) | (from & ~keep);
 }
@@ -124,7 +129,7 @@ inline Lanes<N> Select(Lanes<N> from, Lanes<N> to, Lanes<N> key) {
 // store just made stalls the core), and for the lanes they share they compute
 // the same pixels, so the tail needs no narrower loop.
 template <int N>
-inline void SelectRows(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w, int32_t h,
+ORBITEX_VECTOR_HELPER void SelectRows(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w, int32_t h,
                        uint16_t key) {
     uint16_t lanes[N];
     std::fill_n(lanes, N, key);
