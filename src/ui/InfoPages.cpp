@@ -98,8 +98,9 @@ constexpr PageLine kMakerLines[] = {
     {30, 320, kFontLargeGreen, "KLICK MIT STRG: T\xD6NE AUS ODER WIEDER AN."},
     {30, 340, kFontLargeGreen, "STARTSCHALTER, KLEIN GESCHRIEBEN:"},
     {30, 360, kFontLargeGreen, "--WINDOWED  FENSTER STATT VOLLBILD"},
-    {30, 380, kFontLargeGreen, "--CLOCK MS  FESTE UHRZEIT, ALSO FESTER CODE"},
-    {30, 400, kFontLargeGreen, "--RECORD DATEI  DAS SPIEL ALS SKRIPT AUFZEICHNEN"},
+    // --clock is for tests and demonstrations: told here it would hand every
+    // player a way to know the secret code in advance.
+    {30, 380, kFontLargeGreen, "--RECORD DATEI  DAS SPIEL ALS SKRIPT AUFZEICHNEN"},
     {30, 460, kFontLargeIce, "VIEL GL\xDC" "CK !"},
 };
 

@@ -90,8 +90,7 @@ const Row kTricks[] = {
 const Row kMaker[] = {
     {170, 110, 3, nullptr}, {30, 200, 2, nullptr}, {30, 220, 4, nullptr}, {30, 240, 2, nullptr},
     {30, 260, 2, nullptr},  {30, 280, 2, nullptr}, {30, 300, 2, nullptr}, {30, 320, 2, nullptr},
-    {30, 340, 2, nullptr},  {30, 360, 2, nullptr}, {30, 380, 2, nullptr}, {30, 400, 2, nullptr},
-    {30, 460, 4, nullptr},
+    {30, 340, 2, nullptr},  {30, 360, 2, nullptr}, {30, 380, 2, nullptr}, {30, 460, 4, nullptr},
 };
 
 struct PageCase {
@@ -201,7 +200,7 @@ TEST_F(Pages, EachPageQueuesItsLinesInOrderEveryTickBeforeThePanel) {
 
 TEST(PageTexts, OurOwnTextsHaveAGlyphForEveryCharacter) {
     const std::vector<PageLine> own = OwnLines();
-    ASSERT_EQ(own.size(), 1u + 1u + 13u);
+    ASSERT_EQ(own.size(), 1u + 1u + 12u);
     for (const PageLine& line : own) {
         SCOPED_TRACE(line.Text);
         const auto& map = sheets::FontOf(line.Font).Large ? sheets::kLargeMap : sheets::kSmallMap;
@@ -235,6 +234,14 @@ TEST(PageTexts, EveryLineFitsTheScreen) {
             EXPECT_LE(right, 800) << p.name << ": " << line.Text;
         }
     }
+}
+
+// --clock freezes the time the secret code is drawn from: a page telling it
+// would tell every player how to know the code before the first attempt.
+TEST(PageTexts, NoPageTellsHowToFixTheSecretCode) {
+    for (const PageCase& p : kPages)
+        for (const PageLine& line : LinesOf(p.page))
+            EXPECT_EQ(line.Text.find("CLOCK"), std::string::npos) << p.name << ": " << line.Text;
 }
 
 TEST(PageTexts, NoTwoLinesOfAPageOverlap) {
