@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The replay script reader on any bytes: it either names the line it stops at
-// or gives commands whose every value lies in its range.
+// or gives commands whose every value lies in its range; and the escaping of
+// text for messages leaves no control byte and only well-formed UTF-8.
 
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,10 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     int lines = 1;
     for (const char c : text) lines += c == '\n';
-    std::istringstream in(text);
+    const std::string shown = orbitex::replay::Escaped(text);
+    for (size_t i = 0; i < shown.size();) {
+        const auto b = static_cast<unsigned char>(shown[i]);
+        Require(b >= 0x20 && b != 0x7F);
+        // Lead bytes of two to four, each followed by its continuation bytes.
+        const size_t n = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 9;
+        Require(n != 9);
+        for (size_t k = 1; k <= n; ++k) Require(i + k < shown.size() && (static_cast<unsigned char>(shown[i + k]) & 0xC0) == 0x80);
+        i += n + 1;
+    }
     std::vector<Command> commands;
     std::string error;
-    if (!orbitex::replay::ParseScript(in, commands, error)) {
+    if (!orbitex::replay::ParseScript(text, commands, error)) {
         Require(error.rfind("line ", 0) == 0);
         const int line = std::atoi(error.c_str() + 5);
         Require(line >= 1 && line <= lines);

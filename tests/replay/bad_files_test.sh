@@ -108,11 +108,11 @@ for seed in 1 2 3 4 5 6 7 8; do
         fail "random script $seed: the message names no line: $(cat "$WORK/noise$seed.err")"
     [ -s "$WORK/noise$seed.out" ] && fail "random script $seed: ran"
 done
-# A folder given as the script reads as nothing; that is no empty script.
+# A folder given as the script is no empty script: only a regular file is one.
 mkdir "$WORK/script-folder"
 "$REPLAY" --dir "$RUN_DIR" "$WORK/script-folder" > "$WORK/folder.out" 2> "$WORK/folder.err"
 status=$?
-[ "$status" = 2 ] && grep -q "script-folder: line 1: cannot be read" "$WORK/folder.err" ||
+[ "$status" = 2 ] && grep -qx "orbitex-replay: cannot read $WORK/script-folder: not a regular file" "$WORK/folder.err" ||
     fail "a folder as the script: status $status: $(cat "$WORK/folder.err")"
 
 # Started in a folder that was removed, the tool cannot name its output files:

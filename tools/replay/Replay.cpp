@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "Script.h"
+#include "lowscore/LowscoreFile.h"
 #include "platform/Bmp.h"
+#include "platform/Files.h"
 #include "platform/HeadlessMachine.h"
 #include "platform/Png.h"
 #include "shell/CommandLine.h"
@@ -27,7 +29,9 @@
 namespace {
 
 using orbitex::replay::Command;
+using orbitex::replay::Escaped;
 using orbitex::replay::Op;
+using orbitex::replay::ScriptReader;
 
 constexpr int32_t kTickMs = 33;
 constexpr int32_t kDayMs = 86400000;
@@ -43,7 +47,7 @@ const char* kUsage =
     "the run with status 1.\n";
 
 int UsageError(const std::string& why) {
-    std::fprintf(stderr, "orbitex-replay: %s\n%s", why.c_str(), kUsage);
+    std::fprintf(stderr, "orbitex-replay: %s\n%s", Escaped(why).c_str(), kUsage);
     return 2;
 }
 
@@ -112,7 +116,7 @@ public:
                 const bool ok = EndsWithPng(c.file) ? orbitex::SavePngFile(c.file, frame, error)
                                                     : orbitex::SaveBmpFile(c.file, frame, error);
                 if (!ok) {
-                    std::fprintf(stderr, "orbitex-replay: line %d: %s\n", c.line, error.c_str());
+                    std::fprintf(stderr, "orbitex-replay: line %d: %s\n", c.line, Escaped(error).c_str());
                     return 1;
                 }
                 break;
@@ -127,7 +131,7 @@ public:
                     std::ofstream out(c.file, std::ios::trunc);
                     if (out) orbitex::WriteDump(g, out);
                     if (!out || !out.flush()) {
-                        std::fprintf(stderr, "orbitex-replay: line %d: cannot write %s\n", c.line, c.file.c_str());
+                        std::fprintf(stderr, "orbitex-replay: line %d: cannot write %s\n", c.line, Escaped(c.file).c_str());
                         return 1;
                     }
                 }
@@ -166,7 +170,7 @@ private:
             }
         }
         std::fprintf(stderr, "orbitex-replay: line %d: expected \"%s\"; the dump holds %s\n", c.line,
-                     c.expected.c_str(), instead.empty() ? "no such line" : ("instead:" + instead).c_str());
+                     Escaped(c.expected).c_str(), instead.empty() ? "no such line" : ("instead:" + instead).c_str());
         return 1;
     }
 
@@ -214,29 +218,46 @@ int Run(int argc, char** argv) {
     }
     if (script.empty()) return UsageError("no script given");
 
-    std::ifstream in(script);
-    if (!in) {
-        std::fprintf(stderr, "orbitex-replay: cannot read %s\n", script.c_str());
+    // Only a regular file, within bounds: a device, a pipe or a file without
+    // end would be read forever.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!orbitex::ReadWholeFile(script, bytes, error, orbitex::replay::kMaxScriptBytes)) {
+        std::fprintf(stderr, "orbitex-replay: cannot read %s: %s\n", Escaped(script).c_str(), error.c_str());
         return 2;
     }
-    std::vector<Command> commands;
-    std::string error;
-    if (!orbitex::replay::ParseScript(in, commands, error)) {
-        std::fprintf(stderr, "orbitex-replay: %s: %s\n", script.c_str(), error.c_str());
-        return 2;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Every line is checked before anything runs; the commands are read again
+    // one by one as they run, so a long script is held only as its text.
+    bool relativeOutput = false;
+    {
+        ScriptReader reader(text);
+        Command c;
+        for (ScriptReader::Step step; (step = reader.Next(c, error)) != ScriptReader::Step::End;) {
+            if (step == ScriptReader::Step::Fault) {
+                std::fprintf(stderr, "orbitex-replay: %s: %s\n", Escaped(script).c_str(), Escaped(error).c_str());
+                return 2;
+            }
+            relativeOutput |= (c.op == Op::Shot || c.op == Op::Dump) && c.file != "-" && c.file[0] != '/';
+        }
     }
     // Output files are named from where the tool was started; the game itself
     // runs in DIR, where it finds res/ and groar.dat.
-    for (Command& c : commands)
-        if ((c.op == Op::Shot || c.op == Op::Dump) && c.file != "-") c.file = std::filesystem::absolute(c.file).string();
+    const std::filesystem::path origin = relativeOutput ? std::filesystem::current_path() : std::filesystem::path();
     if (chdir(dir.c_str()) != 0) {
-        std::fprintf(stderr, "orbitex-replay: cannot enter %s\n", dir.c_str());
+        std::fprintf(stderr, "orbitex-replay: cannot enter %s\n", Escaped(dir).c_str());
         return 2;
     }
+    // As the game does at its start: what a killed write left behind goes.
+    orbitex::RemoveStaleTemporaries(std::filesystem::absolute(orbitex::kLowscoreFile).string());
 
     Replay replay(clockFrozen, clockMs);
-    for (const Command& c : commands)
+    ScriptReader reader(text);
+    Command c;
+    while (reader.Next(c, error) == ScriptReader::Step::Command) {
+        if ((c.op == Op::Shot || c.op == Op::Dump) && c.file != "-" && c.file[0] != '/') c.file = (origin / c.file).string();
         if (const int status = replay.Run(c); status >= 0) return status;
+    }
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 
 namespace orbitex::replay {
 
@@ -122,30 +123,102 @@ bool ParseLine(const std::string& text, Command& c, std::string& why) {
 
 }  // namespace
 
-bool ParseScript(std::istream& in, std::vector<Command>& commands, std::string& error) {
-    std::string text;
-    int line = 1;
-    for (; std::getline(in, text); ++line) {
+ScriptReader::Step ScriptReader::Next(Command& c, std::string& error) {
+    while (at_ < text_.size()) {
+        ++line_;
+        size_t end = text_.find('\n', at_);
+        if (end == std::string_view::npos) end = text_.size();
+        const std::string_view raw = text_.substr(at_, end - at_);
+        at_ = end + 1;
+        if (raw.size() > kMaxLineBytes) {
+            error = "line " + std::to_string(line_) + ": longer than " + std::to_string(kMaxLineBytes) + " bytes";
+            return Step::Fault;
+        }
+        std::string text(raw);
         // An expected dump line is taken as it stands; elsewhere # starts a comment.
         const std::vector<std::string> first = Words(text);
         if (first.empty() || first[0] != "expect")
             if (const size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
         if (Words(text).empty()) continue;
-        Command c;
-        c.line = line;
+        c = Command{};
+        c.line = line_;
         std::string why;
         if (!ParseLine(text, c, why)) {
-            error = "line " + std::to_string(line) + ": " + why;
-            return false;
+            error = "line " + std::to_string(line_) + ": " + why;
+            return Step::Fault;
         }
-        commands.push_back(std::move(c));
+        return Step::Command;
     }
-    // A folder opens like a file and reads as nothing: that is no empty script.
-    if (in.bad()) {
-        error = "line " + std::to_string(line) + ": cannot be read";
-        return false;
+    return Step::End;
+}
+
+bool ParseScript(std::string_view text, std::vector<Command>& commands, std::string& error) {
+    ScriptReader reader(text);
+    Command c;
+    for (;;) {
+        switch (reader.Next(c, error)) {
+            case ScriptReader::Step::Command: commands.push_back(c); break;
+            case ScriptReader::Step::End: return true;
+            case ScriptReader::Step::Fault: return false;
+        }
     }
-    return true;
+}
+
+std::string Escaped(std::string_view text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    const auto hex = [&](unsigned char b) {
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '\\') {
+            out += "\\\\";
+            ++i;
+            continue;
+        }
+        if (b < 0x20 || b == 0x7F) {
+            hex(b);
+            ++i;
+            continue;
+        }
+        if (b < 0x80) {
+            out += char(b);
+            ++i;
+            continue;
+        }
+        // A UTF-8 sequence is kept whole when it is well formed: the right
+        // number of continuation bytes, no overlong form, no surrogate, at most
+        // U+10FFFF; anything else goes byte by byte.
+        size_t n = 0;
+        uint32_t min = 0;
+        if (b >= 0xC2 && b <= 0xDF) n = 1, min = 0x80;
+        else if (b >= 0xE0 && b <= 0xEF) n = 2, min = 0x800;
+        else if (b >= 0xF0 && b <= 0xF4) n = 3, min = 0x10000;
+        bool good = n > 0;
+        uint32_t code = n == 1 ? b & 0x1F : n == 2 ? b & 0x0F : b & 0x07;
+        for (size_t k = 1; good && k <= n; ++k) {
+            if (i + k >= text.size()) {
+                good = false;
+                break;
+            }
+            const auto cont = static_cast<unsigned char>(text[i + k]);
+            if ((cont & 0xC0) != 0x80) good = false;
+            code = code << 6 | (cont & 0x3F);
+        }
+        good = good && code >= min && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        if (!good) {
+            hex(b);
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, n + 1));
+        i += n + 1;
+    }
+    return out;
 }
 
 }  // namespace orbitex::replay
