@@ -316,6 +316,8 @@ FileOutcome WriteFileWhole(const std::string& path, const std::vector<uint8_t>& 
             error = "there is a file already";
             return FileOutcome::Exists;
         }
+        errno = why;
+        if (why != EPERM && why != EOPNOTSUPP) return fail("cannot put it in place");
         // A file system without hard links: a rename, which can only race with
         // another first start of the same player.
         if (calls.Rename(temp, target) != 0) return fail("cannot put it in place");

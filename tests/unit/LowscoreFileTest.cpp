@@ -274,7 +274,8 @@ TEST(LowscoreFile, AFailedWriteLeavesTheOldFileAndSaysWhy) {
     };
     const Case cases[] = {
         {"the folder is a file now", "Not a directory"},
-        {"the folder is read-only", "Permission denied"},
+        // With the table writable, such a folder gets it rewritten in place.
+        {"the folder and the table are read-only", "Permission denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,6 +285,7 @@ TEST(LowscoreFile, AFailedWriteLeavesTheOldFileAndSaysWhy) {
             WriteBytes(game, Bytes{1, 2, 3});
         } else {
             fs::permissions(game, fs::perms::owner_read | fs::perms::owner_exec);
+            fs::permissions(game + "/groar.dat", fs::perms::owner_read);
         }
         // As an ordinary user: root may write into any folder.
         const std::string problem = test::AsOrdinaryUser(
@@ -302,6 +304,7 @@ TEST(LowscoreFile, AFailedWriteLeavesTheOldFileAndSaysWhy) {
             fs::rename(game + ".away", game);
         } else {
             fs::permissions(game, fs::perms::owner_all);
+            fs::permissions(game + "/groar.dat", fs::perms::owner_read | fs::perms::owner_write);
         }
         EXPECT_EQ(ReadBytes(game + "/groar.dat"), old);
         EXPECT_EQ(std::distance(fs::directory_iterator(game), fs::directory_iterator()), 1);
@@ -368,13 +371,13 @@ TEST(LowscoreFile, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewTableWhole) {
         LowscoreTable back;
         ASSERT_TRUE(ReadLowscores(back, machine, error)) << error;
         EXPECT_TRUE(SameEntries(back, tables[which]));
-        // A write cut short leaves its temporary file; the game never reads it.
-        for (const auto& e : fs::directory_iterator(folder.path)) {
-            if (e.path().filename() != "groar.dat") {
-                ++leftovers;
-                fs::remove(e.path());
-            }
-        }
+        // A write cut short leaves its temporary file; the game never reads it,
+        // and the next start removes it once it is a few seconds old (here at once).
+        int left = 0;
+        for (const auto& e : fs::directory_iterator(folder.path)) left += e.path().filename() != "groar.dat";
+        EXPECT_EQ(RemoveStaleTemporaries(folder.File(), 0), left);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1);
+        leftovers += left;
     }
     std::printf("%d kills within %lld us of the start, one write taking %lld us: old table %d, new table %d, "
                 "cut writes %d\n",
