@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# groar.dat as the headless game writes it at ENTER, with other games and other
+# hands on it: two replays on one run folder that both read the table at their
+# start and confirm their names in either order, in one row or in two, both
+# keep their entries; a write keeps the table's mode and its symbolic link; the
+# start removes a stale temporary file and leaves a fresh one; a run folder
+# removed and made again while the game runs is written to; a read-only folder
+# with a writable table gets the table rewritten in place, said once; and a
+# table over 1 MiB is read and written back at its 4208 bytes.
+#
+# A replay is held on the lowscore page, its name typed, by a `dump` to a pipe
+# the test made: the dump waits until the test reads the pipe, and only then
+# does the replay press ENTER. A dump to a second pipe just before tells the
+# test that the replay is there.
+set -u
+source "$(dirname "$0")/lib.sh" "$@"
+
+CLOCK=45296789
+
+# run_folder DIR: a run folder with the pictures and the starting table.
+run_folder() {
+    mkdir -p "$1"
+    ln -s "$(cd "$RUN_DIR" && pwd)/res" "$1/res"
+    cp "$RUN_DIR/groar.dat" "$1/groar.dat"
+}
+
+# code_for LIMIT: the secret code a game under repetition limit LIMIT gets
+# with the frozen clock, as "c1 c2 c3 c4".
+code_for() {
+    local dir="$WORK/code-run"
+    [ -d "$dir" ] || run_folder "$dir"
+    printf '%s\n' "clock $CLOCK" "tick 12" $(limit_lines "$1") $(start_lines) "dump -" | tr '|' ' ' > "$WORK/code.txt"
+    "$REPLAY" --dir "$dir" "$WORK/code.txt" | awk '$1 == "secret_code" { $1 = ""; print }'
+}
+# The menu entry of limit L (1 is chosen already), and START, as script lines
+# with | for the blanks inside a command.
+limit_lines() { [ "$1" = 1 ] || echo "move|140|$((40 + 10 * $1)) down|left click up|left tick|2"; }
+start_lines() { echo "move|240|43 tick|1 down|left tick|2 up|left tick|1"; }
+
+# win_script LIMIT NAME [held]: START under LIMIT, the code into the first
+# attempt, NAME typed on the lowscore page, (if held) dumps to the pipes
+# ready-NAME and hold-NAME, then ENTER.
+win_script() {
+    local limit=$1 name=$2 held=${3:-} colour k=0 i
+    {
+        printf '%s\n' "clock $CLOCK" "tick 12" $(limit_lines "$limit") $(start_lines) | tr '|' ' '
+        for colour in $(code_for "$limit"); do
+            k=$((k + 1))
+            printf '%s\n' "move $((208 + 48 * (colour - 1))) 485" "down left" "tick 1" "move 184 $((204 + 48 * k))" \
+                "tick 1" "up left" "tick 1"
+        done
+        echo "tick 1"
+        echo "expect page 4"
+        for ((i = 0; i < ${#name}; ++i)); do
+            printf '%s\n' "move $((154 + 20 * ($(printf '%d' "'${name:i:1}") - 65))) 370" "down left" "click" "up left" "tick 1"
+        done
+        echo "expect name_entry |$name|"
+        if [ -n "$held" ]; then
+            rm -f "$WORK/ready-$name" "$WORK/hold-$name"
+            mkfifo "$WORK/ready-$name" "$WORK/hold-$name"
+            printf '%s\n' "dump $WORK/ready-$name" "dump $WORK/hold-$name"
+        fi
+        printf '%s\n' "move 400 43" "down left" "tick 1" "up left" "tick 1" "expect page 1" "tick 5"
+    } > "$WORK/win-$name.txt"
+}
+
+# entry FOLDER ROW NAME: the place of NAME in ROW of FOLDER's table, or 0.
+entry() {
+    python3 - "$1/groar.dat" "$2" "$3" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read(4208)
+row, name = int(sys.argv[2]), sys.argv[3].encode()
+for place in range(1, 8):
+    at = ((row - 1) * 8 + place - 1) * 16
+    if data[at + 1:at + 1 + data[at]] == name:
+        print(place)
+        break
+else:
+    print(0)
+PY
+}
+
+# started NAME FOLDER: orbitex-replay on win-NAME.txt in FOLDER, in the background.
+started() {
+    "$REPLAY" --dir "$2" "$WORK/win-$1.txt" > "$WORK/$1.out" 2> "$WORK/$1.err" &
+    eval "PID_$1=$!"
+}
+# finished NAME: waits for it; fails unless it ended with status 0.
+finished() {
+    local pid
+    eval "pid=\$PID_$1"
+    wait "$pid" || fail "$CASE: the replay of $1 ended with status $?: $(cat "$WORK/$1.err")"
+}
+# reached NAME: waits until the held replay of NAME is on its page, name typed.
+reached() { cat "$WORK/ready-$1" > /dev/null; }
+# release NAME: lets the held replay of NAME press ENTER.
+release() { cat "$WORK/hold-$1" > /dev/null; }
+
+# Two games on one table.
+while read -r CASE limit_a limit_b first second; do
+    dir="$WORK/$CASE"
+    run_folder "$dir"
+    win_script "$limit_a" ANNA held
+    win_script "$limit_b" BERT held
+    started ANNA "$dir"
+    started BERT "$dir"
+    # Both read the table at their start and wait on their page, name typed.
+    reached ANNA
+    reached BERT
+    release "$first"
+    finished "$first"
+    release "$second"
+    finished "$second"
+    place_a=$(entry "$dir" "$limit_a" ANNA)
+    place_b=$(entry "$dir" "$limit_b" BERT)
+    [ "$place_a" != 0 ] || fail "$CASE: ANNA is not in row $limit_a of the table"
+    [ "$place_b" != 0 ] || fail "$CASE: BERT is not in row $limit_b of the table"
+    echo "$CASE: ANNA at place $place_a of row $limit_a, BERT at place $place_b of row $limit_b"
+    [ "$(ls "$dir")" = "$(printf 'groar.dat\nres')" ] || fail "$CASE: files left: $(ls "$dir")"
+done <<'CASES'
+one-row-anna-first 1 1 ANNA BERT
+one-row-bert-first 1 1 BERT ANNA
+two-rows-anna-first 1 2 ANNA BERT
+two-rows-bert-first 1 2 BERT ANNA
+CASES
+
+# The table's mode and its link survive a write.
+for mode in 600 640; do
+    CASE="mode $mode"
+    dir="$WORK/mode-$mode"
+    run_folder "$dir"
+    chmod "$mode" "$dir/groar.dat"
+    win_script 1 MODUS
+    started MODUS "$dir"
+    finished MODUS
+    [ "$(entry "$dir" 1 MODUS)" = 1 ] || fail "$CASE: the entry is not in the table"
+    [ "$(stat -c %a "$dir/groar.dat")" = "$mode" ] || fail "$CASE: the table's mode is $(stat -c %a "$dir/groar.dat") now"
+done
+
+CASE="a linked table"
+dir="$WORK/linked"
+run_folder "$dir"
+mkdir "$WORK/tables"
+mv "$dir/groar.dat" "$WORK/tables/mine.dat"
+ln -s ../tables/mine.dat "$dir/groar.dat"
+win_script 1 LINK
+started LINK "$dir"
+finished LINK
+[ -L "$dir/groar.dat" ] && [ "$(readlink "$dir/groar.dat")" = ../tables/mine.dat ] || fail "$CASE: the link is gone"
+[ "$(entry "$dir" 1 LINK)" = 1 ] || fail "$CASE: the link's target does not hold the entry"
+[ "$(ls "$WORK/tables")" = mine.dat ] || fail "$CASE: files left beside the target: $(ls "$WORK/tables")"
+
+# Temporary files: one from a write killed a minute ago goes, a fresh one
+# (maybe another game's write under way) stays.
+CASE="temporary files"
+dir="$WORK/temporaries"
+run_folder "$dir"
+cp "$dir/groar.dat" "$dir/groar.dat.k1ll3d"
+touch -d '1 minute ago' "$dir/groar.dat.k1ll3d"
+cp "$dir/groar.dat" "$dir/groar.dat.NoW123"
+printf 'tick 11\n' > "$WORK/start.txt"
+"$REPLAY" --dir "$dir" "$WORK/start.txt" || fail "$CASE: the start failed"
+[ -e "$dir/groar.dat.k1ll3d" ] && fail "$CASE: the stale temporary file is still there"
+[ -e "$dir/groar.dat.NoW123" ] || fail "$CASE: the fresh temporary file was removed"
+
+# The run folder removed and made again while the game waits on its page.
+CASE="folder made again"
+dir="$WORK/again"
+run_folder "$dir"
+win_script 1 AGAIN held
+started AGAIN "$dir"
+reached AGAIN
+rm -r "$dir"
+run_folder "$dir"
+release AGAIN
+finished AGAIN
+[ "$(entry "$dir" 1 AGAIN)" = 1 ] || fail "$CASE: the new folder's table does not hold the entry"
+
+# A table over 1 MiB: read, and written back at its 4208 bytes.
+CASE="a long table"
+dir="$WORK/long"
+run_folder "$dir"
+truncate -s $((1024 * 1024 + 1)) "$dir/groar.dat"
+win_script 1 LANG
+started LANG "$dir"
+finished LANG
+[ "$(stat -c %s "$dir/groar.dat")" = 4208 ] || fail "$CASE: the table is $(stat -c %s "$dir/groar.dat") bytes long"
+[ "$(entry "$dir" 1 LANG)" = 1 ] || fail "$CASE: the entry is not in the table"
+
+# A read-only folder with a writable table, as a player (root writes anywhere).
+CASE="a read-only folder"
+chmod 755 "$WORK"
+dir="$WORK/read-only"
+run_folder "$dir"
+win_script 1 FEST
+chmod 644 "$WORK/win-FEST.txt"
+chown -h nobody:nogroup "$dir" "$dir/groar.dat"
+chmod 555 "$dir"
+setpriv --reuid=nobody --regid=nogroup --clear-groups "$REPLAY" --dir "$dir" "$WORK/win-FEST.txt" \
+    > "$WORK/FEST.out" 2> "$WORK/FEST.err"
+status=$?
+chmod 755 "$dir"
+[ "$status" = 0 ] || fail "$CASE: status $status: $(cat "$WORK/FEST.err")"
+[ "$(entry "$dir" 1 FEST)" = 1 ] || fail "$CASE: the entry is not in the table"
+[ "$(cat "$WORK/FEST.err")" = "orbitex: groar.dat: its folder takes no new file, so it is rewritten in place; such a write is not crash-proof" ] ||
+    fail "$CASE: stderr is not the one line about the write in place: $(cat "$WORK/FEST.err")"
+[ "$(ls "$dir")" = "$(printf 'groar.dat\nres')" ] || fail "$CASE: files left: $(ls "$dir")"
+finish
