@@ -3,6 +3,8 @@
 # A game played in the real window with --record, through a new game, four
 # placed colours and a rated attempt, then EXIT and JA. The written script
 # replays headless and all its expect lines hold; a changed expect line fails.
+# The same game killed with SIGKILL after its attempt leaves the record up to
+# the kill, in whole lines: it replays to the rated attempt.
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -25,19 +27,23 @@ hold() {
     sleep "$3"
     xdotool mouseup 1
 }
-hold 240 43 0.4  # START (one press starts one game however long it is held)
-# Mode 1: swatch i at (208 + 48 i, 485), cell k of attempt 1 at (184, 204 + 48 k).
-for k in 1 2 3 4; do
-    pointer $(( 208 + 48 * k )) 485
-    xdotool mousedown 1
+# play: START, then colours 2 to 5 into the first attempt.
+play() {
+    hold 240 43 0.4  # START (one press starts one game however long it is held)
+    # Mode 1: swatch i at (208 + 48 i, 485), cell k of attempt 1 at (184, 204 + 48 k).
+    for k in 1 2 3 4; do
+        pointer $(( 208 + 48 * k )) 485
+        xdotool mousedown 1
+        sleep 0.3
+        pointer 184 $(( 204 + 48 * k ))
+        sleep 0.3
+        xdotool mouseup 1
+        sleep 0.1
+    done
+    pointer 700 300
     sleep 0.3
-    pointer 184 $(( 204 + 48 * k ))
-    sleep 0.3
-    xdotool mouseup 1
-    sleep 0.1
-done
-pointer 700 300
-sleep 0.3
+}
+play
 hold 561 43 0.4  # EXIT
 pointer 321 348  # JA
 xdotool mousedown 1
@@ -59,4 +65,26 @@ sed 's/^expect current_attempt 2$/expect current_attempt 3/' "$WORK/record.txt" 
 "$REPLAY" --dir "$WORK/replay-run" "$WORK/changed.txt" > /dev/null 2> "$WORK/changed.err"
 [ $? = 1 ] || fail "a changed expect line did not fail the replay"
 [ -n "${SAVE_RECORD:-}" ] && cp "$WORK/record.txt" "$SAVE_RECORD"
+
+# Killed: the record holds every line up to the last tick in which something
+# happened, each whole, and no expect lines.
+start_game "$WORK/run" --clock "$CLOCK" --record "$WORK/killed.txt"
+find_window
+poll 30 screen_shows "$WORK/idle.png" || fail "the second game never showed the idle board (see $WORK/now.png)"
+play
+# The last release reaches the file at the end of the tick that follows it.
+five_releases() { [ "$(grep -c '^up left$' "$WORK/killed.txt")" -ge 5 ]; }
+poll 20 five_releases || fail "the record does not grow as the game is played: $(tail -n 3 "$WORK/killed.txt")"
+kill -KILL "$GAME_PID"
+wait_game 20
+[ "$GAME_STATUS" = 137 ] || fail "the killed game ended with status $GAME_STATUS"
+[ "$(tail -c 1 "$WORK/killed.txt" | od -An -c | tr -d ' ')" = '\n' ] || fail "the killed record ends in a cut line"
+grep -q '^expect ' "$WORK/killed.txt" && fail "the killed record has expect lines"
+{ cat "$WORK/killed.txt"; echo "dump -"; } > "$WORK/killed-dump.txt"
+"$REPLAY" --dir "$WORK/replay-run" "$WORK/killed-dump.txt" > "$WORK/killed.out" 2> "$WORK/killed.err" ||
+    fail "the killed record does not replay: $(cat "$WORK/killed.err")"
+grep -qx 'game_running 1' "$WORK/killed.out" || fail "the killed record does not replay to the running game"
+grep -q '^attempt 1 colours 2 3 4 5 gold ' "$WORK/killed.out" || fail "the killed record does not replay the attempt"
+grep -qx 'current_attempt 2' "$WORK/killed.out" || fail "the killed record does not replay the rating"
+echo "killed record: $(wc -l < "$WORK/killed.txt") lines, replayed to the rated attempt"
 echo "record test passed ($(grep -c '^expect ' "$WORK/record.txt") expect lines)"
