@@ -71,8 +71,9 @@ const char* GameUsage() {
            "                  does its work, not a software rasteriser\n"
            "  --clock MS      freeze the time of day the secret codes are drawn from\n"
            "                  (milliseconds after midnight, 0 to 86399999)\n"
-           "  --record FILE   write what is played as an orbitex-replay script that\n"
-           "                  replays it and checks the final state\n"
+           "  --record FILE   write what is played, as it is played, as an orbitex-replay\n"
+           "                  script that replays it and checks the final state (FILE: a\n"
+           "                  new name, or a regular file that is none of the game's own)\n"
            "  -h, --help      this text\n"
            "  --version       the version\n";
 }
