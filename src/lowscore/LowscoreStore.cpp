@@ -61,10 +61,7 @@ bool StoreLowscores(StoredLowscoreTable& table, Machine& machine, std::string& e
             table.Stored = table;
             return true;
         }
-        if (locked != FileOutcome::Done) {
-            error = Named("cannot lock the lowscore table: " + reason);
-            return false;
-        }
+        if (locked != FileOutcome::Done) break;
         std::vector<uint8_t> bytes;
         LowscoreTable now;
         bool written = false;

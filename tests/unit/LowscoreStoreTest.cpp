@@ -247,7 +247,7 @@ TEST(LowscoreStore, ALockHeldElsewhereOrABrokenFileFailsTheStoreAndChangesNothin
         std::string error;
         ASSERT_EQ(stuck.Take(folder.File(), error), FileOutcome::Done) << error;
         EXPECT_FALSE(p.Store());
-        EXPECT_EQ(p.error, "groar.dat: cannot lock the lowscore table: cannot lock it: another game has held it for 500 ms");
+        EXPECT_EQ(p.error, "groar.dat: cannot write the lowscore table: cannot lock it: another game has held it for 500 ms");
         EXPECT_TRUE(HasUnsavedLowscores(p.table));
     }
     const Bytes whole = ReadBytes(folder.File());
