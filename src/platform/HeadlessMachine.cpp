@@ -16,7 +16,10 @@ namespace {
 std::string Absolute(const std::string& folder) {
     std::error_code ec;
     const std::filesystem::path path = std::filesystem::absolute(folder, ec);
-    return ec ? folder : path.lexically_normal().string();
+    if (ec) return folder;
+    std::string absolute = path.lexically_normal().string();
+    while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+    return absolute;
 }
 
 }  // namespace
