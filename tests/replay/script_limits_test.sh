@@ -8,13 +8,22 @@
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
-# limited NAME SCRIPT: the tool on SCRIPT with 200 MB of address space and 5
+# The memory limit: 200 MB of address space, or, for the sanitizer build,
+# which reserves terabytes of it for its shadow memory, 200 MB resident.
+if ldd "$REPLAY" | grep -q libasan; then
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=200"
+    LIMIT=:
+else
+    LIMIT='ulimit -v 200000'
+fi
+
+# limited NAME SCRIPT: the tool on SCRIPT within the memory limit and 5
 # seconds at most (a reader without bounds runs into either); sets STATUS and
 # leaves $WORK/NAME.err and the peak memory in kB, PEAK_KB.
 limited() {
     local name=$1 script=$2
     /usr/bin/time -f '%M' -o "$WORK/$name.time" \
-        timeout -k 1 5 bash -c 'ulimit -v 200000; exec "$0" --dir "$1" "$2"' "$REPLAY" "$RUN_DIR" "$script" \
+        timeout -k 1 5 bash -c "$LIMIT"'; exec "$0" --dir "$1" "$2"' "$REPLAY" "$RUN_DIR" "$script" \
         > "$WORK/$name.out" 2> "$WORK/$name.err"
     STATUS=$?
     PEAK_KB=$(tail -n 1 "$WORK/$name.time")
