@@ -8,8 +8,10 @@
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
-# What the system's libraries keep to the end is not the game's leak.
+# What the system's libraries keep to the end is not the game's leak. Whole
+# stacks, so that a suppression names the routine of ours that called them.
 export LSAN_OPTIONS="suppressions=$SOURCE/tests/window/system_leaks.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 CLOCK=2000
 start_xvfb
