@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file `orbitex --record FILE` writes: checked before the game starts,
 // made with its first lines by the game's one whole-file write, then appended

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # orbitex-replay reads only a regular file as its script, within a size cap,
 # and lines within a length cap: /dev/zero, a pipe, a file over the cap and a
 # line of 2 MB each end with one clear line and status 2, under a memory limit

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # groar.dat as the headless game writes it at ENTER, with other games and other
 # hands on it: two replays on one run folder that both read the table at their
 # start and confirm their names in either order, in one row or in two, both

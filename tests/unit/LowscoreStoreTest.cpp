@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing won places when other games write the same table: two games on one
 // file keep both entries in any order and any rows, an entry whose write
 // failed stays unsaved (and says so) until a later store, and a table that

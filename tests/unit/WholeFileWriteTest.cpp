@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one write every file of the game goes through: the order of its system
 // calls, each of them failing in turn, the file's mode, owner and links kept,
 // a folder that takes no new file, temporary files a killed write left, and

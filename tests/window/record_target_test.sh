@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `orbitex --record FILE` checks FILE before the game starts: a folder that
 # does not exist, a folder, a device, a pipe, a symbolic link, the game's
 # table (also under another name, a hard link) and one of its pictures are

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game starts in a window with the software renderer and shows the
 # idle board exactly as the headless game of the same build draws it, then
 # closes with status 0 and nothing on stderr. scripts/test runs this against

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two real orbitex windows on one run folder, one table: both games start
 # (each reads the table), both are won with the real pointer and a name is
 # typed in each, then each confirms with ENTER. groar.dat holds both names
