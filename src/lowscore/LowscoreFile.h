@@ -17,6 +17,7 @@ constexpr const char* kLowscoreFile = "groar.dat";
 // does not hold yet: StoreLowscores (LowscoreStore.h) merges it into the file.
 struct StoredLowscoreTable : LowscoreTable {
     LowscoreTable Stored;
+    bool SaveFailed = false;  // the last store failed: the table holds entries the file may not, and the window says so
 };
 
 // Fills the whole table from the file, which must exist and be open to reading

@@ -86,6 +86,12 @@ int32_t RowOfBoard(const Rules& r) {
     return row;
 }
 
+// The status box's line after a failed write; in English "LOWSCORE NOT SAVED".
+// Centred over the box's middle (x 400), above the board's two lines and the page's title.
+constexpr const char* kNotSavedText = "LOWSCORE NICHT GESPEICHERT";
+constexpr int16_t kNotSavedX = 288;
+constexpr int16_t kNotSavedY = 104;
+
 constexpr const char* kRankLabels[kLowscorePlaces + 1] = {"", "1.", "2.", "3.", "4.", "5.", "6.", "7."};
 
 }  // namespace
@@ -136,6 +142,10 @@ void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& tab
                 break;
         }
     }
+}
+
+void UnsavedNotice(bool unsaved, GlyphQueue& glyphs) {
+    if (unsaved) QueueText(glyphs, kNotSavedX, kNotSavedY, kNotSavedText, kFontGreen);
 }
 
 void BeginNameEntry(NameEntryState& entry) { ClearNameEntry(entry); }

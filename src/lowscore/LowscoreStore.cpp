@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lowscore/LowscoreStore.h"
 
 #include "machine/Machine.h"
@@ -47,7 +48,10 @@ bool HasUnsavedLowscores(const StoredLowscoreTable& table) {
 
 bool StoreLowscores(StoredLowscoreTable& table, Machine& machine, std::string& error) {
     const std::vector<LowscoreEntry> entries = UnsavedLowscores(table);
-    if (entries.empty()) return true;
+    if (entries.empty()) {
+        table.SaveFailed = false;
+        return true;
+    }
     std::string reason;
     // Twice at most: a file made by another game between finding none and
     // making one is merged into on the second round.
@@ -59,6 +63,7 @@ bool StoreLowscores(StoredLowscoreTable& table, Machine& machine, std::string& e
             if (made == FileOutcome::Exists) continue;
             if (made != FileOutcome::Done) break;
             table.Stored = table;
+            table.SaveFailed = false;
             return true;
         }
         if (locked != FileOutcome::Done) break;
@@ -76,8 +81,10 @@ bool StoreLowscores(StoredLowscoreTable& table, Machine& machine, std::string& e
         if (!written) break;
         static_cast<LowscoreTable&>(table) = now;
         table.Stored = now;
+        table.SaveFailed = false;
         return true;
     }
+    table.SaveFailed = true;
     error = Named("cannot write the lowscore table: " + reason);
     return false;
 }

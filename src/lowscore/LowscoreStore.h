@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Storing won places into "groar.dat" when other games may write it too: under
 // the table's lock the file is read again and this game's new entries are put
@@ -34,9 +35,10 @@ bool HasUnsavedLowscores(const StoredLowscoreTable& table);
 // file another game made meanwhile. Nothing unsaved: nothing is done. On
 // success `table` holds the table as written (which is what it knows the file
 // to hold from now on) and the result is true. On failure (the lock not taken
-// within a moment, the file unreadable or broken, the write failed) `table` is
-// untouched, its entries stay unsaved, `error` names the file and the fault,
-// and the file is as it was.
+// within a moment, the file unreadable or broken, the write failed) the
+// entries of `table` stay as they are and unsaved, `error` names the file and
+// the fault, and the file is as it was. SaveFailed tells which of the two the
+// last store was (nothing to save counts as saved).
 bool StoreLowscores(StoredLowscoreTable& table, Machine& machine, std::string& error);
 
 }  // namespace orbitex

@@ -42,6 +42,8 @@ namespace orbitex {
 namespace {
 
 constexpr Uint64 kTickMs = 33;
+// How long the last frame stays when lowscore entries are lost at quit.
+constexpr Uint64 kLossShownMs = 4000;
 
 int32_t LocalTimeOfDayMs() {
     using namespace std::chrono;
@@ -171,6 +173,7 @@ public:
         if (recorder_ == nullptr) return;
         std::string error;
         if (!record_->Append(recorder_->Finish(game_), error) || !record_->Close(error)) RecordBroke(error);
+        recorder_ = nullptr;
     }
 
     // False when the window was closed.
@@ -252,9 +255,9 @@ public:
                 got = SDL_WaitEvent(&e) != 0;
             }
             if (got) {
-                if (!Handle(e)) return 0;
+                if (!Handle(e)) return Close();
                 while (SDL_PollEvent(&e))
-                    if (!Handle(e)) return 0;
+                    if (!Handle(e)) return Close();
             }
             if (!Ticking() || SDL_GetTicks64() < nextTick_) continue;
 
@@ -267,7 +270,7 @@ public:
                 std::string error;
                 if (recorder_->HasLines() && !record_->Append(recorder_->TakeLines(), error)) RecordBroke(error);
             }
-            if (game_.QuitRequested()) return 0;
+            if (game_.QuitRequested()) return Ended();
             if (!game_.Ticking() && !game_.StartUpError().empty()) {
                 std::fprintf(stderr, "orbitex: cannot start: %s\n", files_.LocateMessage(game_.StartUpError()).c_str());
                 return 1;
@@ -279,6 +282,33 @@ public:
     }
 
 private:
+    // The window was closed, or SIGTERM or SIGINT came (SDL turns them into a
+    // quit event): the record ends with the last tick played, then the game
+    // runs its last tick, which saves what the lowscore file lacks.
+    int Close() {
+        FinishRecord();
+        game_.Close();
+        return Ended();
+    }
+
+    // The status of a run that has quit. Lowscore entries that could not be
+    // written even now fail it, and the window shows so for a moment before it
+    // closes (closing it again, or another signal, cuts that short).
+    int Ended() {
+        if (!game_.LowscoresLost()) return 0;
+        const Uint64 until = SDL_GetTicks64() + kLossShownMs;
+        SDL_Event e;
+        for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(until - now)) == 0) continue;
+            if (e.type == SDL_QUIT) break;
+            if (e.type != SDL_WINDOWEVENT || e.window.windowID != screen_.WindowId()) continue;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) break;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                screen_.Redraw();
+        }
+        return 1;
+    }
+
     static int16_t ScreenX(int32_t x) { return static_cast<int16_t>(ClampToScreen(x, kScreenWidth)); }
     static int16_t ScreenY(int32_t y) { return static_cast<int16_t>(ClampToScreen(y, kScreenHeight)); }
 

@@ -8,6 +8,8 @@
 //   the object update derives every object's rectangle and reports the buttons
 //   held under the pointer, and the panel's requests for them are applied after
 //   the walk;
+//   a quit asked for in this tick first writes what the lowscore file lacks;
+//   while a write of it has failed, a line says the table is not saved;
 //   the click is forgotten;
 //   the scene's copies are listed; if they and the queued glyphs are the same as
 //   those of the frame presented last, nothing is drawn or presented (the back
@@ -25,6 +27,7 @@
 #include <string>
 
 #include "lowscore/LowscoreFile.h"
+#include "lowscore/LowscorePage.h"
 #include "scene/ObjectUpdate.h"
 #include "scene/SceneRenderer.h"
 #include "sheets/PictureCheck.h"
@@ -32,6 +35,7 @@
 #include "shell/FrameDraw.h"
 #include "shell/FrameTick.h"
 #include "shell/Game.h"
+#include "shell/Input.h"
 #include "shell/NewGame.h"
 #include "shell/PageDispatch.h"
 #include "sound/SoundPlayback.h"
@@ -107,6 +111,15 @@ void StartUpInit(Game& game) {
     if (!ReadLowscores(game.lowscores, *game.machine, error)) game.shell.StartUpError = error;
 }
 
+void CloseGame(Game& game) {
+    ShellState& shell = game.shell;
+    // Before the start (or after a failed one) there is nothing to save, and
+    // after a quit it was saved in the quit's own tick.
+    if (shell.TickCount <= kStartUpTick || !shell.TimerEnabled || shell.QuitRequested) return;
+    shell.QuitRequested = true;
+    RunTick(game);
+}
+
 void Tick(Game& game) {
     ShellState& shell = game.shell;
     if (shell.TickCount == kStartUpTick) {
@@ -126,6 +139,11 @@ void Tick(Game& game) {
         PressedButtons pressed;
         UpdateObjects(game.objects, {input.MouseX, input.MouseY, input.LeftDown || input.RightDown}, pressed);
         RunPanelButtons(game, input, pressed);
+        // Asked in this tick (JA, the coin, the window closed): what the file
+        // lacks is written before the game ends, and this last frame says
+        // whether that failed.
+        if (shell.QuitRequested && shell.TimerEnabled) SaveBeforeQuit(game);
+        UnsavedNotice(game.lowscores.SaveFailed, game.glyphs);
         game.mouse.ClickPending = false;
     }
     const bool changed = DrawFrame(game, started);

@@ -16,10 +16,14 @@ void GameRun::Tick() { RunTick(*game_); }
 
 void GameRun::ApplyPending() { ApplyInput(*game_); }
 
+void GameRun::Close() { CloseGame(*game_); }
+
 bool GameRun::Ticking() const { return game_->shell.TimerEnabled; }
 
 bool GameRun::QuitRequested() const { return game_->shell.QuitRequested; }
 
 const std::string& GameRun::StartUpError() const { return game_->shell.StartUpError; }
+
+bool GameRun::LowscoresLost() const { return game_->shell.QuitRequested && game_->lowscores.SaveFailed; }
 
 }  // namespace orbitex

@@ -25,10 +25,15 @@ public:
     void Push(const InputEvent& event);  // PushInput
     void Tick();                         // RunTick
     void ApplyPending();                 // the events pushed since the last tick, applied without a tick
+    void Close();                        // the window closed or a signal came: CloseGame, the last tick
 
     bool Ticking() const;          // the timer is on: another tick is due
     bool QuitRequested() const;    // the run ends after the tick that saw it
     const std::string& StartUpError() const;  // why the run could not start, if it could not
+    // The run has quit with lowscore entries that could not be written, even at
+    // quit: the last frame says so, stderr named them, and the run must end
+    // with a failure status.
+    bool LowscoresLost() const;
 
     const Game& State() const { return *game_; }
 

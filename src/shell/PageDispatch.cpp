@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/BoardPage.h"
 #include "game/CoachView.h"
@@ -40,7 +41,8 @@ void UsePress(Game& game, TickInput& input) {
     input.LeftDown = false;
 }
 
-void StoreName(Game& game) {
+// The name typed on the lowscore page (or "-") into the won game's place in memory.
+void TakeTypedName(Game& game) {
     const LowscoreEntry entry = ConfirmNameEntry(game.nameEntry, game.rules);
     if (entry.Place >= 1 && entry.Place <= kLowscorePlaces) {
         const auto row = static_cast<size_t>(entry.Row);
@@ -48,11 +50,27 @@ void StoreName(Game& game) {
         game.lowscores.LowscoreScores[row][place] = entry.Score;
         game.lowscores.LowscoreNames[row][place] = entry.Name;
     }
+}
+
+void StoreName(Game& game) {
+    TakeTypedName(game);
     // A failed write costs nothing but the file: the old table stays on disk,
-    // the new one in memory, and the next confirmed name writes it again.
+    // the new entries in memory, the window says they are not saved, and the
+    // next confirmed name or the end of the game writes them again.
     std::string error;
     if (!StoreLowscores(game.lowscores, *game.machine, error))
-        game.machine->Report(error + "; the new entry is kept in memory and saved with the next confirmed name");
+        game.machine->Report(error + "; the entry is kept and written again with the next name or when the game ends");
+}
+
+// What a failed write at quit loses: "KIM with 2 attempts in row 1, - with 5 attempts in row 9".
+std::string Listed(const std::vector<LowscoreEntry>& entries) {
+    std::string list;
+    for (const LowscoreEntry& e : entries) {
+        if (!list.empty()) list += ", ";
+        list += e.Name + " with " + std::to_string(e.Score) + (e.Score == 1 ? " attempt" : " attempts") + " in row " +
+                std::to_string(e.Row);
+    }
+    return list;
 }
 
 // Every request of every page and of the panel is carried out here.
@@ -183,6 +201,20 @@ void RunPages(Game& game, TickInput& input) {
     LowscoreSummary(game.settings.GameMode, game.rules, game.lowscores, game.glyphs);
     DialogQuestion(game.panel.DialogOpen, game.objects, game.glyphs);
     PanelTitle(game.glyphs);
+}
+
+void SaveBeforeQuit(Game& game) {
+    // A won place whose name is still being typed is stored as ENTER would
+    // store it: quitting never throws it away.
+    if (game.panel.CurrentPage == kLowscorePage && game.nameEntry.LowscoreEntered) TakeTypedName(game);
+    if (!HasUnsavedLowscores(game.lowscores)) {
+        game.lowscores.SaveFailed = false;
+        return;
+    }
+    const std::vector<LowscoreEntry> unsaved = UnsavedLowscores(game.lowscores);
+    std::string error;
+    if (!StoreLowscores(game.lowscores, *game.machine, error))
+        game.machine->Report(error + "; lost: " + Listed(unsaved));
 }
 
 void RunPanelButtons(Game& game, TickInput& input, const PressedButtons& pressed) {

@@ -20,4 +20,11 @@ void RunPages(Game& game, TickInput& input);
 // object update has walked the table; each applied before the next is asked.
 void RunPanelButtons(Game& game, TickInput& input, const PressedButtons& pressed);
 
+// The game is about to end (JA, the coin, the window closed, a signal): a
+// name being typed on the lowscore page is stored as typed (or "-"), and every
+// entry the file does not hold yet is written, merged as at ENTER. When that
+// fails, the player is told on stderr which entries are lost, and the table
+// stays marked SaveFailed, which the window shows.
+void SaveBeforeQuit(Game& game);
+
 }  // namespace orbitex

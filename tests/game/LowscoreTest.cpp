@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 
@@ -63,7 +65,7 @@ protected:
         startBytes = EncodeLowscores(start);
         std::ofstream(File(), std::ios::binary).write(reinterpret_cast<const char*>(startBytes.data()), std::streamsize(startBytes.size()));
 
-        machine = std::make_unique<HeadlessMachine>(folder);
+        machine = std::make_unique<HeadlessMachine>(folder, calls);
         machine->SetClock(kClock);
         game = std::make_unique<Game>(*machine);
         CreateGame(*game);
@@ -135,6 +137,21 @@ protected:
         return false;
     }
 
+    // The system calls of the game's file writes; while `failing`, the rename
+    // that puts a new table in place fails as a full or broken disk makes it.
+    struct FailingRename : FileCalls {
+        bool failing = false;
+        int Rename(const std::string& from, const std::string& to) override {
+            if (!failing) return FileCalls::Rename(from, to);
+            errno = EIO;
+            return -1;
+        }
+    };
+
+    // Whether the last tick said that the table is not saved.
+    bool NotSavedShown() const { return QueuedExactly("LOWSCORE NICHT GESPEICHERT", kFontGreen, 288, 104); }
+
+    FailingRename calls;
     std::string folder;
     LowscoreTable start;
     Bytes startBytes;
@@ -471,6 +488,7 @@ TEST_F(Lowscore, AFailedWriteKeepsTheOldFileAndTheGameAndTheNextNameTriesAgain) 
     const std::string away = folder + ".away";
     fs::rename(folder, away);
     std::ofstream(folder) << "in the way";
+    EXPECT_FALSE(NotSavedShown());
     HoldButton(kEnterButton);
     ASSERT_EQ(machine->Reports().size(), 1u);
     const std::string& report = machine->Reports()[0];
@@ -479,21 +497,126 @@ TEST_F(Lowscore, AFailedWriteKeepsTheOldFileAndTheGameAndTheNextNameTriesAgain) 
     EXPECT_EQ(G().panel.CurrentPage, 1);
     EXPECT_TRUE(G().shell.TimerEnabled);
     EXPECT_EQ(NameAt(kRow2D, 1), "ERSTER");
+    // The summary lists the entry, and the status box says it is not saved,
+    // on every page, for as long as it is not.
+    EXPECT_TRUE(NotSavedShown());
+    HoldButton(kHelpButton);
+    EXPECT_TRUE(NotSavedShown());
+    HoldButton(kGameButton);
     fs::remove(folder);
     fs::rename(away, folder);
     EXPECT_EQ(FileBytes(), startBytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 
     WinAndEnter(3);
+    EXPECT_TRUE(NotSavedShown());
     Type("ZWEITER");
     HoldButton(kEnterButton);
     EXPECT_EQ(machine->Reports().size(), 1u);
+    EXPECT_FALSE(NotSavedShown());
     const LowscoreTable file = FileTable();
     EXPECT_EQ(file.LowscoreNames[kRow2D][1], "ERSTER");
     EXPECT_EQ(file.LowscoreScores[kRow2D][1], 2);
     EXPECT_EQ(file.LowscoreNames[kRow2D][2], "EINS");
     EXPECT_EQ(file.LowscoreNames[kRow2D][3], "ZWEITER");
     EXPECT_EQ(file.LowscoreScores[kRow2D][3], 3);
+}
+
+// The game ends (JA, or the window closed or a signal, which end it through
+// CloseGame) with entries the file lacks: a failed ENTER, a name being typed,
+// a place left by START. They are written before the end; where that fails
+// too, stderr names the file and every entry lost, the last frame says the
+// table is not saved, and the run counts as failed.
+TEST_F(Lowscore, AQuitWritesWhatTheFileLacksOrSaysWhatIsLost) {
+    enum class Before { FailedEnter, Typing, LeftByStart, Nothing };
+    enum class End { Yes, Close };
+    const struct {
+        const char* what;
+        Before before;
+        const char* typed;
+        End end;
+        bool failing;            // the write at the end fails too
+        const char* stored;      // the name in row 1, place 1 of the file afterwards ("" the file unchanged)
+        const char* lost;        // what stderr says is lost
+    } cases[] = {
+        {"ENTER failed, JA with the fault gone", Before::FailedEnter, "ERSTER", End::Yes, false, "ERSTER", ""},
+        {"ENTER failed, JA with the fault there", Before::FailedEnter, "ERSTER", End::Yes, true, "",
+         "lost: ERSTER with 2 attempts in row 1"},
+        {"ENTER failed, the window closed", Before::FailedEnter, "ERSTER", End::Close, false, "ERSTER", ""},
+        {"a name being typed, the window closed", Before::Typing, "AB", End::Close, false, "AB", ""},
+        {"nothing typed yet, the window closed", Before::Typing, "", End::Close, false, "-", ""},
+        {"a name being typed, the write failing", Before::Typing, "AB", End::Close, true, "",
+         "lost: AB with 2 attempts in row 1"},
+        {"the page left by START, JA", Before::LeftByStart, "WEG", End::Yes, false, "-", ""},
+        {"nothing new, the window closed", Before::Nothing, "", End::Close, true, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) {  // a fresh game in a fresh folder for each
+            TearDown();
+            calls.failing = false;
+            SetUp();
+        }
+        if (c.before != Before::Nothing) {
+            WinAndEnter(2);
+            Type(c.typed);
+        }
+        if (c.before == Before::FailedEnter) {
+            calls.failing = true;
+            HoldButton(kEnterButton);
+            ASSERT_TRUE(NotSavedShown());
+        } else if (c.before == Before::LeftByStart) {
+            HoldButton(kStartButton);
+        }
+        calls.failing = c.failing;
+        const size_t reportsBefore = machine->Reports().size();
+        if (c.end == End::Yes) {
+            HoldButton(kExitButton);
+            ASSERT_TRUE(G().panel.DialogOpen);
+            MoveTo(kYesButton);
+            Down();
+            Tick();
+        } else {
+            CloseGame(G());
+        }
+        EXPECT_TRUE(G().shell.QuitRequested);
+        EXPECT_FALSE(G().shell.TimerEnabled);
+        const bool lost = *c.lost != 0;
+        EXPECT_EQ(G().lowscores.SaveFailed, lost);
+        EXPECT_EQ(NotSavedShown(), lost);
+        if (*c.stored == 0) {
+            EXPECT_EQ(FileBytes(), startBytes);
+        } else {
+            EXPECT_EQ(FileTable().LowscoreNames[kRow2D][1], c.stored);
+            EXPECT_EQ(FileTable().LowscoreScores[kRow2D][1], 2);
+            EXPECT_EQ(FileTable().LowscoreNames[kRow2D][2], "EINS");
+        }
+        if (lost) {
+            ASSERT_EQ(machine->Reports().size(), reportsBefore + 1);
+            const std::string& report = machine->Reports().back();
+            EXPECT_EQ(report.rfind("groar.dat: cannot write the lowscore table: ", 0), 0u) << report;
+            EXPECT_NE(report.find(c.lost), std::string::npos) << report;
+        } else {
+            EXPECT_EQ(machine->Reports().size(), reportsBefore);
+        }
+        // The game has ended: closing it again saves nothing twice.
+        calls.failing = false;
+        const Bytes after = FileBytes();
+        CloseGame(G());
+        EXPECT_EQ(FileBytes(), after);
+    }
+}
+
+// Closed before it started (or after a start that failed), the game has
+// nothing to save and nothing to show.
+TEST_F(Lowscore, ClosingBeforeTheStartDoesNothing) {
+    Game early(*machine);
+    CreateGame(early);
+    for (int i = 0; i < 5; ++i) RunTick(early);
+    CloseGame(early);
+    EXPECT_FALSE(early.shell.QuitRequested);
+    EXPECT_EQ(early.shell.TickCount, 5);
+    EXPECT_EQ(FileBytes(), startBytes);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ const char* kUsage =
     "  clock MS | shot FILE.bmp|FILE.png | dump FILE|- | expect KEY VALUE...\n"
     "The time of day starts at 0 ms and advances 33 ms per tick; --clock MS (or a\n"
     "clock command) freezes it. An expect line that the dump does not hold stops\n"
-    "the run with status 1.\n";
+    "the run with status 1, and so does a game that quits with lowscore entries it\n"
+    "could not write.\n";
 
 int UsageError(const std::string& why) {
     std::fprintf(stderr, "orbitex-replay: %s\n%s", Escaped(why).c_str(), kUsage);
@@ -77,6 +78,8 @@ public:
                     machine_.Waves().clear();
                     orbitex::RunTick(g);
                     ++ticks_;
+                    // As the game would, the run fails once it has quit with entries it could not save.
+                    lowscoresLost_ = g.shell.QuitRequested && g.lowscores.SaveFailed;
                     // Once the quit is handled the game would have ended: no further tick runs.
                     if (!g.shell.TimerEnabled && !g.shell.StartUpError.empty()) {
                         std::fprintf(stderr, "orbitex-replay: cannot start: %s\n", g.shell.StartUpError.c_str());
@@ -140,6 +143,9 @@ public:
         return -1;
     }
 
+    // The status of a script run to its end.
+    int EndStatus() const { return lowscoresLost_ ? 1 : 0; }
+
 private:
     void Push(orbitex::InputKind kind, const Command& c) {
         orbitex::Game& g = *game_;
@@ -181,6 +187,7 @@ private:
     int64_t ticks_ = 0;
     int32_t lastX_ = 400;
     int32_t lastY_ = 300;
+    bool lowscoresLost_ = false;
 };
 
 // What `sysexits` calls EX_SOFTWARE: the program itself went wrong.
@@ -258,7 +265,7 @@ int Run(int argc, char** argv) {
         if ((c.op == Op::Shot || c.op == Op::Dump) && c.file != "-" && c.file[0] != '/') c.file = (origin / c.file).string();
         if (const int status = replay.Run(c); status >= 0) return status;
     }
-    return 0;
+    return replay.EndStatus();
 }
 
 }  // namespace
