@@ -5,8 +5,10 @@
 # page, a name is clicked on the alphabet, ENTER writes groar.dat, and after
 # EXIT and JA (status 0) the file holds the name, byte for byte as the
 # headless game writes it. A second win whose write fails (groar.dat has
-# become a folder) is told on stderr in one line and the game goes on. Last, a
-# missing groar.dat stops the start with its name and the fault.
+# become a folder) is told on stderr in one line, the window says the table is
+# not saved, and the game goes on; with groar.dat back, EXIT and JA write the
+# entry before the game ends. Last, a missing groar.dat stops the start with
+# its name and the fault.
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -50,19 +52,44 @@ cp "$GAME_DIR/groar.dat" "$WORK/after-kim.dat"
 win_and_type UWE 2  # behind KIM's equal score
 mv "$GAME_DIR/groar.dat" "$GAME_DIR/groar.keep"
 mkdir -p "$GAME_DIR/groar.dat/in-the-way"
-press_until 400 43 entered2
-poll 10 grep -q '^orbitex: groar.dat: cannot write the lowscore table: .*; the new entry is kept' "$WORK/game.err" ||
-    fail "no message on stderr about the failed write"
+SCRIPT+=("move 400 43" "tick 1" "down left" "tick 3")
+lowscore_replay "$WORK/entering2" "${SCRIPT[@]}"
+SCRIPT+=("click" "up left" "move $REST_X $REST_Y" "tick 3")
+lowscore_replay "$WORK/entered2" "${SCRIPT[@]}"
+pointer 400 43
+xdotool mousedown 1
+poll 10 grep -q '^orbitex: groar.dat: cannot write the lowscore table: .*; the entry is kept' "$WORK/game.err" ||
+    { xdotool mouseup 1; fail "no message on stderr about the failed write"; }
+xdotool mouseup 1
+pointer "$REST_X" "$REST_Y"
+# The window shows what the headless game, whose write worked, shows, and in
+# the status box one line more: the table is not saved.
+NOTICE="280,100 520,114"
+masked() { convert "$1" -fill black -draw "rectangle $NOTICE" "$2"; }
+masked "$WORK/entered2.png" "$WORK/entered2-masked.png"
+shows_notice() {
+    screen_area "$WORK/now.png" && masked "$WORK/now.png" "$WORK/now-masked.png" &&
+        same_picture "$WORK/now-masked.png" "$WORK/entered2-masked.png" && ! same_picture "$WORK/now.png" "$WORK/entered2.png"
+}
+poll 20 shows_notice || fail "the window does not say the table is not saved (see $WORK/now.png, $WORK/entered2.png)"
 rm -r "$GAME_DIR/groar.dat"
 mv "$GAME_DIR/groar.keep" "$GAME_DIR/groar.dat"
+cmp -s "$GAME_DIR/groar.dat" "$WORK/after-kim.dat" || fail "the failed write changed groar.dat"
 
-# EXIT opens the dialog, JA ends the program.
-press_until 561 43 dialog
+# EXIT opens the dialog, JA ends the program, which writes UWE first.
+SCRIPT+=("move 561 43" "tick 1" "down left" "tick 3")
+lowscore_replay "$WORK/dialog" "${SCRIPT[@]}"
+masked "$WORK/dialog.png" "$WORK/dialog-masked.png"
+dialog_shown() { screen_area "$WORK/now.png" && masked "$WORK/now.png" "$WORK/now-masked.png" && same_picture "$WORK/now-masked.png" "$WORK/dialog-masked.png"; }
+pointer 561 43
+xdotool mousedown 1
+poll 20 dialog_shown || { xdotool mouseup 1; fail "EXIT did not open the dialog (see $WORK/now.png, $WORK/dialog.png)"; }
+xdotool mouseup 1
 pointer 321 348
 xdotool mousedown 1
 wait_game 20
 [ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS after JA"
-cmp -s "$GAME_DIR/groar.dat" "$WORK/after-kim.dat" || fail "the failed write changed groar.dat"
+cmp -s "$GAME_DIR/groar.dat" "$WORK/entered2.dat" || fail "groar.dat after JA does not hold KIM and UWE as the headless game writes them"
 [ "$(head -c 4 "$GAME_DIR/groar.dat" | od -An -c | tr -s ' ')" = " 003 K I M" ] || fail "groar.dat does not begin with KIM"
 [ "$(stat -c %s "$GAME_DIR/groar.dat")" = 4208 ] || fail "groar.dat is not 4208 bytes long"
 [ "$(ls "$GAME_DIR")" = "$(printf 'groar.dat\nres')" ] || fail "files left beside groar.dat: $(ls "$GAME_DIR")"
