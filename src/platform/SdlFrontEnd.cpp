@@ -293,17 +293,17 @@ private:
 
     // The status of a run that has quit. Lowscore entries that could not be
     // written even now fail it, and the window shows so for a moment before it
-    // closes (closing it again, or another signal, cuts that short).
+    // closes; a key or a click cuts that short. Quit events are no reason to:
+    // closing the window sends one after its own close event.
     int Ended() {
         if (!game_.LowscoresLost()) return 0;
         const Uint64 until = SDL_GetTicks64() + kLossShownMs;
         SDL_Event e;
         for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
             if (SDL_WaitEventTimeout(&e, static_cast<int>(until - now)) == 0) continue;
-            if (e.type == SDL_QUIT) break;
-            if (e.type != SDL_WINDOWEVENT || e.window.windowID != screen_.WindowId()) continue;
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) break;
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) break;
+            if (e.type == SDL_WINDOWEVENT && e.window.windowID == screen_.WindowId() &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                 screen_.Redraw();
         }
         return 1;
