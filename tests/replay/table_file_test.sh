@@ -6,8 +6,9 @@
 # keep their entries; a write keeps the table's mode and its symbolic link; the
 # start removes a stale temporary file and leaves a fresh one; a run folder
 # removed and made again while the game runs is written to; a read-only folder
-# with a writable table gets the table rewritten in place, said once; and a
-# table over 1 MiB is read and written back at its 4208 bytes.
+# with a writable table gets the table rewritten in place, said once; a
+# table over 1 MiB is read and written back at its 4208 bytes; and an entry
+# whose write failed is written when the game quits, or named as lost.
 #
 # A replay is held on the lowscore page, its name typed, by a `dump` to a pipe
 # the test made: the dump waits until the test reads the pipe, and only then
@@ -206,4 +207,49 @@ chmod 755 "$dir"
 [ "$(cat "$WORK/FEST.err")" = "orbitex: groar.dat: its folder takes no new file, so it is rewritten in place; such a write is not crash-proof" ] ||
     fail "$CASE: stderr is not the one line about the write in place: $(cat "$WORK/FEST.err")"
 [ "$(ls "$dir")" = "$(printf 'groar.dat\nres')" ] || fail "$CASE: files left: $(ls "$dir")"
+
+# ENTER fails (groar.dat is a folder for the moment), then EXIT and JA end the
+# game: with the table back, the entry is written then and the replay ends
+# with status 0; with the folder still there, stderr names what is lost and
+# the status is 1.
+while read -r CASE name back; do
+    dir="$WORK/quit-$name"
+    run_folder "$dir"
+    win_script 1 "$name" held
+    rm -f "$WORK/entered-$name" "$WORK/ending-$name"
+    mkfifo "$WORK/entered-$name" "$WORK/ending-$name"
+    # After ENTER, held until the test has put the table back (or not);
+    # then EXIT, and JA.
+    printf '%s\n' "dump $WORK/entered-$name" "dump $WORK/ending-$name" \
+        "move 561 43" "down left" "tick 1" "up left" "tick 1" "expect dialog_open 1" \
+        "move 321 348" "down left" "tick 1" "up left" "tick 1" "expect quit_requested 1" >> "$WORK/win-$name.txt"
+    started "$name" "$dir"
+    reached "$name"
+    mv "$dir/groar.dat" "$dir/groar.keep"
+    mkdir "$dir/groar.dat"
+    release "$name"
+    cat "$WORK/entered-$name" > /dev/null
+    grep -q "^orbitex: groar.dat: cannot write the lowscore table: .*; the entry is kept" "$WORK/$name.err" ||
+        fail "$CASE: ENTER did not fail: $(cat "$WORK/$name.err")"
+    if [ "$back" = yes ]; then
+        rmdir "$dir/groar.dat"
+        mv "$dir/groar.keep" "$dir/groar.dat"
+        cat "$WORK/ending-$name" > /dev/null
+        finished "$name"
+        [ "$(entry "$dir" 1 "$name")" = 1 ] || fail "$CASE: the entry is not in the table after JA"
+        [ "$(wc -l < "$WORK/$name.err")" = 1 ] || fail "$CASE: more than the failed ENTER on stderr: $(cat "$WORK/$name.err")"
+    else
+        cat "$WORK/ending-$name" > /dev/null
+        eval "wait \$PID_$name"
+        status=$?
+        [ "$status" = 1 ] || fail "$CASE: status $status, not 1"
+        tail -n 1 "$WORK/$name.err" |
+            grep -qx "orbitex: groar.dat: cannot write the lowscore table: .*; lost: $name with 1 attempt in row 1" ||
+            fail "$CASE: the last line does not name the entry lost: $(cat "$WORK/$name.err")"
+        cmp -s "$dir/groar.keep" "$RUN_DIR/groar.dat" || fail "$CASE: the table changed"
+    fi
+done <<'CASES'
+table-back-at-JA SPAET yes
+table-gone-at-JA WEG no
+CASES
 finish
