@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach per mode, as the game asks it after every rating: the count with
 // the suggestion (Analyse, what the worker runs) and the suggestion alone.
 // The positions are those of seeded games in which the coach's suggestions are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The coach: how many codes are still possible after the rated attempts, and
 // a suggested next attempt that is one of them and splits the rest well.

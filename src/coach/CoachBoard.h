@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the coach is told: the board (any size that the rating takes, the
 // game's modes among them) and the rated attempts so far. Everything is of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The coach on a thread of its own, so that a tick never waits for it. The
 // tick posts a request (a fixed-size copy) and polls for the answer in a later

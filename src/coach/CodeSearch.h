@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The codes still possible after some rated attempts, found by a depth-first
 // search that places one cell at a time and drops a branch as soon as one

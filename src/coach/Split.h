@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How well an attempt splits a set of codes: the codes fall into parts by the
 // rating the attempt would receive from each, and the more and the smaller the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach's picture of a board agrees with the game's: the modes' sizes,
 // and which codes the repetition limit allows (per code in 2D, per column in
 // 3D), against the codes the game itself thinks up.

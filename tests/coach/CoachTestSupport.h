@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Games for the coach tests: secrets drawn like the board draws them, attempts
 // rated by the board's own rating, and the possible codes found by trying

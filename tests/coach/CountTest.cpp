@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many codes are still possible: exact counts against trying every code,
 // lower bounds never above the truth, and exact from the first rating on the
 // boards where the count promises to be.

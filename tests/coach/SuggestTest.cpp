@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The suggested attempt: always a code that is still possible, the same for
 // the same request, and the count and suggestion of impossible requests.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach's worker thread: it delivers the answer to the latest request,
 // drops what was cancelled or replaced, shuts down in the middle of a long
 // request, and the calls a tick makes never allocate.

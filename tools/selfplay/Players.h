@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The players self-play compares: the coach, our own Knuth minimax (every
 // code as a possible attempt, the one with the smallest largest part, a

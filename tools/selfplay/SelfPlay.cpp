@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbitex-selfplay: plays a player's attempts against every code of a board
 // (or a random sample of its codes) and prints how many attempts the games
 // took. Games that share their history so far share the player's answer, so
