@@ -3,42 +3,70 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "shell/CommandLine.h"
+#include "platform/Catalogues.h"
 #include "platform/DataPaths.h"
 #include "platform/SdlFrontEnd.h"
+#include "text/TextEncoding.h"
 
 namespace {
 
 // What `sysexits` calls EX_SOFTWARE: the program itself went wrong.
 constexpr int kInternalError = 70;
 
+// The terminal speaks UTF-8; the game's texts are code page 1252.
+std::string Terminal(std::string_view text) { return orbitex::Cp1252ToUtf8(text); }
+
 int Run(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
+    // The language comes first: every message after it is in that language.
+    // A build's run folder (res/ here) has its own catalogues.
+    std::error_code ec;
+    const std::vector<std::string> folders = orbitex::LocaleFolders(std::filesystem::is_directory("res", ec) ? "." : "");
+    const std::string_view flag = orbitex::LanguageFlag(args);
+    if (!flag.empty() && !orbitex::HaveLanguage(folders, std::string(flag))) {
+        std::fprintf(stderr, "orbitex: --lang: no catalogue for the language '%s'; de and en are always there\n",
+                     std::string(flag).c_str());
+        return 2;
+    }
+    const std::string language = orbitex::ChooseLanguage(
+        flag, orbitex::ReadLocaleEnvironment(),
+        [&](const std::string& l) { return orbitex::HaveLanguage(folders, l); });
+    std::string warning;
+    orbitex::Catalogue texts = orbitex::LoadLanguage(folders, language, warning);
+    if (!warning.empty()) std::fprintf(stderr, "orbitex: %s\n", warning.c_str());
+
     orbitex::GameOptions options;
     std::string error;
-    if (!orbitex::ParseGameOptions(args, options, error)) {
-        std::fprintf(stderr, "orbitex: %s\n%s", error.c_str(), orbitex::GameUsage());
+    if (!orbitex::ParseGameOptions(args, options, error, texts)) {
+        std::fprintf(stderr, "orbitex: %s\n%s", Terminal(error).c_str(), Terminal(orbitex::GameUsage(texts)).c_str());
         return 2;
     }
     if (options.Help) {
-        std::fputs(orbitex::GameUsage(), stdout);
+        std::fputs(Terminal(orbitex::GameUsage(texts)).c_str(), stdout);
         orbitex::GameFiles files;
         std::string noData;
         if (orbitex::ChooseGameFiles(files, error) && !orbitex::HaveGameData(files, noData))
-            std::printf("\nStarted here, it would not start: %s\n", noData.c_str());
+            std::printf("\n%s %s\n", Terminal(orbitex::Tr(texts, N_("Hier gestartet, w\xFCrde es nicht starten:"))).c_str(),
+                        noData.c_str());
         else
-            std::printf("\nStarted here, it keeps the lowscores in %s\n", orbitex::DescribeLowscoreFile().c_str());
+            std::printf("\n%s %s\n", Terminal(orbitex::Tr(texts, N_("Hier gestartet, f\xFChrt es die Lowscores in"))).c_str(),
+                        orbitex::DescribeLowscoreFile().c_str());
         return 0;
     }
     if (options.Version) {
         std::printf("orbitex %s\n", ORBITEX_VERSION);
         return 0;
     }
-    return orbitex::RunGame(options);
+    options.Language = language;  // the one chosen, for the record of this run
+    return orbitex::RunGame(options, std::move(texts));
 }
 
 }  // namespace

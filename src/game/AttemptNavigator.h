@@ -14,6 +14,7 @@
 #include "page/TickInput.h"
 #include "rules/Rules.h"
 #include "scene/HitBox.h"
+#include "text/Catalogue.h"
 
 namespace orbitex {
 
@@ -71,6 +72,6 @@ inline bool OverNumber(int32_t x, int32_t y, int32_t w, int32_t mouseX, int32_t 
 // code has been in view. Does nothing on a 2D board. The board page calls it
 // first on every tick.
 void AttemptNavigator(const TickInput& input, const Rules& rules, BoardState& board, int32_t screenWidth,
-                      PageOutput& out);
+                      const Catalogue& texts, PageOutput& out);
 
 }  // namespace orbitex

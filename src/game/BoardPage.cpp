@@ -148,7 +148,8 @@ void EndSteps(Rules& r, const BoardState& b, const BoardShape& shape, const Boar
     ObjectTable& t = out.Objects;
 
     if (!around.DialogOpen)
-        QueueText(out.Glyphs, 190, 260, r.GameWon ? "GEWONNEN !" : "GAME OVER", kFontLargeGold);
+        QueueText(out.Glyphs, 190, 260, r.GameWon ? Tr(around.Texts, "GEWONNEN !") : Tr(around.Texts, "GAME OVER"),
+                  kFontLargeGold);
 
     for (int32_t c = 1; c <= shape.Cells; ++c) {
         const int16_t slot = b.CodeSlot[c];
@@ -176,15 +177,16 @@ void EndSteps(Rules& r, const BoardState& b, const BoardShape& shape, const Boar
 Requests BoardPage(const TickInput& input, Rules& rules, BoardState& board, const BoardSurroundings& around,
                    PageOutput& out) {
     Requests requests;
-    AttemptNavigator(input, rules, board, around.ScreenWidth, out);
+    AttemptNavigator(input, rules, board, around.ScreenWidth, around.Texts, out);
     const Rules& r = rules;
     if (!r.GameRunning) {
         // The new board stays visible but takes no input.
-        QueueText(out.Glyphs, 345, 160, "SPIEL FERTIG", kFontDarkGreen);
-        QueueText(out.Glyphs, 345, 170, "START DR\xDC" "CKEN", kFontDarkGreen);
+        QueueText(out.Glyphs, 345, 160, Tr(around.Texts, "SPIEL FERTIG"), kFontDarkGreen);
+        QueueText(out.Glyphs, 345, 170, Tr(around.Texts, "START DR\xDC" "CKEN"), kFontDarkGreen);
         return requests;
     }
-    QueueText(out.Glyphs, 350, 170, r.GameOver ? " " : "SPIEL L\xC4UFT", kFontDarkGreen);
+    QueueText(out.Glyphs, 350, 170, r.GameOver ? std::string_view(" ") : Tr(around.Texts, "SPIEL L\xC4UFT"),
+              kFontDarkGreen);
     const BoardShape shape = ShapeOf(r);
     if (!r.GameOver) {
         PlaySteps(input, rules, board, shape, around.DialogOpen, out);

@@ -11,6 +11,7 @@
 #include "page/TickInput.h"
 #include "rules/LowscoreTable.h"
 #include "rules/Rules.h"
+#include "text/Catalogue.h"
 
 namespace orbitex {
 
@@ -19,6 +20,7 @@ struct BoardSurroundings {
     const LowscoreTable& Lowscores;  // whether a win enters the table
     bool DialogOpen;                 // the dialog stands where the rating numbers would
     int32_t ScreenWidth;             // the 3D board slides within it; the lowscore cue is panned by it
+    const Catalogue& Texts;          // the texts of the chosen language
     bool Coached = false;            // the coach helped: a win enters no table
 };
 

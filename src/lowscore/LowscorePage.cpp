@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <initializer_list>
 
 #include "rules/Modes.h"
 #include "scene/HitBox.h"
@@ -23,6 +24,19 @@ public:
         return *this;
     }
     Line& operator<<(int32_t v) { return *this << DecimalText(v).View(); }
+    // `pattern` with each "%d" in turn replaced by the next of `values`.
+    Line& Format(std::string_view pattern, std::initializer_list<int32_t> values) {
+        auto next = values.begin();
+        for (size_t at = 0; at < pattern.size(); ++at) {
+            if (pattern.compare(at, 2, "%d") == 0 && next != values.end()) {
+                *this << *next++;
+                ++at;
+            } else {
+                *this << pattern.substr(at, 1);
+            }
+        }
+        return *this;
+    }
     std::string_view View() const { return {buf_.data(), length_}; }
 
 private:
@@ -43,16 +57,16 @@ struct LowscoreLine {
 };
 
 constexpr LowscoreLine kPage[] = {
-    {LineKind::Fixed, 305, 120, kFontLargeGreen, 0, " LOWSCORE "},
+    {LineKind::Fixed, 305, 120, kFontLargeGreen, 0, N_(" LOWSCORE ")},
     {LineKind::Rank, 230, 200, kFontLargeGreen, 0, nullptr},
-    {LineKind::Fixed, 170, 240, kFontLargeGreen, 0, "BITTE AUF BUCHSTABEN KLICKEN."},
-    {LineKind::Fixed, 170, 260, kFontLargeGreen, 0, "<NEU>  : EINGABE KORRIGIEREN"},
-    {LineKind::Fixed, 170, 280, kFontLargeGreen, 0, "<ENTER>: EINGABE BEST\xC4TIGEN"},
+    {LineKind::Fixed, 170, 240, kFontLargeGreen, 0, N_("BITTE AUF BUCHSTABEN KLICKEN.")},
+    {LineKind::Fixed, 170, 260, kFontLargeGreen, 0, N_("<NEU>  : EINGABE KORRIGIEREN")},
+    {LineKind::Fixed, 170, 280, kFontLargeGreen, 0, N_("<ENTER>: EINGABE BEST\xC4TIGEN")},
     // Under the seven cells that follow "NAME: ": typed letters cover them one by one.
     {LineKind::Fixed, 170, 320, kFontLargeGreen, kHighlight, "      _______"},
-    {LineKind::Name, 170, 320, kFontLargeGreen, 0, "NAME: "},
+    {LineKind::Name, 170, 320, kFontLargeGreen, 0, N_("NAME: ")},
     {LineKind::Alphabet, 129, 360, kFontLargeGreen, 0, nullptr},
-    {LineKind::Fixed, 190, 450, kFontLargeGold, 0, "GAME OVER"},
+    {LineKind::Fixed, 190, 450, kFontLargeGold, 0, N_("GAME OVER")},
 };
 
 // Letter k is queued at 129 + 20k, so its glyph begins one advance (15) right
@@ -111,7 +125,7 @@ ScoreText::ScoreText(int32_t score) {
 }
 
 void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& table, NameEntryState& entry,
-                  GlyphQueue& glyphs) {
+                  const Catalogue& texts, GlyphQueue& glyphs) {
     // The board page hands over with CurrentAttempt set to the attempts the game took.
     const int32_t attempts = rules.CurrentAttempt;
     if (!entry.LowscoreEntered) {
@@ -122,18 +136,19 @@ void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& tab
     for (const LowscoreLine& line : kPage) {
         switch (line.Kind) {
             case LineKind::Fixed:
-                QueueText(glyphs, line.X, line.Y, line.Text, line.Font, line.Alpha);
+                QueueText(glyphs, line.X, line.Y, Tr(texts, line.Text), line.Font, line.Alpha);
                 break;
             case LineKind::Rank: {
                 Line text;
                 // One attempt is one VERSUCH, not VERSUCHE.
-                text << entry.LowscoreRank << ". PLATZ  " << attempts << (attempts == 1 ? " VERSUCH" : " VERSUCHE");
+                text.Format(attempts == 1 ? Tr(texts, "%d. PLATZ  %d VERSUCH") : Tr(texts, "%d. PLATZ  %d VERSUCHE"),
+                            {entry.LowscoreRank, attempts});
                 QueueText(glyphs, line.X, line.Y, text.View(), line.Font, line.Alpha);
                 break;
             }
             case LineKind::Name: {
                 Line text;
-                text << line.Text << entry.NameEntry;
+                text << Tr(texts, line.Text) << entry.NameEntry;
                 QueueText(glyphs, line.X, line.Y, text.View(), line.Font, line.Alpha);
                 break;
             }
@@ -160,19 +175,21 @@ LowscoreEntry ConfirmNameEntry(NameEntryState& entry, const Rules& rules) {
     return {RowOfBoard(rules), entry.LowscoreRank, rules.CurrentAttempt, entry.NameEntry};
 }
 
-void LowscoreSummary(int32_t mode, const Rules& r, const LowscoreTable& table, GlyphQueue& q) {
+void LowscoreSummary(int32_t mode, const Rules& r, const LowscoreTable& table, const Catalogue& texts, GlyphQueue& q) {
     const int32_t row = LowscoreRow(mode, r.BoardRepeatLimit);
     if (mode < 1 || mode > kModeCount || row < 1 || row > kLowscoreRows) return;  // no board built yet
 
-    QueueText(q, 650, 30, "  SIEGER", kFontPlain);
+    QueueText(q, 650, 30, Tr(texts, "  SIEGER"), kFontPlain);
     const bool is3D = ModeOf(mode).Is3D;
     Line size;
-    size << "F\xDCR " << r.CodeSize << " X ";
-    if (is3D) size << r.CodeSize << " X ";
-    size << r.AttemptCount;
+    if (is3D) {
+        size.Format(Tr(texts, "F\xDCR %d X %d X %d"), {r.CodeSize, r.CodeSize, r.AttemptCount});
+    } else {
+        size.Format(Tr(texts, "F\xDCR %d X %d"), {r.CodeSize, r.AttemptCount});
+    }
     QueueText(q, is3D ? 635 : 655, 40, size.View(), kFontDarkGreen);
     Line limit;
-    limit << "FARBWIEDERHOLUNG " << r.BoardRepeatLimit;
+    limit.Format(Tr(texts, "FARBWIEDERHOLUNG %d"), {r.BoardRepeatLimit});
     QueueText(q, 620, 50, limit.View(), kFontDarkGreen);
 
     for (int32_t i = 1; i <= kLowscorePlaces; ++i) {

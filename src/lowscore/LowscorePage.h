@@ -11,6 +11,7 @@
 #include "page/TickInput.h"
 #include "rules/LowscoreTable.h"
 #include "rules/Rules.h"
+#include "text/Catalogue.h"
 #include "text/GlyphQueue.h"
 
 namespace orbitex {
@@ -26,11 +27,12 @@ struct NameEntryState {
 // Enters the won game of `rules` into its row of `table` (once), shows the
 // page and takes clicked letters. CurrentAttempt holds the attempts the game took.
 void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& table, NameEntryState& entry,
-                  GlyphQueue& glyphs);
+                  const Catalogue& texts, GlyphQueue& glyphs);
 
 // The seven entries of the row of the board of `rules`, under the mode the
 // menu shows, queued by the panel on every page.
-void LowscoreSummary(int32_t gameMode, const Rules& rules, const LowscoreTable& table, GlyphQueue& glyphs);
+void LowscoreSummary(int32_t gameMode, const Rules& rules, const LowscoreTable& table, const Catalogue& texts,
+                     GlyphQueue& glyphs);
 
 // While a write of the table has failed (`unsaved`), a line in the status box
 // says that the table in memory is not saved, on every page, until a write

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "lowscore/LowscoreFile.h"
 #include "platform/Bmp.h"
@@ -370,7 +371,7 @@ std::vector<std::string> OwnFiles(const GameFiles& files) {
 
 }  // namespace
 
-int RunGame(const GameOptions& options) {
+int RunGame(const GameOptions& options, Catalogue texts) {
     // Without one SDL may pick a driver that draws nowhere, and the game would
     // run unseen.
     if (!HaveDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"))) {
@@ -399,7 +400,8 @@ int RunGame(const GameOptions& options) {
     RecordFile record;
     if (recording) {
         recorder.emplace(std::string("# recorded by orbitex ") + ORBITEX_VERSION +
-                         "; replay with orbitex-replay in the game's folder\n");
+                         "; replay with orbitex-replay in the game's folder\n" +
+                         (options.Language.empty() ? "" : "lang " + options.Language + "\n"));
         if (!record.Open(options.RecordFile, recorder->TakeLines(), error)) {
             std::fprintf(stderr, "orbitex: --record %s: %s\n", options.RecordFile.c_str(), error.c_str());
             return 2;
@@ -426,7 +428,7 @@ int RunGame(const GameOptions& options) {
             const std::string icon = files.Locate(sheets::kWindowIcon);
             if (!SetWindowIcon(screen.WindowId(), icon, error))
                 std::fprintf(stderr, "orbitex: %s: %s; the window goes without its icon\n", icon.c_str(), error.c_str());
-            GameRun game(machine);
+            GameRun game(machine, std::move(texts));
             Session session(game, machine, screen, sound, recorder ? &*recorder : nullptr, &record, files);
             status = session.Run();
             session.FinishRecord();

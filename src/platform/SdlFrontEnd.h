@@ -26,7 +26,8 @@ bool SwitchesFullScreen(const KeyPress& key);
 // so the letterbox border counts as the screen's edge.
 int32_t ClampToScreen(int32_t value, int32_t size);
 
-// Runs the game until the window closes or the player quits; the exit status.
-int RunGame(const GameOptions& options);
+// Runs the game until the window closes or the player quits; the exit status;
+// showing the texts of `texts`.
+int RunGame(const GameOptions& options, Catalogue texts);
 
 }  // namespace orbitex

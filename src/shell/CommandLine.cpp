@@ -3,7 +3,27 @@
 
 namespace orbitex {
 
-bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& options, std::string& error) {
+namespace {
+
+// `message` in the language of `texts`, its "%s" replaced by `argument`.
+std::string Say(const Catalogue& texts, std::string_view message, std::string_view argument = {}) {
+    std::string text(Tr(texts, message));
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, argument);
+    return text;
+}
+
+}  // namespace
+
+std::string_view LanguageFlag(const std::vector<std::string_view>& args) {
+    std::string_view language;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--lang") language = args[i + 1];
+    return language;
+}
+
+bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& options, std::string& error,
+                      const Catalogue& texts) {
     options = {};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
@@ -15,11 +35,12 @@ bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& op
             options.Version = true;
         } else if (a == "--clock") {
             if (i + 1 >= args.size()) {
-                error = "--clock needs a time of day in milliseconds";
+                error = Say(texts, N_("--clock braucht eine Uhrzeit in Millisekunden"));
                 return false;
             }
             if (!ParseTimeOfDay(args[++i], options.ClockMs)) {
-                error = "--clock takes milliseconds after midnight, 0 to 86399999, not '" + std::string(args[i]) + "'";
+                error = Say(texts, N_("--clock nimmt Millisekunden nach Mitternacht, 0 bis 86399999, nicht '%s'"),
+                            args[i]);
                 return false;
             }
             options.ClockFrozen = true;
@@ -32,50 +53,66 @@ bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& op
             } else if (choice == "software") {
                 options.Renderer = RendererChoice::Software;
             } else {
-                error = i + 1 < args.size() ? "--renderer takes auto, gpu or software, not '" + std::string(choice) + "'"
-                                            : "--renderer needs auto, gpu or software";
+                error = i + 1 < args.size()
+                            ? Say(texts, N_("--renderer nimmt auto, gpu oder software, nicht '%s'"), choice)
+                            : Say(texts, N_("--renderer braucht auto, gpu oder software"));
                 return false;
             }
             ++i;
         } else if (a == "--record") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
-                error = "--record needs a file to write the replay script to";
+                error = Say(texts, N_("--record braucht eine Datei, in die das Replay-Skript geschrieben wird"));
                 return false;
             }
             options.RecordFile = args[++i];
+        } else if (a == "--lang") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = Say(texts, N_("--lang braucht eine Sprache, etwa de oder en"));
+                return false;
+            }
+            options.Language = args[++i];
         } else {
-            error = "unknown argument '" + std::string(a) + "'";
+            error = Say(texts, N_("unbekanntes Argument '%s'"), a);
             return false;
         }
     }
     return true;
 }
 
-const char* GameUsage() {
-    return "usage: orbitex [--windowed] [--renderer auto|gpu|software] [--clock MS] [--record FILE]\n"
-           "       orbitex -h | --help | --version\n"
-           "\n"
-           "Orbitex, a code-breaking game with German texts, played with the mouse alone.\n"
-           "Leave it with EXIT, then JA, or by closing the window. F11 or Alt+Enter\n"
-           "switches between full screen and a window.\n"
-           "\n"
-           "Started in a folder that holds res/ and groar.dat (a build's run folder), it\n"
-           "uses them. Otherwise it takes its pictures from the folder installed with it\n"
-           "and keeps the lowscores in $XDG_DATA_HOME/orbitex/groar.dat (or\n"
-           "~/.local/share/orbitex/groar.dat), made from the starting table the first time.\n"
-           "\n"
-           "  --windowed      a window instead of the full desktop: 800 x 600 at first,\n"
-           "                  resizable, never smaller\n"
-           "  --renderer R    how frames reach the screen: gpu (OpenGL), software (SDL's\n"
-           "                  own renderer) or auto, the default: OpenGL only where a GPU\n"
-           "                  does its work, not a software rasteriser\n"
-           "  --clock MS      freeze the time of day the secret codes are drawn from\n"
-           "                  (milliseconds after midnight, 0 to 86399999)\n"
-           "  --record FILE   write what is played, as it is played, as an orbitex-replay\n"
-           "                  script that replays it and checks the final state (FILE: a\n"
-           "                  new name, or a regular file that is none of the game's own)\n"
-           "  -h, --help      this text\n"
-           "  --version       the version\n";
+std::string GameUsage(const Catalogue& texts) {
+    return std::string(Tr(texts, N_(
+        "Aufruf: orbitex [--windowed] [--renderer auto|gpu|software] [--clock MS]\n"
+        "                [--record DATEI] [--lang SPRACHE]\n"
+        "        orbitex -h | --help | --version\n"
+        "\n"
+        "Orbitex, ein Spiel ums Knacken von Farbcodes, gespielt allein mit der Maus.\n"
+        "Verlassen wird es mit EXIT, dann JA, oder durch Schlie\xDF" "en des Fensters.\n"
+        "F11 oder Alt+Enter wechselt zwischen Vollbild und Fenster.\n"
+        "\n"
+        "In einem Ordner mit res/ und groar.dat gestartet (dem Spielordner eines\n"
+        "Builds), nimmt es diese. Sonst nimmt es seine Bilder aus dem mit ihm\n"
+        "installierten Ordner und f\xFChrt die Lowscores in\n"
+        "$XDG_DATA_HOME/orbitex/groar.dat (oder ~/.local/share/orbitex/groar.dat),\n"
+        "beim ersten Mal aus der mitgelieferten Starttabelle angelegt.\n"
+        "\n"
+        "Die Sprache folgt LANGUAGE, LC_ALL, LC_MESSAGES und LANG wie bei jedem\n"
+        "gettext-Programm: Deutsch f\xFCr ein deutsches Locale, sonst Englisch.\n"
+        "\n"
+        "  --windowed      ein Fenster statt des ganzen Bildschirms: zuerst 800 x 600,\n"
+        "                  in der Gr\xF6\xDF" "e ver\xE4nderbar, nie kleiner\n"
+        "  --renderer R    wie die Bilder auf den Schirm kommen: gpu (OpenGL), software\n"
+        "                  (SDLs eigener Renderer) oder auto, der Standard: OpenGL nur,\n"
+        "                  wo eine GPU die Arbeit tut, kein Software-Rasterizer\n"
+        "  --clock MS      die Uhrzeit anhalten, aus der die Geheimcodes gezogen werden\n"
+        "                  (Millisekunden nach Mitternacht, 0 bis 86399999)\n"
+        "  --record DATEI  das Gespielte, w\xE4hrend es gespielt wird, als orbitex-replay-\n"
+        "                  Skript schreiben, das es nachspielt und den Endstand pr\xFC" "ft\n"
+        "                  (DATEI: ein neuer Name oder eine regul\xE4re Datei, die keine\n"
+        "                  der eigenen Dateien des Spiels ist)\n"
+        "  --lang SPRACHE  de oder en (oder eine weitere installierte Sprache) statt\n"
+        "                  der Sprache der Umgebung\n"
+        "  -h, --help      dieser Text\n"
+        "  --version       die Version\n")));
 }
 
 }  // namespace orbitex

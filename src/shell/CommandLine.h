@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/Catalogue.h"
+
 namespace orbitex {
 
 // How frames reach the screen: `Gpu` through the OpenGL renderer, `Software`
@@ -22,10 +24,17 @@ struct GameOptions {
     int32_t ClockMs = 0;  // the frozen time of day, when ClockFrozen
     std::string RecordFile;  // where to write the replay script of this run, if anywhere
     RendererChoice Renderer = RendererChoice::Auto;
+    std::string Language;  // --lang: the language asked for, empty to follow the environment
 };
 
-// False with a reason for anything but the known flags.
-bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& options, std::string& error);
+// False with a reason for anything but the known flags, in the language of
+// `texts` and in code page 1252, as all the game's texts are.
+bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& options, std::string& error,
+                      const Catalogue& texts = Catalogue());
+
+// The value of the last `--lang` among `args`, read before the rest, since the
+// messages about the rest are in that language. Empty when there is none.
+std::string_view LanguageFlag(const std::vector<std::string_view>& args);
 
 // A time of day in milliseconds, 0 .. 86399999, digits only (the replay tool
 // takes the same value).
@@ -41,6 +50,7 @@ inline bool ParseTimeOfDay(std::string_view text, int32_t& ms) {
     return true;
 }
 
-const char* GameUsage();
+// The --help text in the language of `texts`, code page 1252.
+std::string GameUsage(const Catalogue& texts = Catalogue());
 
 }  // namespace orbitex

@@ -28,6 +28,7 @@
 #include "shell/FrameDraw.h"
 #include "shell/Input.h"
 #include "sound/SoundCues.h"
+#include "text/Catalogue.h"
 #include "text/GlyphDrawing.h"
 #include "text/GlyphQueue.h"
 #include "ui/PanelState.h"
@@ -54,6 +55,7 @@ struct Game {
     InputState input;
     ObjectTable objects;
     Images images;
+    Catalogue texts;  // the chosen language's, set before the first tick; empty: German
     GlyphQueue glyphs;
     Fonts fonts;
     SoundCues cues;

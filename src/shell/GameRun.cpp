@@ -6,7 +6,10 @@
 
 namespace orbitex {
 
-GameRun::GameRun(Machine& machine) : game_(std::make_unique<Game>(machine)) { CreateGame(*game_); }
+GameRun::GameRun(Machine& machine, Catalogue texts) : game_(std::make_unique<Game>(machine)) {
+    game_->texts = std::move(texts);
+    CreateGame(*game_);
+}
 
 GameRun::~GameRun() = default;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/Input.h"
+#include "text/Catalogue.h"
 
 namespace orbitex {
 
@@ -16,8 +17,9 @@ struct Game;
 
 class GameRun {
 public:
-    // A new run on `machine`, its timer on and its first tick next.
-    explicit GameRun(Machine& machine);
+    // A new run on `machine` showing the texts of `texts` (German when empty),
+    // its timer on and its first tick next.
+    explicit GameRun(Machine& machine, Catalogue texts = {});
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

@@ -157,18 +157,19 @@ struct PageRow {
 
 Requests RunBoard(Game& game, const TickInput& input) {
     PageOutput out{game.objects, game.glyphs, game.cues};
-    const Requests requests = BoardPage(input, game.rules, game.board,
-                                        {game.lowscores, game.panel.DialogOpen, game.shell.ScreenWidth, game.coach.Coached}, out);
+    const Requests requests =
+        BoardPage(input, game.rules, game.board,
+                  {game.lowscores, game.panel.DialogOpen, game.shell.ScreenWidth, game.texts, game.coach.Coached}, out);
     CoachView(input, game.settings.CoachOn, game.panel.DialogOpen, game.rules, game.board, game.coach, out);
     return requests;
 }
 Requests RunLowscore(Game& game, const TickInput& input) {
-    LowscorePage(input, game.rules, game.lowscores, game.nameEntry, game.glyphs);
+    LowscorePage(input, game.rules, game.lowscores, game.nameEntry, game.texts, game.glyphs);
     return {};
 }
-template <void (*Page)(GlyphQueue&)>
+template <void (*Page)(const Catalogue&, GlyphQueue&)>
 Requests RunInfo(Game& game, const TickInput&) {
-    Page(game.glyphs);
+    Page(game.texts, game.glyphs);
     return {};
 }
 
@@ -196,11 +197,11 @@ void RunPages(Game& game, TickInput& input) {
     // kept for this tick, so a new game made later in it shows them too.
     game.panel.Looks = LooksOf(game.panel, GameInProgress(game.rules));
     ApplyPanelLooks(game.objects, game.panel.Looks);
-    PanelLabels(game.objects, game.settings, game.panel.Looks, game.glyphs);
-    Apply(game, input, ModeMenus(input, game.settings, game.rules, game.glyphs));
-    LowscoreSummary(game.settings.GameMode, game.rules, game.lowscores, game.glyphs);
-    DialogQuestion(game.panel.DialogOpen, game.objects, game.glyphs);
-    PanelTitle(game.glyphs);
+    PanelLabels(game.objects, game.settings, game.panel.Looks, game.texts, game.glyphs);
+    Apply(game, input, ModeMenus(input, game.settings, game.rules, game.texts, game.glyphs));
+    LowscoreSummary(game.settings.GameMode, game.rules, game.lowscores, game.texts, game.glyphs);
+    DialogQuestion(game.panel.DialogOpen, game.objects, game.texts, game.glyphs);
+    PanelTitle(game.texts, game.glyphs);
 }
 
 void SaveBeforeQuit(Game& game) {

@@ -4,31 +4,11 @@
 #include <cstdint>
 
 #include "shell/Game.h"
+#include "text/TextEncoding.h"
 
 namespace orbitex {
 
 namespace {
-
-// Code page 1252's characters 0x80..0x9F; the five it leaves undefined keep
-// their C1 code points, as Windows maps them.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 int Flag(bool b) { return b ? 1 : 0; }
 
@@ -42,16 +22,6 @@ std::string NameText(std::string_view name) {
 }
 
 }  // namespace
-
-std::string Cp1252ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t(b));
-    }
-    return out;
-}
 
 void WriteDump(const Game& game, std::ostream& out) {
     const ShellState& shell = game.shell;

@@ -4,8 +4,8 @@
 // one fact per line, for bug reports and for checking a replay against a record.
 
 #include <ostream>
-#include <string>
-#include <string_view>
+
+#include "text/TextEncoding.h"  // Cp1252ToUtf8: game texts are code page 1252, the dump UTF-8
 
 namespace orbitex {
 
@@ -13,8 +13,5 @@ struct Game;
 
 // Writes the state after the last tick, one fact per line ("key value...").
 void WriteDump(const Game& game, std::ostream& out);
-
-// Game texts are code page 1252; the dump is UTF-8.
-std::string Cp1252ToUtf8(std::string_view text);
 
 }  // namespace orbitex

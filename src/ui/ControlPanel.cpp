@@ -2,6 +2,7 @@
 #include "ui/ControlPanel.h"
 
 #include "coach/CoachTexts.h"
+#include "text/Catalogue.h"
 #include "text/DecimalText.h"
 
 namespace orbitex {
@@ -44,18 +45,18 @@ struct Label {
 };
 
 // In place of the volume while the sound is off, centred under "SOUND".
-constexpr const char* kSoundOffText = "AUS";
+constexpr const char* kSoundOffText = N_("AUS");
 constexpr int16_t kSoundOffDx = -20;
 
 constexpr Label kLabels[] = {
-    {kExitButton, "EXIT", -22, -4, kFontGreen},       {kEndeButton, "ENDE", -24, -4, kFontGreen},
-    {kSpielButton, "SPIEL", -26, -4, kFontGreen},     {kHilfeButton, "HILFE", -28, -4, kFontGreen},
-    {kWerbungButton, "WERBUNG", -34, -4, kFontGreen}, {kSoundButton, "SOUND", -28, -9, kFontGreen},
-    {kSoundButton, nullptr, -28, 1, kFontGreen},      {kStartButton, "START", -27, -4, kFontGreen},
-    {kNeuButton, "NEU", -20, -4, kFontGreen},         {kEnterButton, "ENTER", -28, -4, kFontGreen},
-    {kYesButton, "JA", -17, -4, kFontGreen},          {kNoButton, "NEIN", -22, -4, kFontGreen},
-    {kCoinButton, "?", -21, -9, kFontLargeGreen},     {kTipsButton, "TIPS", -22, -4, kFontGreen},
-    {kTricksButton, "TRICKS", -32, -4, kFontGreen},
+    {kExitButton, N_("EXIT"), -22, -4, kFontGreen},       {kEndeButton, N_("ENDE"), -24, -4, kFontGreen},
+    {kSpielButton, N_("SPIEL"), -26, -4, kFontGreen},     {kHilfeButton, N_("HILFE"), -28, -4, kFontGreen},
+    {kWerbungButton, N_("WERBUNG"), -34, -4, kFontGreen}, {kSoundButton, N_("SOUND"), -28, -9, kFontGreen},
+    {kSoundButton, nullptr, -28, 1, kFontGreen},      {kStartButton, N_("START"), -27, -4, kFontGreen},
+    {kNeuButton, N_("NEU"), -20, -4, kFontGreen},         {kEnterButton, N_("ENTER"), -28, -4, kFontGreen},
+    {kYesButton, N_("JA"), -17, -4, kFontGreen},          {kNoButton, N_("NEIN"), -22, -4, kFontGreen},
+    {kCoinButton, N_("?"), -21, -9, kFontLargeGreen},     {kTipsButton, N_("TIPS"), -22, -4, kFontGreen},
+    {kTricksButton, N_("TRICKS"), -32, -4, kFontGreen},
     {kCoachButton, coach_texts::kCoachButton, -34, -9, kFontGreen},
     {kSuggestButton, coach_texts::kSuggestButton, -22, -4, kFontGreen},
 };
@@ -66,7 +67,7 @@ constexpr int16_t kCoachOnDx = -16, kCoachOffDx = -20;
 constexpr int16_t kTitleX = 334, kTitleY = 535;
 constexpr int16_t kCreditX = 289, kCreditY = 555;
 // 26 characters, so that X 289 centres it on the screen.
-constexpr const char* kCreditLine = "EIN SPIEL VON ORBITEX 2026";
+constexpr const char* kCreditLine = N_("EIN SPIEL VON ORBITEX 2026");
 
 // The SOUND button's step, in hundredths of a decibel.
 constexpr int32_t kVolumeStep = 100;
@@ -142,6 +143,19 @@ constexpr int16_t kGroundTop = 187;
 constexpr int16_t kGroundY = kGroundTop + (sheets::kLayoutPieces[sheets::kPageGroundPiece].Bottom -
                                            sheets::kLayoutPieces[sheets::kPageGroundPiece].Top) / 2;
 
+// Where a translation of `german`, placed for the German at `x`, keeps the
+// German's centre: half an advance further right for every character less.
+int16_t Centred(int32_t x, std::string_view german, std::string_view shown, int16_t font) {
+    const int32_t fewer = static_cast<int32_t>(german.size()) - static_cast<int32_t>(shown.size());
+    return static_cast<int16_t>(x + fewer * sheets::FontOf(font).Advance / 2);
+}
+
+void QueueCentred(GlyphQueue& glyphs, const Catalogue& texts, int32_t x, int16_t y, std::string_view german,
+                  int16_t font) {
+    const std::string_view shown = Tr(texts, german);
+    QueueText(glyphs, Centred(x, german, shown, font), y, shown, font);
+}
+
 }  // namespace
 
 void BuildPanel(ObjectTable& t) {
@@ -149,15 +163,16 @@ void BuildPanel(ObjectTable& t) {
     t.LastSlot = kPanelLastSlot;
 }
 
-void PanelLabels(const ObjectTable& t, const Settings& settings, const PanelLooks& looks, GlyphQueue& glyphs) {
+void PanelLabels(const ObjectTable& t, const Settings& settings, const PanelLooks& looks, const Catalogue& texts,
+                 GlyphQueue& glyphs) {
     for (const Label& l : kLabels) {
         const auto x = static_cast<int16_t>(t.ObjX[l.Slot] + l.Dx);
         const auto y = static_cast<int16_t>(t.ObjY[l.Slot] + l.Dy);
         const int16_t font = (looks.InactiveButtons & Bit(l.Slot)) != 0 ? static_cast<int16_t>(kFontDim) : l.Font;
         if (l.Text != nullptr) {
-            QueueText(glyphs, x, y, l.Text, font);
+            QueueCentred(glyphs, texts, x, y, l.Text, font);
         } else if (!settings.SoundOn) {
-            QueueText(glyphs, static_cast<int16_t>(t.ObjX[l.Slot] + kSoundOffDx), y, kSoundOffText, font);
+            QueueCentred(glyphs, texts, t.ObjX[l.Slot] + kSoundOffDx, y, kSoundOffText, font);
         } else {
             QueueText(glyphs, x, y, DecimalText(settings.SoundVolume).View(), font);
         }
@@ -168,9 +183,9 @@ void PanelLabels(const ObjectTable& t, const Settings& settings, const PanelLook
               settings.CoachOn ? coach_texts::kCoachOn : coach_texts::kCoachOff, coachFont);
 }
 
-void PanelTitle(GlyphQueue& glyphs) {
-    QueueText(glyphs, kTitleX, kTitleY, "ORBITEX", kFontLargeGreen);
-    QueueText(glyphs, kCreditX, kCreditY, kCreditLine, kFontDarkGreen);
+void PanelTitle(const Catalogue& texts, GlyphQueue& glyphs) {
+    QueueText(glyphs, kTitleX, kTitleY, "ORBITEX", kFontLargeGreen);  // the name, the same in every language
+    QueueCentred(glyphs, texts, kCreditX, kCreditY, kCreditLine, kFontDarkGreen);
 }
 
 Requests PanelButton(int16_t button, const TickInput& input, const PanelState& panel, bool gameInProgress) {

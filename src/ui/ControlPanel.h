@@ -8,6 +8,7 @@
 #include "page/Requests.h"
 #include "page/TickInput.h"
 #include "scene/ObjectTable.h"
+#include "text/Catalogue.h"
 #include "text/GlyphQueue.h"
 #include "ui/PanelState.h"
 #include "ui/Settings.h"
@@ -20,10 +21,12 @@ void BuildPanel(ObjectTable& t);
 // Every tick: the labels, read from their buttons' slots so that a label
 // follows its button, with the volume under "SOUND" ("AUS" while the sound is
 // off); the label of an inactive button is greyed like its face.
-void PanelLabels(const ObjectTable& t, const Settings& settings, const PanelLooks& looks, GlyphQueue& glyphs);
+// A translated label keeps the German one's centre.
+void PanelLabels(const ObjectTable& t, const Settings& settings, const PanelLooks& looks, const Catalogue& texts,
+                 GlyphQueue& glyphs);
 
 // Every tick: the title and the credit line.
-void PanelTitle(GlyphQueue& glyphs);
+void PanelTitle(const Catalogue& texts, GlyphQueue& glyphs);
 
 // What `button`, held under the pointer, asks for in this tick: its left
 // action while the left button is held, its right one while the right is.

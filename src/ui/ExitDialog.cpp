@@ -31,9 +31,9 @@ struct QuestionLine {
     const char* Text;
 };
 constexpr QuestionLine kQuestion[] = {
-    {240, 230, "WOLLEN SIE WIRKLICH"},
-    {240, 250, "DAS SPIEL VERLASSEN"},
-    {240, 270, "         ?         "},
+    {240, 230, N_("WOLLEN SIE WIRKLICH")},
+    {240, 250, N_("DAS SPIEL VERLASSEN")},
+    {240, 270, N_("         ?         ")},
 };
 
 }  // namespace
@@ -49,9 +49,9 @@ void CloseDialog(ObjectTable& objects) {
     for (const DialogObject& o : kDialogObjects) ResetObject(objects, o.Slot);
 }
 
-void DialogQuestion(bool dialogOpen, const ObjectTable& objects, GlyphQueue& glyphs) {
+void DialogQuestion(bool dialogOpen, const ObjectTable& objects, const Catalogue& texts, GlyphQueue& glyphs) {
     if (!dialogOpen || objects.ObjTag[kDialogFrameSlot] != kExitQuestion) return;
-    for (const QuestionLine& line : kQuestion) QueueText(glyphs, line.X, line.Y, line.Text, kFontLargeGreen);
+    for (const QuestionLine& line : kQuestion) QueueText(glyphs, line.X, line.Y, Tr(texts, line.Text), kFontLargeGreen);
 }
 
 }  // namespace orbitex

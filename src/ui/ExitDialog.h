@@ -3,6 +3,7 @@
 // The exit dialog: a frame over the board with "JA", "NEIN" and "?".
 
 #include "scene/ObjectTable.h"
+#include "text/Catalogue.h"
 #include "text/GlyphQueue.h"
 
 namespace orbitex {
@@ -14,6 +15,6 @@ void OpenDialog(ObjectTable& objects);
 void CloseDialog(ObjectTable& objects);
 
 // The question, queued by the panel while the dialog is open.
-void DialogQuestion(bool dialogOpen, const ObjectTable& objects, GlyphQueue& glyphs);
+void DialogQuestion(bool dialogOpen, const ObjectTable& objects, const Catalogue& texts, GlyphQueue& glyphs);
 
 }  // namespace orbitex

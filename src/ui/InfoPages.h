@@ -4,13 +4,14 @@
 // queues its lines, every tick, in order; it reads no input and changes no
 // state, so a game in progress waits until the board is shown again.
 
+#include "text/Catalogue.h"
 #include "text/GlyphQueue.h"
 
 namespace orbitex {
 
-void HelpPage(GlyphQueue& glyphs);
-void MakerPage(GlyphQueue& glyphs);
-void TipsPage(GlyphQueue& glyphs);
-void TricksPage(GlyphQueue& glyphs);
+void HelpPage(const Catalogue& texts, GlyphQueue& glyphs);
+void MakerPage(const Catalogue& texts, GlyphQueue& glyphs);
+void TipsPage(const Catalogue& texts, GlyphQueue& glyphs);
+void TricksPage(const Catalogue& texts, GlyphQueue& glyphs);
 
 }  // namespace orbitex

@@ -39,7 +39,7 @@ constexpr MenuEntry kModeMenu[] = {
     {Setting::Mode, 7, 26, 125, {26, 125, 125, 135}},
     {Setting::Mode, 8, 26, 135, {26, 135, 125, 145}},
 };
-constexpr const char* kHeadings[] = {"2D-SPIELE FARBEN", "3D-SPIELE"};
+constexpr const char* kHeadings[] = {N_("2D-SPIELE FARBEN"), N_("3D-SPIELE")};
 
 constexpr MenuEntry kLimitMenu[] = {
     {Setting::Limit, 1, 106, 45, {110, 45, 185, 55}},
@@ -47,15 +47,16 @@ constexpr MenuEntry kLimitMenu[] = {
     {Setting::Limit, 3, 106, 65, {110, 65, 185, 75}},
     {Setting::Limit, 4, 106, 75, {110, 75, 185, 85}},
 };
-constexpr const char* kLimitLabels[] = {"", "-1 MAL", "-2 MAL", "-3 MAL", "-4 MAL"};
+constexpr const char* kLimitLabels[] = {"", N_("-1 MAL"), N_("-2 MAL"), N_("-3 MAL"), N_("-4 MAL")};
 
-const char* TextOf(const MenuEntry& e) {
+// The modes' labels are sizes, the same in every language.
+std::string_view TextOf(const MenuEntry& e, const Catalogue& texts) {
     switch (e.Kind) {
         case Setting::Mode: return ModeOf(e.Value).MenuLabel;
-        case Setting::Limit: return kLimitLabels[e.Value];
+        case Setting::Limit: return Tr(texts, kLimitLabels[e.Value]);
         case Setting::None: break;
     }
-    return kHeadings[e.Value];
+    return Tr(texts, kHeadings[e.Value]);
 }
 
 int32_t SettingOf(const Settings& settings, Setting s) { return s == Setting::Mode ? settings.GameMode : settings.RepeatLimit; }
@@ -63,19 +64,19 @@ int32_t SettingOf(const Settings& settings, Setting s) { return s == Setting::Mo
 // Queues the entries, then, while unlocked, lights the one under the pointer
 // or takes the click on it. A click shows as the selection from the next tick.
 void RunMenu(const TickInput& input, const Settings& settings, std::span<const MenuEntry> entries, bool unlocked,
-             GlyphQueue& glyphs, Requests& requests) {
+             const Catalogue& texts, GlyphQueue& glyphs, Requests& requests) {
     for (const MenuEntry& e : entries) {
         const bool chosen = e.Kind != Setting::None && SettingOf(settings, e.Kind) == e.Value;
         const bool heading = e.Kind == Setting::None;
         const int16_t font = chosen ? kSelectedFont : !unlocked ? kLockedFont : heading ? kSelectedFont : kUnselectedFont;
-        QueueText(glyphs, e.X, e.Y, TextOf(e), font);
+        QueueText(glyphs, e.X, e.Y, TextOf(e, texts), font);
     }
     if (!unlocked) return;
     for (const MenuEntry& e : entries) {
         if (e.Kind == Setting::None) continue;
         if (!StrictlyInside(e.Box, input.MouseX, input.MouseY)) continue;
         if (!input.ClickPending) {
-            QueueText(glyphs, e.X, e.Y, TextOf(e), kHoveredFont);
+            QueueText(glyphs, e.X, e.Y, TextOf(e, texts), kHoveredFont);
         } else if (SettingOf(settings, e.Kind) != e.Value) {
             requests.Add(e.Kind == Setting::Mode ? RequestKind::ChooseMode : RequestKind::ChooseLimit, e.Value);
             requests.Add(RequestKind::NewGame);
@@ -85,12 +86,13 @@ void RunMenu(const TickInput& input, const Settings& settings, std::span<const M
 
 }  // namespace
 
-Requests ModeMenus(const TickInput& input, const Settings& settings, const Rules& rules, GlyphQueue& glyphs) {
+Requests ModeMenus(const TickInput& input, const Settings& settings, const Rules& rules, const Catalogue& texts,
+                   GlyphQueue& glyphs) {
     Requests requests;
     // A game in progress keeps its settings: no highlight, no clicks.
     const bool unlocked = rules.GameOver || !rules.GameRunning;
-    RunMenu(input, settings, kModeMenu, unlocked, glyphs, requests);
-    RunMenu(input, settings, kLimitMenu, unlocked, glyphs, requests);
+    RunMenu(input, settings, kModeMenu, unlocked, texts, glyphs, requests);
+    RunMenu(input, settings, kLimitMenu, unlocked, texts, glyphs, requests);
     return requests;
 }
 

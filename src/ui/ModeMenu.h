@@ -5,6 +5,7 @@
 #include "page/Requests.h"
 #include "page/TickInput.h"
 #include "rules/Rules.h"
+#include "text/Catalogue.h"
 #include "text/GlyphQueue.h"
 #include "ui/Settings.h"
 
@@ -14,6 +15,7 @@ namespace orbitex {
 // clicks while no game of `rules` is in progress; a changed choice asks for a
 // new idle board at once. While a game is in progress all but the current
 // choices are greyed.
-Requests ModeMenus(const TickInput& input, const Settings& settings, const Rules& rules, GlyphQueue& glyphs);
+Requests ModeMenus(const TickInput& input, const Settings& settings, const Rules& rules, const Catalogue& texts,
+                   GlyphQueue& glyphs);
 
 }  // namespace orbitex

@@ -193,7 +193,7 @@ TEST(ModeMenuRequests, AClickChoosesOnlyAnotherSettingAndOnlyBetweenGames) {
         in.MouseY = c.y;
         in.ClickPending = c.click;
         const auto glyphs = std::make_unique<GlyphQueue>();
-        EXPECT_EQ(AsList(ModeMenus(in, settings, rules, *glyphs)), c.asks);
+        EXPECT_EQ(AsList(ModeMenus(in, settings, rules, Catalogue(), *glyphs)), c.asks);
     }
 }
 
@@ -228,7 +228,8 @@ TEST(BoardPageRequests, AWinAsksForTheLowscorePageOnlyWhenItBeatsTheSeventhPlace
         rules.CurrentAttempt = static_cast<int16_t>(c.attempts + 1);  // past the winning attempt
         for (auto& score : table->LowscoreScores[static_cast<size_t>(LowscoreRow(1, 1))]) score = c.seventh;
         PageOutput out{*objects, *glyphs, *cues};
-        const Requests asks = BoardPage(TickInput{}, rules, *board, {*table, false, 800}, out);
+        const Catalogue german;
+        const Requests asks = BoardPage(TickInput{}, rules, *board, {*table, false, 800, german}, out);
         EXPECT_EQ(AsList(asks), c.asks);
         const bool enters = !c.asks.empty();
         EXPECT_EQ(rules.CurrentAttempt, enters ? c.attempts : c.attempts + 1);

@@ -117,10 +117,10 @@ struct PageLine {
 std::vector<PageLine> LinesOf(int page) {
     const auto q = std::make_unique<GlyphQueue>();
     switch (page) {
-        case kHelpPage: HelpPage(*q); break;
-        case kTipsPage: TipsPage(*q); break;
-        case kTricksPage: TricksPage(*q); break;
-        case kMakerPage: MakerPage(*q); break;
+        case kHelpPage: HelpPage(Catalogue(), *q); break;
+        case kTipsPage: TipsPage(Catalogue(), *q); break;
+        case kTricksPage: TricksPage(Catalogue(), *q); break;
+        case kMakerPage: MakerPage(Catalogue(), *q); break;
         default: ADD_FAILURE() << "not a page of fixed text: " << page;
     }
     std::vector<PageLine> lines;

@@ -13,11 +13,13 @@
 #include <string>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Script.h"
 #include "lowscore/LowscoreFile.h"
 #include "platform/Bmp.h"
+#include "platform/Catalogues.h"
 #include "platform/Files.h"
 #include "platform/HeadlessMachine.h"
 #include "platform/Png.h"
@@ -37,11 +39,15 @@ constexpr int32_t kTickMs = 33;
 constexpr int32_t kDayMs = 86400000;
 
 const char* kUsage =
-    "usage: orbitex-replay [--dir DIR] [--clock MS] SCRIPT\n"
+    "usage: orbitex-replay [--dir DIR] [--clock MS] [--lang LANG] SCRIPT\n"
     "Runs the game headless in DIR (default: here) under the commands of SCRIPT:\n"
     "  tick N | move X Y | down left|right [ctrl] | up left|right | click\n"
     "  key escape|return|f1|f11|q|h [ctrl] [alt]\n"
     "  clock MS | shot FILE.bmp|FILE.png | dump FILE|- | expect KEY VALUE...\n"
+    "  lang LANG (before the first tick)\n"
+    "The texts are German unless --lang or a lang command asks for another\n"
+    "language; its catalogue is looked up under DIR/locale, then where the tool\n"
+    "is installed. The environment's language plays no part.\n"
     "The time of day starts at 0 ms and advances 33 ms per tick; --clock MS (or a\n"
     "clock command) freezes it. An expect line that the dump does not hold stops\n"
     "the run with status 1, and so does a game that quits with lowscore entries it\n"
@@ -64,6 +70,19 @@ public:
         // The coach answers within the tick here, so a script sees its answer
         // in the same tick on every run, however busy the machine.
         game_->coach.Lockstep = true;
+    }
+
+    // Shows the texts of `language`: German needs no catalogue, any other one
+    // that cannot be loaded stops the run rather than show German unasked.
+    bool SetLanguage(const std::string& language, std::string& error) {
+        std::string warning;
+        orbitex::Catalogue texts = orbitex::LoadLanguage(orbitex::LocaleFolders("."), language, warning);
+        if (!warning.empty()) {
+            error = warning;
+            return false;
+        }
+        game_->texts = std::move(texts);
+        return true;
     }
 
     // The exit status if the run has to end here, or -1 to go on.
@@ -112,6 +131,18 @@ public:
                 break;
             case Op::Expect:
                 return Expect(c);
+            case Op::Lang: {
+                std::string error;
+                if (ticks_ > 0) {
+                    std::fprintf(stderr, "orbitex-replay: line %d: lang must come before the first tick\n", c.line);
+                    return 2;
+                }
+                if (!SetLanguage(c.language, error)) {
+                    std::fprintf(stderr, "orbitex-replay: line %d: %s\n", c.line, error.c_str());
+                    return 1;
+                }
+                break;
+            }
             case Op::Shot: {
                 // Before the first tick nothing was presented: the screen is the black back buffer.
                 const orbitex::Surface& frame = machine_.PresentCount() > 0 ? machine_.LastFrame() : g.backBuffer;
@@ -196,6 +227,7 @@ constexpr int kInternalError = 70;
 int Run(int argc, char** argv) {
     std::string dir = ".";
     std::string script;
+    std::string language = "de";
     bool clockFrozen = false;
     int32_t clockMs = 0;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -205,11 +237,13 @@ int Run(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (a == "--dir" || a == "--clock") {
+        if (a == "--dir" || a == "--clock" || a == "--lang") {
             if (i + 1 >= args.size()) return UsageError(std::string(a) + " needs a value");
             const std::string_view v = args[++i];
             if (a == "--dir") {
                 dir = v;
+            } else if (a == "--lang") {
+                language = v;
             } else if (!orbitex::ParseTimeOfDay(v, clockMs)) {
                 return UsageError("--clock takes milliseconds after midnight, 0 to 86399999, not '" + std::string(v) + "'");
             } else {
@@ -259,6 +293,10 @@ int Run(int argc, char** argv) {
     orbitex::RemoveStaleTemporaries(std::filesystem::absolute(orbitex::kLowscoreFile).string());
 
     Replay replay(clockFrozen, clockMs);
+    if (std::string why; !replay.SetLanguage(language, why)) {
+        std::fprintf(stderr, "orbitex-replay: --lang: %s\n", why.c_str());
+        return 2;
+    }
     ScriptReader reader(text);
     Command c;
     while (reader.Next(c, error) == ScriptReader::Step::Command) {

@@ -90,6 +90,11 @@ bool ParseLine(const std::string& text, Command& c, std::string& why) {
         c.op = Op::Clock;
         if (args != 1) return Fail(why, "clock takes a time of day in milliseconds");
         if (!ParseNumber(w[1], 0, 86399999, c.count)) return Fail(why, "bad number '" + w[1] + "' (0..86399999)");
+    } else if (op == "lang") {
+        c.op = Op::Lang;
+        if (args != 1 || w[1].empty() || w[1].find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+            return Fail(why, "lang takes a language code such as de or en");
+        c.language = w[1];
     } else if (op == "expect") {
         c.op = Op::Expect;
         c.expected = RestOf(text, op);

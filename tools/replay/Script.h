@@ -18,7 +18,7 @@ namespace orbitex::replay {
 constexpr size_t kMaxScriptBytes = size_t(64) << 20;
 constexpr size_t kMaxLineBytes = 4096;
 
-enum class Op { Tick, Move, Down, Up, Click, Key, Clock, Shot, Dump, Expect };
+enum class Op { Tick, Move, Down, Up, Click, Key, Clock, Shot, Dump, Expect, Lang };
 
 struct Command {
     Op op = Op::Tick;
@@ -30,6 +30,7 @@ struct Command {
     KeyPress key{};  // key: the key and its modifiers
     std::string file;  // shot, dump ("-" = standard output)
     std::string expected;  // expect: the dump line that must be there
+    std::string language;  // lang: the language's code (de, en, ...)
 };
 
 // The commands of a script's text, one at a time, so that running a long
