@@ -48,7 +48,7 @@ constexpr int16_t kMaxNameLength = 7;
 constexpr int16_t kHighlight = 128;
 
 // The page, top to bottom, in the order its lines are queued.
-enum class LineKind { Fixed, Rank, Name, Alphabet };
+enum class LineKind { Fixed, Cells, Rank, Name, Alphabet };
 
 struct LowscoreLine {
     LineKind Kind;
@@ -63,7 +63,7 @@ constexpr LowscoreLine kPage[] = {
     {LineKind::Fixed, 170, 260, kFontLargeGreen, 0, N_("<NEU>  : EINGABE KORRIGIEREN")},
     {LineKind::Fixed, 170, 280, kFontLargeGreen, 0, N_("<ENTER>: EINGABE BEST\xC4TIGEN")},
     // Under the seven cells that follow "NAME: ": typed letters cover them one by one.
-    {LineKind::Fixed, 170, 320, kFontLargeGreen, kHighlight, "      _______"},
+    {LineKind::Cells, 170, 320, kFontLargeGreen, kHighlight, "      _______"},
     {LineKind::Name, 170, 320, kFontLargeGreen, 0, N_("NAME: ")},
     {LineKind::Alphabet, 129, 360, kFontLargeGreen, 0, nullptr},
     {LineKind::Fixed, 190, 450, kFontLargeGold, 0, N_("GAME OVER")},
@@ -137,6 +137,9 @@ void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& tab
         switch (line.Kind) {
             case LineKind::Fixed:
                 QueueText(glyphs, line.X, line.Y, Tr(texts, line.Text), line.Font, line.Alpha);
+                break;
+            case LineKind::Cells:  // the same in every language
+                QueueText(glyphs, line.X, line.Y, line.Text, line.Font, line.Alpha);
                 break;
             case LineKind::Rank: {
                 Line text;

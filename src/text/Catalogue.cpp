@@ -31,11 +31,17 @@ bool Catalogue::FromMo(std::span<const uint8_t> bytes, Catalogue& out, std::stri
     return true;
 }
 
-std::string_view Catalogue::Text(std::string_view german) const {
-    if (entries_.empty()) return german;
+const std::pair<std::string, std::string>* Catalogue::Find(std::string_view german) const {
     const auto it = std::lower_bound(entries_.begin(), entries_.end(), german,
                                      [](const auto& e, std::string_view key) { return std::string_view(e.first) < key; });
-    if (it != entries_.end() && it->first == german) return it->second;
+    return it != entries_.end() && it->first == german ? &*it : nullptr;
+}
+
+bool Catalogue::Has(std::string_view german) const { return Find(german) != nullptr; }
+
+std::string_view Catalogue::Text(std::string_view german) const {
+    if (entries_.empty()) return german;
+    if (const auto* entry = Find(german)) return entry->second;
     if (misses_++ == 0) firstMiss_ = german;
     return german;
 }

@@ -36,12 +36,16 @@ public:
     std::string_view Text(std::string_view german) const;
 
     bool Loaded() const { return !entries_.empty(); }
+    // Whether a loaded catalogue translates `german`; counts no miss.
+    bool Has(std::string_view german) const;
     // Lookups of a loaded catalogue that found no translation, and the first of
     // them: a text the catalogue lacks, shown in German.
     int32_t Misses() const { return misses_; }
     std::string_view FirstMiss() const { return firstMiss_; }
 
 private:
+    const std::pair<std::string, std::string>* Find(std::string_view german) const;
+
     std::vector<std::pair<std::string, std::string>> entries_;  // German -> shown, sorted by German
     mutable int32_t misses_ = 0;
     mutable std::string_view firstMiss_;

@@ -9,14 +9,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "BuiltTexts.h"
 #include "game/Board.h"
 #include "rules/Modes.h"
 #include "rules/Rules.h"
 #include "platform/HeadlessMachine.h"
 #include "shell/FrameTick.h"
 #include "shell/Game.h"
+#include "text/Catalogue.h"
 
 namespace orbitex::test {
 
@@ -41,15 +44,19 @@ inline ScreenPoint ModeEntry(int mode) {
 }
 inline ScreenPoint LimitEntry(int limit) { return {140, 40 + 10 * limit}; }
 
-class GameScenario : public ::testing::Test {
-protected:
+// The player's side of a game: input in, ticks run, state read. A test that
+// plays more than one game at once (one per language, say) holds several.
+class GameDriver {
+public:
     static constexpr int32_t kClock = 45296789;  // 12:34:56.789
 
-    void SetUp() override {
+    // A fresh game showing `texts`, started (eleven ticks run).
+    void Start(Catalogue texts = {}) {
         const std::string run = ORBITEX_RUN_DIR;
         machine = std::make_unique<HeadlessMachine>(run);
         machine->SetClock(kClock);
         game = std::make_unique<Game>(*machine);
+        game->texts = std::move(texts);
         CreateGame(*game);
         Tick(11);
         // The test target builds the pictures first: a game that cannot start is a fault.
@@ -143,6 +150,11 @@ protected:
     std::unique_ptr<HeadlessMachine> machine;
     std::unique_ptr<Game> game;
     ScreenPoint at{400, 300};  // where the pointer was last moved to
+};
+
+class GameScenario : public ::testing::Test, public GameDriver {
+protected:
+    void SetUp() override { Start(); }
 };
 
 }  // namespace orbitex::test

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <thread>
 
+#include "BuiltTexts.h"
 #include "TestSupport.h"
 #include "rules/Modes.h"
 
@@ -42,9 +43,15 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 namespace orbitex {
 namespace {
 
-TEST(Allocation, PlayingTicksAllocateNothing) {
+// Each game in German, as written, and in English, from the catalogue.
+class Allocation : public ::testing::TestWithParam<const char*> {
+protected:
+    Catalogue Texts() const { return std::string_view(GetParam()) == "de" ? Catalogue() : test::BuiltTexts(GetParam()); }
+};
+
+TEST_P(Allocation, PlayingTicksAllocateNothing) {
     const std::string folder = test::MakePictureFolder();
-    test::HeadlessGame h(folder);
+    test::HeadlessGame h(folder, Texts());
     Game& g = *h.game;
     h.Tick(12);
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
@@ -53,8 +60,9 @@ TEST(Allocation, PlayingTicksAllocateNothing) {
     // the button held, hovering buttons and menus on the way.
     const struct {
         int x, y;
-    } path[] = {{240, 43}, {400, 485}, {184, 252}, {184, 300}, {184, 348}, {184, 396},
-                {60, 50},  {653, 520}, {320, 43},  {400, 300}, {560, 43},  {321, 348}};
+    } path[] = {{240, 43}, {400, 485}, {184, 252}, {184, 300}, {184, 348}, {184, 396}, {60, 50},
+                {653, 520}, {320, 43}, {400, 300}, {147, 520}, {753, 520}, {703, 570}, {97, 570},
+                {47, 520}, {560, 43}, {321, 348}};
     long worst = 0;
     const auto countedTick = [&] {
         h.machine.Waves().clear();  // the replay tool empties it the same way each tick
@@ -81,9 +89,9 @@ TEST(Allocation, PlayingTicksAllocateNothing) {
 // A won game on its way through the lowscore page: the end of the game, the
 // insertion, letters typed and cleared. Only the tick of ENTER, which writes
 // the file, may allocate.
-TEST(Allocation, WinningAndTypingANameAllocateNothing) {
+TEST_P(Allocation, WinningAndTypingANameAllocateNothing) {
     const std::string folder = test::MakePictureFolder();
-    test::HeadlessGame h(folder);
+    test::HeadlessGame h(folder, Texts());
     Game& g = *h.game;
     h.Tick(12);
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
@@ -147,9 +155,9 @@ TEST(Allocation, WinningAndTypingANameAllocateNothing) {
 
 // The coach on: its requests posted after every rating, its answers picked up
 // by later ticks, a suggestion asked for with H and placed.
-TEST(Allocation, TicksWithTheCoachOnAllocateNothing) {
+TEST_P(Allocation, TicksWithTheCoachOnAllocateNothing) {
     const std::string folder = test::MakePictureFolder();
-    test::HeadlessGame h(folder);
+    test::HeadlessGame h(folder, Texts());
     Game& g = *h.game;
     h.Tick(12);
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
@@ -215,6 +223,8 @@ TEST(Allocation, TicksWithTheCoachOnAllocateNothing) {
     EXPECT_EQ(worst, 0);
     std::filesystem::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, Allocation, ::testing::Values("de", "en"));
 
 }  // namespace
 }  // namespace orbitex

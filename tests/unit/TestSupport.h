@@ -86,7 +86,9 @@ inline std::string MakePictureFolder(uint16_t colour = Rgb565(40, 80, 120), bool
 }
 
 struct HeadlessGame {
-    explicit HeadlessGame(const std::string& folder) : machine(folder), game(std::make_unique<Game>(machine)) {
+    explicit HeadlessGame(const std::string& folder, Catalogue texts = {})
+        : machine(folder), game(std::make_unique<Game>(machine)) {
+        game->texts = std::move(texts);
         CreateGame(*game);
     }
     void Tick(int n = 1) {
