@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into a fresh prefix: the program, its data folder with the
-# pictures and the starting lowscore table, the desktop entry, the icons, the
-# AppStream metainfo and the manual page, each checked by the tool the
+# pictures and the starting lowscore table, the catalogues, the desktop entry,
+# the icons, the AppStream metainfo and the manual pages, each checked by the tool the
 # desktops and Debian check them with; and the installed program's --help,
 # moved to another prefix, telling where each start keeps its lowscores.
 set -u
@@ -34,7 +34,8 @@ while read -r file; do
 done < "$WORK/built"
 # The AppStream id names the desktop entry, the metainfo and the icons.
 ID=invalid.orbitex.orbitex
-for f in share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml share/man/man6/orbitex.6.gz; do
+for f in share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml share/man/man6/orbitex.6.gz \
+         share/man/de/man6/orbitex.6.gz share/locale/de/LC_MESSAGES/orbitex.mo share/locale/en/LC_MESSAGES/orbitex.mo; do
     [ -f "$P/$f" ] || fail "$f is not installed"
 done
 cmp -s "$P/share/doc/orbitex/COPYING" /usr/share/common-licenses/GPL-3 || fail "the licence is not installed as the GPL 3"
@@ -44,11 +45,15 @@ find "$P" -name 'orbitex-replay' -o -name '*_test*' -o -name 'CMake*' | grep . &
 desktop-file-validate "$P/share/applications/$ID.desktop" > "$WORK/desktop.txt" 2>&1
 [ $? = 0 ] && [ ! -s "$WORK/desktop.txt" ] || fail "desktop-file-validate: $(cat "$WORK/desktop.txt")"
 grep -qx "Icon=$ID" "$P/share/applications/$ID.desktop" || fail "the desktop entry's icon is not $ID"
+# English by default, German from po/de.po.
+for line in 'GenericName=Code-Breaking Game' 'GenericName[de]=Codeknacker-Spiel' 'Keywords[de]=Code;Logik;Rätsel;Farben;Kugeln;'; do
+    grep -qxF "$line" "$P/share/applications/$ID.desktop" || fail "the desktop entry lacks '$line'"
+done
 appstream-util validate-relax --nonet "$P/share/metainfo/$ID.metainfo.xml" > "$WORK/appstream.txt" 2>&1 ||
     fail "appstream-util validate-relax: $(cat "$WORK/appstream.txt")"
 # appstreamcli, pedantic: nothing but three notes, each meant.
 #  cid-maybe-not-rdns: "invalid" is no top-level domain it knows; it is the
-#    reserved one, as the game has no domain (see packaging/metainfo.xml.in).
+#    reserved one, as the game has no domain (see packaging/orbitex.metainfo.xml).
 #  unknown-tag developer: AppStream 1.0's element, beside the developer_name
 #    this version reads.
 #  relation-control-in-requires: the game cannot be played without a pointer.
@@ -58,7 +63,10 @@ grep -E '^[EWIP]:' "$WORK/appstreamcli.txt" |
     grep -vE "^I: $ID:[0-9]+: (cid-maybe-not-rdns $ID|unknown-tag developer|relation-control-in-requires)\$" | grep . &&
     fail "appstreamcli validate --pedantic: $(cat "$WORK/appstreamcli.txt")"
 for element in "<project_license>GPL-3.0-or-later</project_license>" '<content_rating type="oars-1.1"/>' \
-               '<lang percentage="100">de</lang>' '<binary>orbitex</binary>' '<control>pointing</control>' \
+               '<lang percentage="100">de</lang>' '<lang percentage="100">en</lang>' \
+               '<summary>Break a secret code of coloured balls with the mouse alone</summary>' \
+               '<summary xml:lang="de">Einen geheimen Code aus farbigen Kugeln knacken, nur mit der Maus</summary>' \
+               '<binary>orbitex</binary>' '<control>pointing</control>' \
                "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "<id>$ID</id>"; do
     grep -qF -- "$element" "$P/share/metainfo/$ID.metainfo.xml" || fail "the metainfo lacks $element"
 done
@@ -68,8 +76,20 @@ LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
 [ -s "$WORK/man.txt" ] && fail "man -l warns: $(cat "$WORK/man.txt")"
 MANWIDTH=200 man -l "$P/share/man/man6/orbitex.6.gz" > "$WORK/man.rendered" 2>/dev/null
 for phrase in '$XDG_DATA_HOME/orbitex/groar.dat' '~/.local/share/orbitex/groar.dat' 'mouse alone' \
-              'EXIT, then JA' 'texts are German' "PREFIX/$DATADIR/" 'GNU General Public License, version 3 or'; do
+              'EXIT, then YES (JA)' 'English or German' "PREFIX/$DATADIR/" 'GNU General Public License, version 3 or' \
+              '--lang LANGUAGE'; do
     grep -qF -- "$phrase" "$WORK/man.rendered" || fail "the manual page does not say '$phrase'"
+done
+# The German page, where `man -L de` finds it, as clean.
+LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$P/share/man/de/man6/orbitex.6.gz" > /dev/null 2> "$WORK/man.txt" ||
+    fail "man -l of the German page failed: $(cat "$WORK/man.txt")"
+[ -s "$WORK/man.txt" ] && fail "man -l of the German page warns: $(cat "$WORK/man.txt")"
+[ "$(MANPATH="$P/share/man" man -L de -w orbitex 2>&1)" = "$P/share/man/de/man6/orbitex.6.gz" ] ||
+    fail "man -L de orbitex finds $(MANPATH="$P/share/man" man -L de -w orbitex 2>&1)"
+MANWIDTH=200 man -l "$P/share/man/de/man6/orbitex.6.gz" > "$WORK/man.rendered" 2>/dev/null
+for phrase in 'nur mit der Maus' 'EXIT, dann JA' 'Deutsch oder Englisch' '--lang SPRACHE'; do
+    grep -qF -- "$phrase" "$WORK/man.rendered" || fail "the German manual page does not say '$phrase'"
 done
 
 # Icons: every size drawn at its size, with coverage: clear corners, an opaque
@@ -93,7 +113,7 @@ mv "$P" "$WORK/moved"
 PROGRAM="$WORK/moved/$BINDIR/orbitex"
 mkdir -p "$WORK/home" "$WORK/elsewhere"
 while IFS='|' read -r xdg expected; do
-    env=(-u XDG_DATA_HOME HOME="$WORK/home")
+    env=(-u XDG_DATA_HOME -u LANGUAGE LC_ALL=C HOME="$WORK/home")
     [ "$xdg" = unset ] || env+=(XDG_DATA_HOME="${xdg//@/$WORK}")
     out=$(cd "$WORK/elsewhere" && env "${env[@]}" "$PROGRAM" --help) || fail "--help with XDG_DATA_HOME=$xdg failed"
     grep -qxF "Started here, it keeps the lowscores in ${expected//@/$WORK}" <<< "$out" ||
@@ -105,13 +125,20 @@ unset|@/home/.local/share/orbitex/groar.dat
 |@/home/.local/share/orbitex/groar.dat
 relative/data|@/home/.local/share/orbitex/groar.dat
 CASES
-out=$("$PROGRAM" --help)
-for phrase in 'mouse alone' 'EXIT, then JA' 'closing the window' 'German' '$XDG_DATA_HOME/orbitex/groar.dat'; do
+out=$(LC_ALL=C "$PROGRAM" --help)
+for phrase in 'mouse alone' 'EXIT, then YES' 'closing the window' 'German' '$XDG_DATA_HOME/orbitex/groar.dat'; do
     grep -qF -- "$phrase" <<< "$out" || fail "--help does not say '$phrase'"
 done
+# The installed catalogues, found from the moved program: a German locale
+# (generated here or not) gets the German help.
+out=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$PROGRAM" --help 2>&1)
+for phrase in 'Aufruf: orbitex' 'allein mit der Maus' 'EXIT, dann JA'; do
+    grep -qF -- "$phrase" <<< "$out" || fail "--help under a German locale does not say '$phrase': $out"
+done
+grep -q 'catalogue' <<< "$out" && fail "--help under a German locale complains: $out"
 # In a run folder the run folder's table is the one.
 run=$(cd "$BUILD/run" && pwd -P)
-out=$(cd "$run" && HOME="$WORK/home" "$PROGRAM" --help)
+out=$(cd "$run" && LC_ALL=C HOME="$WORK/home" "$PROGRAM" --help)
 grep -qxF "Started here, it keeps the lowscores in $run/groar.dat" <<< "$out" ||
     fail "in a run folder --help says: $(tail -n 1 <<< "$out")"
 made=$(find "$WORK/home" "$WORK/elsewhere" -mindepth 1)

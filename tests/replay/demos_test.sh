@@ -11,7 +11,7 @@ for demo in "$SOURCE"/tests/replay/demos/*.txt; do
     name=$(basename "$demo" .txt)
     dir="$WORK/run-$name"
     mkdir -p "$dir"
-    cp -r "$RUN_DIR/res" "$RUN_DIR/groar.dat" "$dir/"
+    cp -r "$RUN_DIR/res" "$RUN_DIR/groar.dat" "$RUN_DIR/locale" "$dir/"
     "$REPLAY" --dir "$dir" "$demo" > "$WORK/$name.out" 2> "$WORK/$name.err"
     status=$?
     [ "$status" = 0 ] || fail "demo $name: status $status: $(cat "$WORK/$name.err")"

@@ -42,6 +42,10 @@ key escape shift|1
 key q ctrl ctrl|1
 key f1 alt alt|1
 key Escape|1
+lang|1
+lang de en|1
+lang ../de|1
+lang EN|1
 CASES
 # Any white space is a blank: a line of form feeds and vertical tabs is empty.
 printf 'tick\f2\n\v\f\n \t\r\ndump -\n' | replay blanks --dir "$RUN_DIR"
@@ -50,7 +54,8 @@ printf 'tick\f2\n\v\f\n \t\r\ndump -\n' | replay blanks --dir "$RUN_DIR"
 # --- Mistakes on the command line: status 2.
 echo "tick 1" > "$WORK/one.txt"
 for args in "" "--clock" "--clock 86400000 $WORK/one.txt" "--clock -5 $WORK/one.txt" "--clock 1e3 $WORK/one.txt" \
-            "--frobnicate $WORK/one.txt" "$WORK/one.txt $WORK/one.txt" "--dir" "$WORK/no-such-script.txt"; do
+            "--frobnicate $WORK/one.txt" "$WORK/one.txt $WORK/one.txt" "--dir" "$WORK/no-such-script.txt" \
+            "--lang" "--lang xx $WORK/one.txt"; do
     # shellcheck disable=SC2086
     "$REPLAY" $args > /dev/null 2>&1
     status=$?
@@ -203,5 +208,20 @@ SCRIPT
 # --- A shot that cannot be written: status 1, the line named.
 printf 'tick 1\nshot %s\n' "$WORK/no/such/dir/x.png" | replay unwritable --dir "$RUN_DIR"
 [ "$STATUS" = 1 ] && grep -q "line 2" "$WORK/unwritable.err" || fail "unwritable shot: status $STATUS, $(cat "$WORK/unwritable.err")"
+
+# --- The language: German unless asked; lang only before the first tick; a
+# language without its catalogue stops the run rather than show German.
+printf 'tick 12\ndump -\n' | replay german --dir "$RUN_DIR"
+grep -q '^text .*|HILFE|$' "$WORK/german.out" || fail "the replay is not German by default"
+printf 'lang en\ntick 12\ndump -\n' | replay english --dir "$RUN_DIR"
+grep -q '^text .*|HELP|$' "$WORK/english.out" || fail "lang en does not show English: $(cat "$WORK/english.err")"
+printf 'tick 12\ndump -\n' | replay english_flag --dir "$RUN_DIR" --lang en
+grep -q '^text .*|HELP|$' "$WORK/english_flag.out" || fail "--lang en does not show English: $(cat "$WORK/english_flag.err")"
+printf 'tick 1\nlang en\n' | replay late --dir "$RUN_DIR"
+[ "$STATUS" = 2 ] && grep -q "line 2: lang must come before the first tick" "$WORK/late.err" ||
+    fail "lang after a tick: status $STATUS: $(cat "$WORK/late.err")"
+printf 'lang xx\ntick 1\n' | replay unknown --dir "$RUN_DIR"
+[ "$STATUS" = 1 ] && grep -q "line 1: no catalogue for the language 'xx'" "$WORK/unknown.err" ||
+    fail "lang xx: status $STATUS: $(cat "$WORK/unknown.err")"
 
 finish

@@ -59,11 +59,15 @@ start_game() {
     start_game_as "$folder" --windowed "$@"
 }
 
+# The game's language: German, as the replays' frames are, whatever the
+# machine's locale (only the game sees these; the X tools keep theirs).
+GAME_LOCALE=(LANGUAGE= LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8)
+
 # start_game_as FOLDER ARGS...: orbitex with exactly these flags (full screen without --windowed).
 start_game_as() {
     local folder=$1; shift
     ( cd "$folder" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" \
-        exec "$ORBITEX" "$@" > "$WORK/game.out" 2> "$WORK/game.err" ) &
+        exec env "${GAME_LOCALE[@]}" "$ORBITEX" "$@" > "$WORK/game.out" 2> "$WORK/game.err" ) &
     GAME_PID=$!
 }
 

@@ -24,7 +24,7 @@ for sig in TERM INT; do
     # and a game started so rightly keeps ignoring it; a player's terminal
     # delivers it.
     ( cd "$dir" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio-$sig.raw" \
-        exec env --default-signal=INT "$ORBITEX" --windowed --clock "$CLOCK" --record "$record" \
+        exec env --default-signal=INT "${GAME_LOCALE[@]}" "$ORBITEX" --windowed --clock "$CLOCK" --record "$record" \
         > "$WORK/game.out" 2> "$WORK/game.err" ) &
     GAME_PID=$!
     find_window

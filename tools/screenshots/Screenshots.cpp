@@ -3,16 +3,18 @@
 // the headless front end with the real pictures, and writes each frame at 1:1
 // as a PNG.
 //
-//   orbitex-screenshots RUN_DIR OUT_DIR
+//   orbitex-screenshots [--lang LANG] RUN_DIR OUT_DIR
 //
+// The texts are German unless --lang names another language, whose catalogue
+// is read from RUN_DIR/locale.
 // The game runs in a scratch copy of RUN_DIR's lowscore table, so the players'
 // "groar.dat" is never touched. Every move is made with the mouse and the keys
 // as a player would; positions are read from the game's own objects. The
 // scenes: an idle board; a 2D and a 3D game in progress with every page of
 // text over each and the board again after SPIEL; the lowscore page after a
-// win; the sound switched off; a lost mode-8 game, while its board glides to
-// the code and after; the coach switched on, its count, its suggestions in 2D
-// and 3D and a coached win.
+// win; the sound switched off; the exit dialog; a lost mode-8 game, while its
+// board glides to the code and after; the coach switched on, its count, its
+// suggestions in 2D and 3D and a coached win.
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,8 +23,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/Catalogues.h"
 #include "platform/HeadlessMachine.h"
 #include "platform/Png.h"
 #include "rules/Modes.h"
@@ -37,7 +42,7 @@ namespace {
 struct Point {
     int32_t x, y;
 };
-constexpr Point kStart{240, 43}, kEnde{320, 43}, kSpiel{47, 520}, kRest{400, 590};
+constexpr Point kStart{240, 43}, kEnde{320, 43}, kSpiel{47, 520}, kRest{400, 590}, kExit{561, 43}, kNein{481, 348};
 constexpr Point kCoach{197, 570}, kSuggest{603, 570};
 struct PageButton {
     const char* name;
@@ -52,9 +57,10 @@ Point ModeEntry(int mode) {
 
 class Player {
 public:
-    Player(const fs::path& folder, fs::path out) : machine_(folder.string()), out_(std::move(out)) {
+    Player(const fs::path& folder, fs::path out, Catalogue texts) : machine_(folder.string()), out_(std::move(out)) {
         machine_.SetClock(45296789);
         game_ = std::make_unique<Game>(machine_);
+        game_->texts = std::move(texts);
         CreateGame(*game_);
         game_->coach.Lockstep = true;  // the coach's answers in the frame they are asked for
         Tick(11);
@@ -191,8 +197,8 @@ void PagesOver(Player& p, const std::string& board) {
     p.Shot(board + "-again");
 }
 
-void Scenes(const fs::path& folder, const fs::path& out) {
-    Player p(folder, out);
+void Scenes(const fs::path& folder, const fs::path& out, Catalogue texts) {
+    Player p(folder, out, std::move(texts));
     p.Rest(2);
     p.Shot("01-idle-board");
 
@@ -233,6 +239,13 @@ void Scenes(const fs::path& folder, const fs::path& out) {
     p.Shot("07-sound-off");
     p.ShotOf("08-sound-button-off", 600, 480, 120, 80);
     p.CtrlClick();
+
+    // EXIT and its question, answered NEIN.
+    p.Hold(kExit);
+    p.Rest();
+    p.Shot("08-exit-dialog");
+    p.Hold(kNein);
+    p.Rest();
 
     // A lost mode-8 game: every attempt one colour, the last one played with
     // the code beyond the right edge; the board glides until the code is in view.
@@ -283,11 +296,23 @@ void Scenes(const fs::path& folder, const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string language = "de";
+    if (argc == 5 && std::string_view(argv[1]) == "--lang") {
+        language = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: orbitex-screenshots RUN_DIR OUT_DIR\n");
+        std::fprintf(stderr, "usage: orbitex-screenshots [--lang LANG] RUN_DIR OUT_DIR\n");
         return 2;
     }
     const fs::path run = fs::absolute(argv[1]), out = fs::absolute(argv[2]);
+    std::string warning;
+    Catalogue texts = LoadLanguage(LocaleFolders(run.string()), language, warning);
+    if (!warning.empty()) {
+        std::fprintf(stderr, "orbitex-screenshots: %s\n", warning.c_str());
+        return 1;
+    }
     fs::path scratch;
     try {
         fs::create_directories(out);
@@ -296,7 +321,7 @@ int main(int argc, char** argv) {
         scratch = pattern;
         fs::create_directory_symlink(run / "res", scratch / "res");
         fs::copy_file(run / "groar.dat", scratch / "groar.dat");
-        Scenes(scratch, out);
+        Scenes(scratch, out, std::move(texts));
         fs::remove_all(scratch);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orbitex-screenshots: %s\n", e.what());
