@@ -30,18 +30,21 @@ int Run(int argc, char** argv) {
     // A build's run folder (res/ here) has its own catalogues.
     std::error_code ec;
     const std::vector<std::string> folders = orbitex::LocaleFolders(std::filesystem::is_directory("res", ec) ? "." : "");
-    const std::string_view flag = orbitex::LanguageFlag(args);
-    if (!flag.empty() && !orbitex::HaveLanguage(folders, std::string(flag))) {
-        std::fprintf(stderr, "orbitex: --lang: no catalogue for the language '%s'; de and en are always there\n",
-                     std::string(flag).c_str());
-        return 2;
-    }
+    const std::string flag(orbitex::LanguageFlag(args));
+    const bool flagKnown = flag.empty() || orbitex::HaveLanguage(folders, flag);
+    // A language the game does not have is refused in the environment's.
     const std::string language = orbitex::ChooseLanguage(
-        flag, orbitex::ReadLocaleEnvironment(),
+        flagKnown ? flag : "", orbitex::ReadLocaleEnvironment(),
         [&](const std::string& l) { return orbitex::HaveLanguage(folders, l); });
     std::string warning;
     orbitex::Catalogue texts = orbitex::LoadLanguage(folders, language, warning);
     if (!warning.empty()) std::fprintf(stderr, "orbitex: %s\n", warning.c_str());
+    if (!flagKnown) {
+        std::string message(orbitex::Tr(texts, N_("--lang: kein Katalog f\xFCr die Sprache '%s'; de und en gibt es immer")));
+        if (const size_t at = message.find("%s"); at != std::string::npos) message.replace(at, 2, flag);
+        std::fprintf(stderr, "orbitex: %s\n%s", Terminal(message).c_str(), Terminal(orbitex::GameUsage(texts)).c_str());
+        return 2;
+    }
 
     orbitex::GameOptions options;
     std::string error;

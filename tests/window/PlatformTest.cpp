@@ -125,7 +125,7 @@ TEST(GameOptions, TheUsageNamesEveryFlagTheParserTakes) {
     // tests/window/cli_test.sh checks that this list holds every flag the parser compares against.
     const std::vector<std::vector<std::string_view>> flags = {
         {"--windowed"}, {"--renderer", "software"}, {"--clock", "1000"}, {"--record", "r.txt"},
-        {"--help"},     {"-h"},                     {"--version"},
+        {"--lang", "en"}, {"--help"}, {"-h"}, {"--version"},
     };
     const std::string usage = GameUsage();
     for (const auto& args : flags) {

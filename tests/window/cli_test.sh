@@ -4,7 +4,8 @@
 # without opening a window; --help names every flag the parser knows; anything
 # else gets the usage on stderr and status 2. Started in a folder without the
 # game's pictures, with none installed, it says where it looked and how to
-# start it, before it tries to open a window.
+# start it, before it tries to open a window. All of it in the language the
+# environment or --lang chooses: English here, unless a case says otherwise.
 set -u
 BUILD=${1:?build dir}
 SOURCE=${2:?source dir}
@@ -12,6 +13,8 @@ ORBITEX="$BUILD/orbitex"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 export -n DISPLAY  # nothing here may need a display
+unset LANGUAGE LC_MESSAGES LANG
+export LC_ALL=C
 unset DISPLAY
 
 out=$("$ORBITEX" --help 2>/dev/null); status=$?
@@ -44,7 +47,29 @@ done <<'CASES'
 --clock 12ms
 --clock 0x10
 --help --bogus
+--lang
+--lang xx
+--lang ../de
+--windowed --lang
 CASES
+err=$("$ORBITEX" --lang xx 2>&1 >/dev/null)
+grep -q "^orbitex: --lang: no catalogue for the language 'xx'; de and en are always there$" <<< "$err" ||
+    fail "--lang xx says: $err"
+
+# German: from a German locale, whether generated here or not, and from --lang
+# over an English one; the terminal gets UTF-8.
+for env in "LC_ALL=de_DE.UTF-8" "LC_ALL=de_AT" "LC_ALL=C LANG=de_DE.UTF-8 --lang de" "LC_ALL=en_GB.UTF-8 LANGUAGE=de"; do
+    args=()
+    case $env in *--lang*) args=(--lang de); env=${env% --lang de} ;; esac
+    # shellcheck disable=SC2086
+    out=$(env $env "$ORBITEX" "${args[@]}" --help 2>&1); status=$?
+    [ "$status" = 0 ] && grep -q "^Aufruf: orbitex" <<< "$out" && grep -q "Schließen des Fensters" <<< "$out" ||
+        fail "$env ${args[*]} --help: status $status: $out"
+    # shellcheck disable=SC2086
+    err=$(env $env "$ORBITEX" "${args[@]}" --clock 12ms 2>&1 >/dev/null)
+    grep -q "^orbitex: --clock nimmt Millisekunden nach Mitternacht, 0 bis 86399999, nicht '12ms'$" <<< "$err" ||
+        fail "$env ${args[*]} --clock 12ms says: $err"
+done
 
 # No pictures here and none installed: where it looked, how to start it, and
 # status 1, before any window. DISPLAY names a server that does not exist, so
