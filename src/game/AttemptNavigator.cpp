@@ -103,6 +103,7 @@ void AttemptNavigator(const TickInput& input, const Rules& r, BoardState& b, int
                                      t.ObjX[b.CodeSlot[1]], screenWidth, std::max(codeBeyond, 0)});
     ShiftBoard(t, b, r, b.ScrollSpeed);
 
+    // TRANSLATORS: the leading blanks centre each line over the row of numbers.
     QueueText(out.Glyphs, 240, 100, Tr(texts, "             VERSUCH-O-MAT"), kFontGreen);
     QueueText(out.Glyphs, 240, 120, Tr(texts, "BITTE AUF DIE ZAHL MIT DEM GEW\xDCNSCHTEN"), kFontDarkGreen);
     QueueText(out.Glyphs, 240, 130, Tr(texts, "            VERSUCH KLICKEN."), kFontDarkGreen);

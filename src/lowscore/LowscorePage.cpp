@@ -64,6 +64,7 @@ constexpr LowscoreLine kPage[] = {
     {LineKind::Fixed, 170, 280, kFontLargeGreen, 0, N_("<ENTER>: EINGABE BEST\xC4TIGEN")},
     // Under the seven cells that follow "NAME: ": typed letters cover them one by one.
     {LineKind::Cells, 170, 320, kFontLargeGreen, kHighlight, "      _______"},
+    // TRANSLATORS: six characters, as here: the seven cells of the name follow.
     {LineKind::Name, 170, 320, kFontLargeGreen, 0, N_("NAME: ")},
     {LineKind::Alphabet, 129, 360, kFontLargeGreen, 0, nullptr},
     {LineKind::Fixed, 190, 450, kFontLargeGold, 0, N_("GAME OVER")},
@@ -144,6 +145,7 @@ void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& tab
             case LineKind::Rank: {
                 Line text;
                 // One attempt is one VERSUCH, not VERSUCHE.
+                // TRANSLATORS: the place in the table, then the attempts: one in the first text, more in the second.
                 text.Format(attempts == 1 ? Tr(texts, "%d. PLATZ  %d VERSUCH") : Tr(texts, "%d. PLATZ  %d VERSUCHE"),
                             {entry.LowscoreRank, attempts});
                 QueueText(glyphs, line.X, line.Y, text.View(), line.Font, line.Alpha);

@@ -39,6 +39,8 @@ constexpr MenuEntry kModeMenu[] = {
     {Setting::Mode, 7, 26, 125, {26, 125, 125, 135}},
     {Setting::Mode, 8, 26, 135, {26, 135, 125, 145}},
 };
+// TRANSLATORS: the second word heads the column of repetition limits and
+// begins at the eleventh character.
 constexpr const char* kHeadings[] = {N_("2D-SPIELE FARBEN"), N_("3D-SPIELE")};
 
 constexpr MenuEntry kLimitMenu[] = {
