@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <system_error>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "shell/CommandLine.h"

@@ -39,7 +39,8 @@ TEST(RendererOption, AnythingElseIsRefusedSayingWhatIsAllowed) {
         GameOptions o;
         std::string error;
         EXPECT_FALSE(ParseGameOptions(args, o, error)) << args.size();
-        EXPECT_NE(error.find("auto, gpu or software"), std::string::npos) << error;
+        // In whichever language: the choices are the same words in all of them.
+        for (const char* choice : {"auto, gpu ", " software"}) EXPECT_NE(error.find(choice), std::string::npos) << error;
     }
     EXPECT_NE(std::string(GameUsage()).find("--renderer auto|gpu|software"), std::string::npos);
 }
