@@ -53,7 +53,9 @@ ID=invalid.orbitex.orbitex
 dpkg-deb -c "$GAME" | awk '{print $NF}' | sed 's|^\./|/|' > "$WORK/game.list"
 dpkg-deb -c "$DATA" | awk '{print $NF}' | sed 's|^\./|/|' > "$WORK/data.list"
 for f in "/usr/$BINDIR/orbitex" "/usr/share/applications/$ID.desktop" "/usr/share/metainfo/$ID.metainfo.xml" \
-         /usr/share/man/man6/orbitex.6.gz /usr/share/doc/orbitex/copyright /usr/share/doc/orbitex/changelog.gz; do
+         /usr/share/man/man6/orbitex.6.gz /usr/share/man/de/man6/orbitex.6.gz \
+         /usr/share/locale/de/LC_MESSAGES/orbitex.mo /usr/share/locale/en/LC_MESSAGES/orbitex.mo \
+         /usr/share/doc/orbitex/copyright /usr/share/doc/orbitex/changelog.gz; do
     grep -qxF "$f" "$WORK/game.list" || fail "orbitex lacks $f"
 done
 sizes=$(sed -n 's/.*kIconSizes\[\] = {\([0-9, ]*\)}.*/\1/p' "$SOURCE/src/sheets/Icons.h" | tr -d ,)
