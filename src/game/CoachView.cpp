@@ -40,6 +40,12 @@ public:
         if (r.ec == std::errc{}) length_ = static_cast<size_t>(r.ptr - buf_.data());
         return *this;
     }
+    // `pattern` with its "%d" replaced by `count`.
+    Line& Format(std::string_view pattern, uint64_t count) {
+        const size_t at = pattern.find("%d");
+        if (at == std::string_view::npos) return *this << pattern;
+        return *this << pattern.substr(0, at) << count << pattern.substr(at + 2);
+    }
     std::string_view View() const { return {buf_.data(), length_}; }
 
 private:
@@ -90,16 +96,16 @@ void Place(const CoachCode& suggestion, Rules& r, BoardState& b, PageOutput& out
     }
 }
 
-void ShowCount(const CoachAnswer& a, bool is3D, PageOutput& out) {
+void ShowCount(const CoachAnswer& a, bool is3D, const Catalogue& texts, PageOutput& out) {
     namespace t = coach_texts;
     Line line;
     if (is3D) {
         if (a.Exact && a.Count == 1) {
-            line << t::kOneLeft;
+            line << Tr(texts, t::kOneLeft);
         } else if (a.Exact) {
-            line << t::kExactBefore << a.Count << t::kExactAfter;
+            line.Format(Tr(texts, t::kExactLine), a.Count);
         } else {
-            line << t::kBoundBefore << RoundBelow(a.Count) << t::kBoundAfter;
+            line.Format(Tr(texts, t::kBoundLine), RoundBelow(a.Count));
         }
         Show(out, k3DLineY, line.View(), kFontGreen);
         return;
@@ -107,11 +113,11 @@ void ShowCount(const CoachAnswer& a, bool is3D, PageOutput& out) {
     if (a.Exact) {
         line << a.Count;
     } else {
-        line << t::kBoundBefore << RoundBelow(a.Count);
+        line.Format(Tr(texts, t::kBoundCount), RoundBelow(a.Count));
     }
     Show(out, kCountY, line.View(), kFontLargeGreen);
-    Show(out, kWordsY, a.Exact && a.Count == 1 ? t::kOneCodeLeft : t::kCodesLeft, kFontDarkGreen);
-    Show(out, kHowToAskY, t::kHowToAsk, kFontDarkGreen);
+    Show(out, kWordsY, Tr(texts, a.Exact && a.Count == 1 ? t::kOneCodeLeft : t::kCodesLeft), kFontDarkGreen);
+    Show(out, kHowToAskY, Tr(texts, t::kHowToAsk), kFontDarkGreen);
 }
 
 }  // namespace
@@ -127,18 +133,18 @@ void ResetCoach(CoachState& coach) {
 }
 
 void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach,
-               PageOutput& out) {
+               const Catalogue& texts, PageOutput& out) {
     const Rules& r = rules;
     if (!r.GameRunning) return;
     const bool is3D = ModeOf(r.Mode).Is3D;
     if (r.GameOver) {
         // The big verdict is hidden under the dialog, and so is this.
         if (coach.Coached && r.GameWon && !dialogOpen)
-            Show(out, is3D ? k3DLineY : kMiddleY, coach_texts::kNoEntry, kFontGreen);
+            Show(out, is3D ? k3DLineY : kMiddleY, Tr(texts, coach_texts::kNoEntry), kFontGreen);
         return;
     }
     if (!coachOn) return;
-    if (!is3D) Show(out, kHeadingY, coach_texts::kHeading, kFontGreen);
+    if (!is3D) Show(out, kHeadingY, Tr(texts, coach_texts::kHeading), kFontGreen);
 
     const int32_t rated = r.CurrentAttempt - 1;
     if (rated != coach.Posted) {
@@ -165,9 +171,9 @@ void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rul
     if (!coach.HasAnswer) {
         if (coach.SuggestionFor != r.CurrentAttempt) coach.SuggestionFor = 0;
         if (++coach.WaitedTicks > kQuietWaitTicks) {
-            Show(out, is3D ? k3DLineY : kMiddleY, coach_texts::kThinking, kFontDarkGreen);
+            Show(out, is3D ? k3DLineY : kMiddleY, Tr(texts, coach_texts::kThinking), kFontDarkGreen);
         } else if (coach.Answered) {
-            ShowCount(coach.Answer, is3D, out);
+            ShowCount(coach.Answer, is3D, texts, out);
         }
         return;
     }
@@ -177,7 +183,7 @@ void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rul
         if (coach.Answer.HasSuggestion) Place(coach.Answer.Suggestion, rules, board, out);
         coach.SuggestionFor = 0;
     }
-    ShowCount(coach.Answer, is3D, out);
+    ShowCount(coach.Answer, is3D, texts, out);
 }
 
 }  // namespace orbitex

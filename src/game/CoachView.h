@@ -16,6 +16,7 @@
 #include "page/PageOutput.h"
 #include "page/TickInput.h"
 #include "rules/Rules.h"
+#include "text/Catalogue.h"
 
 namespace orbitex {
 
@@ -39,6 +40,6 @@ void ResetCoach(CoachState& coach);
 // coach is on or the ended game was coached. A suggestion waits while the
 // player holds the button: it would change the colour being carried.
 void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach,
-               PageOutput& out);
+               const Catalogue& texts, PageOutput& out);
 
 }  // namespace orbitex

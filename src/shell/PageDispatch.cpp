@@ -160,7 +160,7 @@ Requests RunBoard(Game& game, const TickInput& input) {
     const Requests requests =
         BoardPage(input, game.rules, game.board,
                   {game.lowscores, game.panel.DialogOpen, game.shell.ScreenWidth, game.texts, game.coach.Coached}, out);
-    CoachView(input, game.settings.CoachOn, game.panel.DialogOpen, game.rules, game.board, game.coach, out);
+    CoachView(input, game.settings.CoachOn, game.panel.DialogOpen, game.rules, game.board, game.coach, game.texts, out);
     return requests;
 }
 Requests RunLowscore(Game& game, const TickInput& input) {

@@ -178,9 +178,9 @@ void PanelLabels(const ObjectTable& t, const Settings& settings, const PanelLook
         }
     }
     const int16_t coachFont = static_cast<int16_t>((looks.InactiveButtons & Bit(kCoachButton)) != 0 ? kFontDim : kFontGreen);
-    QueueText(glyphs, static_cast<int16_t>(t.ObjX[kCoachButton] + (settings.CoachOn ? kCoachOnDx : kCoachOffDx)),
-              static_cast<int16_t>(t.ObjY[kCoachButton] + kCoachStateDy),
-              settings.CoachOn ? coach_texts::kCoachOn : coach_texts::kCoachOff, coachFont);
+    QueueCentred(glyphs, texts, t.ObjX[kCoachButton] + (settings.CoachOn ? kCoachOnDx : kCoachOffDx),
+                 static_cast<int16_t>(t.ObjY[kCoachButton] + kCoachStateDy),
+                 settings.CoachOn ? coach_texts::kCoachOn : coach_texts::kCoachOff, coachFont);
 }
 
 void PanelTitle(const Catalogue& texts, GlyphQueue& glyphs) {

@@ -128,6 +128,25 @@ void ThreeD(GameDriver& d) {
     d.Tick();
 }
 
+// The coach answers in the tick it is asked, so both games show the same.
+void Coached(GameDriver& d, int mode) {
+    d.game->coach.Lockstep = true;
+    if (mode != 1) {
+        d.ClickAt(ModeEntry(mode));
+        d.Tick();
+    }
+    d.HoldButton({197, 570});  // TRAINER
+    Start(d);
+    d.MoveTo(400, 590);
+    d.Tick(2);
+}
+void CoachedAttempt(GameDriver& d, int mode) {
+    Coached(d, mode);
+    d.PlayAttempt(Wrong(d));
+    d.MoveTo(400, 590);
+    d.Tick(2);
+}
+
 const Case kCases[] = {
     {"the idle board", Nothing},
     {"a mode hovered", [](GameDriver& d) { d.MoveTo(ModeEntry(3)); d.Tick(); }},
@@ -144,6 +163,13 @@ const Case kCases[] = {
     {"a lost game", Lose},
     {"a 3D game and its navigator", ThreeD},
     {"a 3D game given up", [](GameDriver& d) { ThreeD(d); Press(d, kEndeButton); d.Tick(); }},
+    {"the coach on a new 2D game", [](GameDriver& d) { Coached(d, 1); }},
+    {"the coach's count in 2D", [](GameDriver& d) { CoachedAttempt(d, 1); }},
+    {"the coach's lower bound in 2D", [](GameDriver& d) { Coached(d, 5); }},
+    {"the coach's count in 3D", [](GameDriver& d) { CoachedAttempt(d, 6); }},
+    {"the coach's lower bound in 3D", [](GameDriver& d) { Coached(d, 8); }},
+    {"a coached win", [](GameDriver& d) { Coached(d, 1); d.PlayAttempt(d.SecretCode()); d.Tick(); }},
+    {"a hint placed", [](GameDriver& d) { CoachedAttempt(d, 2); d.HoldButton({603, 570}); d.Tick(); }},
 };
 
 class Translation : public ::testing::Test {
