@@ -101,9 +101,10 @@ int32_t RowOfBoard(const Rules& r) {
     return row;
 }
 
-// The status box's line after a failed write; in English "LOWSCORE NOT SAVED".
-// Centred over the box's middle (x 400), above the board's two lines and the page's title.
-constexpr const char* kNotSavedText = "LOWSCORE NICHT GESPEICHERT";
+// The status box's line after a failed write. Centred over the box's middle
+// (x 400), above the board's two lines and the page's title; a translation
+// keeps the centre.
+constexpr const char* kNotSavedText = N_("LOWSCORE NICHT GESPEICHERT");
 constexpr int16_t kNotSavedX = 288;
 constexpr int16_t kNotSavedY = 104;
 
@@ -164,8 +165,12 @@ void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& tab
     }
 }
 
-void UnsavedNotice(bool unsaved, GlyphQueue& glyphs) {
-    if (unsaved) QueueText(glyphs, kNotSavedX, kNotSavedY, kNotSavedText, kFontGreen);
+void UnsavedNotice(bool unsaved, const Catalogue& texts, GlyphQueue& glyphs) {
+    if (!unsaved) return;
+    const std::string_view shown = Tr(texts, kNotSavedText);
+    const auto fewer = static_cast<int32_t>(std::string_view(kNotSavedText).size()) - static_cast<int32_t>(shown.size());
+    QueueText(glyphs, static_cast<int16_t>(kNotSavedX + fewer * sheets::FontOf(kFontGreen).Advance / 2), kNotSavedY,
+              shown, kFontGreen);
 }
 
 void BeginNameEntry(NameEntryState& entry) { ClearNameEntry(entry); }

@@ -37,7 +37,7 @@ void LowscoreSummary(int32_t gameMode, const Rules& rules, const LowscoreTable& 
 // While a write of the table has failed (`unsaved`), a line in the status box
 // says that the table in memory is not saved, on every page, until a write
 // succeeds; in the last frame of a game whose write at quit failed too.
-void UnsavedNotice(bool unsaved, GlyphQueue& glyphs);
+void UnsavedNotice(bool unsaved, const Catalogue& texts, GlyphQueue& glyphs);
 
 // The board hands a won game over: no letter typed yet.
 void BeginNameEntry(NameEntryState& entry);

@@ -143,7 +143,7 @@ void Tick(Game& game) {
         // lacks is written before the game ends, and this last frame says
         // whether that failed.
         if (shell.QuitRequested && shell.TimerEnabled) SaveBeforeQuit(game);
-        UnsavedNotice(game.lowscores.SaveFailed, game.glyphs);
+        UnsavedNotice(game.lowscores.SaveFailed, game.texts, game.glyphs);
         game.mouse.ClickPending = false;
     }
     const bool changed = DrawFrame(game, started);

@@ -169,6 +169,7 @@ const Case kCases[] = {
     {"the coach's count in 3D", [](GameDriver& d) { CoachedAttempt(d, 6); }},
     {"the coach's lower bound in 3D", [](GameDriver& d) { Coached(d, 8); }},
     {"a coached win", [](GameDriver& d) { Coached(d, 1); d.PlayAttempt(d.SecretCode()); d.Tick(); }},
+    {"a table that could not be saved", [](GameDriver& d) { d.game->lowscores.SaveFailed = true; d.Tick(); }},
     {"a hint placed", [](GameDriver& d) { CoachedAttempt(d, 2); d.HoldButton({603, 570}); d.Tick(); }},
 };
 
