@@ -32,7 +32,7 @@ said() { grep -v -e '^CRITICAL: .*disk' -e '^CRITICAL:  Writing to file' "$WORK/
 
 # SIGTERM with EVA typed: the game ends by itself and writes EVA.
 ( cd "$GAME_DIR" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" \
-    exec "$ORBITEX" --windowed --clock "$CLOCK" > "$WORK/game.out" 2> "$WORK/game.err" ) &
+    exec env "${GAME_LOCALE[@]}" "$ORBITEX" --windowed --clock "$CLOCK" > "$WORK/game.out" 2> "$WORK/game.err" ) &
 GAME_PID=$!
 find_window
 poll 30 screen_shows "$WORK/idle.png" || fail "the window never showed the idle board (see $WORK/now.png)"

@@ -30,7 +30,7 @@ start_xvfb 1700x700x24
 # to (X, 0); sets PID_NAME and WINDOW_NAME.
 open_game() {
     ( cd "$GAME_DIR" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio-$1.raw" \
-        exec "$ORBITEX" --windowed --clock "$CLOCK" > "$WORK/game-$1.out" 2> "$WORK/game-$1.err" ) &
+        exec env "${GAME_LOCALE[@]}" "$ORBITEX" --windowed --clock "$CLOCK" > "$WORK/game-$1.out" 2> "$WORK/game-$1.err" ) &
     eval "PID_$1=$!"
     local others=" ${WINDOW_A:-} " id found="" want=$2
     new_window() {
