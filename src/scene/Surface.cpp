@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
-// The pixel loops are built for several instruction sets and the best one the
-// machine has is picked when the program starts: baseline SSE2 alone leaves
-// most of a modern core's width unused.
+// The per-pixel copy is built for several instruction sets, and the best one
+// the machine has is picked once, at the first copy: baseline SSE2 alone
+// leaves most of a modern core's width unused. Each build uses vectors no wider
+// than its registers: GCC turns a comparison of wider vectors into one scalar
+// comparison per lane, which made the copy of a cell ten times slower on a
+// machine with AVX2 but without AVX-512.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ORBITEX_PIXEL_LOOP __attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
-#else
-#define ORBITEX_PIXEL_LOOP
+#define ORBITEX_X86_BUILDS 1
 #endif
 
 // The vector helpers below pass wide vectors by value. They are always inlined,
@@ -148,24 +149,60 @@ ORBITEX_VECTOR_HELPER void SelectRows(uint16_t* d, size_t toWidth, const uint16_
     }
 }
 
-// The per-pixel rule with the widest lanes the rectangle allows; a glyph row of
-// 7 pixels goes in two overlapping steps of 4. `to` and `from` never share
-// pixels (the game never copies a surface onto itself).
-ORBITEX_PIXEL_LOOP
-void CopyRowsEachPixel(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w, int32_t h,
-                       uint16_t key) {
-    if (w >= 32) {
-        SelectRows<32>(d, toWidth, s, fromWidth, w, h, key);
-    } else if (w >= 16) {
-        SelectRows<16>(d, toWidth, s, fromWidth, w, h, key);
-    } else if (w >= 8) {
-        SelectRows<8>(d, toWidth, s, fromWidth, w, h, key);
-    } else if (w >= 4) {
-        SelectRows<4>(d, toWidth, s, fromWidth, w, h, key);
-    } else {
-        for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth)
-            for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
+// The per-pixel rule with the widest lanes the rectangle allows, up to
+// `Widest`; a glyph row of 7 pixels goes in two overlapping steps of 4. `to`
+// and `from` never share pixels (the game never copies a surface onto itself).
+template <int Widest>
+ORBITEX_VECTOR_HELPER void SelectRowsUpTo(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w,
+                                          int32_t h, uint16_t key) {
+    if constexpr (Widest >= 32) {
+        if (w >= 32) return SelectRows<32>(d, toWidth, s, fromWidth, w, h, key);
     }
+    if constexpr (Widest >= 16) {
+        if (w >= 16) return SelectRows<16>(d, toWidth, s, fromWidth, w, h, key);
+    }
+    if (w >= 8) return SelectRows<8>(d, toWidth, s, fromWidth, w, h, key);
+    if (w >= 4) return SelectRows<4>(d, toWidth, s, fromWidth, w, h, key);
+    for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth)
+        for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
+}
+
+using CopyRowsLoop = void (*)(uint16_t*, size_t, const uint16_t*, size_t, int32_t, int32_t, uint16_t);
+
+// 128-bit vectors: every x86-64 has them.
+void CopyRowsSse2(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w, int32_t h, uint16_t key) {
+    SelectRowsUpTo<8>(d, toWidth, s, fromWidth, w, h, key);
+}
+
+#ifdef ORBITEX_X86_BUILDS
+__attribute__((target("avx2"))) void CopyRowsAvx2(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth,
+                                                  int32_t w, int32_t h, uint16_t key) {
+    SelectRowsUpTo<16>(d, toWidth, s, fromWidth, w, h, key);
+}
+
+__attribute__((target("arch=x86-64-v4"))) void CopyRowsAvx512(uint16_t* d, size_t toWidth, const uint16_t* s,
+                                                              size_t fromWidth, int32_t w, int32_t h, uint16_t key) {
+    SelectRowsUpTo<32>(d, toWidth, s, fromWidth, w, h, key);
+}
+#endif
+
+// The builds this machine runs, narrowest first.
+struct CopyRowsBuilds {
+    CopyRowsLoop Loop[3] = {CopyRowsSse2, nullptr, nullptr};
+    int Count = 1;
+
+    CopyRowsBuilds() {
+#ifdef ORBITEX_X86_BUILDS
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2")) Loop[Count++] = CopyRowsAvx2;
+        if (Count == 2 && __builtin_cpu_supports("x86-64-v4")) Loop[Count++] = CopyRowsAvx512;
+#endif
+    }
+};
+
+const CopyRowsBuilds& Builds() {
+    static const CopyRowsBuilds builds;
+    return builds;
 }
 
 void CopyRowsWhole(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w, int32_t h) {
@@ -212,24 +249,31 @@ void CopyKeyedEachPixel(Surface& to, int32_t x, int32_t y, const Surface& from, 
     }
 }
 
-void CopyKeyed(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
+int PixelLoopBuilds() { return Builds().Count; }
+
+void CopyKeyedWith(int build, Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
     if (!CopyFits(to, x, y, from, r)) return;
     to.Runs.Ready = false;  // its pixels change under any runs it had
     const int32_t w = r.Right - r.Left;
     const int32_t h = r.Bottom - r.Top;
     const auto toWidth = static_cast<size_t>(to.Width);
     const auto fromWidth = static_cast<size_t>(from.Width);
+    const CopyRowsLoop eachPixel = Builds().Loop[std::clamp(build, 0, Builds().Count - 1)];
     uint16_t* d = to.Pixels.data() + static_cast<size_t>(y) * toWidth + static_cast<size_t>(x);
     const uint16_t* s = from.Pixels.data() + static_cast<size_t>(r.Top) * fromWidth + static_cast<size_t>(r.Left);
     if (!from.Prepared()) {
-        CopyRowsEachPixel(d, toWidth, s, fromWidth, w, h, from.ColourKey);
+        eachPixel(d, toWidth, s, fromWidth, w, h, from.ColourKey);
     } else if (from.Runs.Opaque) {
         CopyRowsWhole(d, toWidth, s, fromWidth, w, h);
     } else if (from.Runs.Long) {
         CopyRowsByRuns(d, toWidth, from, r);
     } else {
-        CopyRowsEachPixel(d, toWidth, s, fromWidth, w, h, from.ColourKey);
+        eachPixel(d, toWidth, s, fromWidth, w, h, from.ColourKey);
     }
+}
+
+void CopyKeyed(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
+    CopyKeyedWith(Builds().Count - 1, to, x, y, from, r);
 }
 
 bool WhollyOpaque(const Surface& from, const Rect& r) {

@@ -71,6 +71,14 @@ bool CopyFits(const Surface& to, int32_t x, int32_t y, const Surface& from, cons
 // handling depends on that. A prepared picture is copied run by run.
 void CopyKeyed(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r);
 
+// How many builds of the pixel loops this machine runs: 1 (SSE2, or the plain
+// build off x86), 2 (and AVX2) or 3 (and AVX-512). CopyKeyed uses the last.
+int PixelLoopBuilds();
+
+// CopyKeyed with build `build` (0 .. PixelLoopBuilds() - 1) of its per-pixel
+// loop, so that a test can check every build this machine runs.
+void CopyKeyedWith(int build, Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r);
+
 // The same copy, pixel by pixel, never using the runs: the rule as written, and
 // what the run copy is checked against.
 void CopyKeyedEachPixel(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r);

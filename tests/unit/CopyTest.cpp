@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The keyed copy by runs against the per-pixel rule: on every picture the game
-// loads and on made-up ones of every shape, for every rectangle the game cuts
+// The keyed copy by runs, and by each build of its vector loop this machine
+// runs, against the per-pixel rule: on every picture the game loads and on
+// made-up ones of every shape, for every rectangle the game cuts
 // (and the cut-down ones the renderer makes at a screen edge), at positions on,
 // at and just past every edge of the target.
 
@@ -142,14 +143,16 @@ int CompareEverywhere(const Surface& from, const Rect& r, const std::string& wha
     int mismatches = 0;
     for (const int32_t x : xs)
         for (const int32_t y : ys) {
-            Surface fast = start;
             Surface reference = start;
-            CopyKeyed(fast, x, y, from, r);
             CopyKeyedEachPixel(reference, x, y, from, r);
-            if (fast.Pixels != reference.Pixels) {
-                ++mismatches;
-                ADD_FAILURE() << what << " rect " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom
-                              << " at " << x << "," << y;
+            for (int build = 0; build < PixelLoopBuilds(); ++build) {
+                Surface fast = start;
+                CopyKeyedWith(build, fast, x, y, from, r);
+                if (fast.Pixels != reference.Pixels) {
+                    ++mismatches;
+                    ADD_FAILURE() << what << " rect " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom
+                                  << " at " << x << "," << y << " by build " << build << " of the pixel loop";
+                }
             }
         }
     return mismatches;
