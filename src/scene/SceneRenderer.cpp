@@ -220,10 +220,34 @@ bool Intersect(const Rect& a, const Rect& b, Rect& out) {
 
 }  // namespace
 
+namespace {
+
+// Room for the copies of two frames, and a hash table over one of them.
+constexpr int32_t kCopyRoom = kSlotCount;
+constexpr size_t kHashSize = 2048;  // a power of two, over twice the copies a frame can have
+static_assert(kHashSize >= 2 * kCopyRoom);
+// Past this many copies out of order, each one's whole place is damage rather
+// than its overlaps with the others, which would cost a pass over all of them
+// per copy.
+constexpr int32_t kMostReordered = 64;
+
+size_t HashOf(const SceneCopy& c) {
+    uint64_t h = reinterpret_cast<uintptr_t>(c.Picture);
+    for (const int32_t v : {c.Source.Left, c.Source.Top, c.Source.Right, c.Source.Bottom, c.X, c.Y})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29)) & (kHashSize - 1);
+}
+
+}  // namespace
+
 void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t height, Damage& damage) {
-    // Copies left alike in the same order draw the same pixels wherever no
-    // other copy differs: a common start and end, and in a middle of equal
-    // length the pairs at equal places, keep their order; the rest are damage.
+    // The pixel at a place comes from the copies over it, in their order. So a
+    // frame draws the same pixels as the one before it wherever every copy over
+    // the place is in both lists and any two of them keep their order: the
+    // damage is the places of the copies found in only one list, and where two
+    // copies found in both overlap but have changed places in the order (as
+    // equal depths can when an object comes into view: the depth sort is not
+    // stable). A common start and end of the lists are passed over first.
     const int32_t a = before.Count, b = now.Count;
     int32_t head = 0;
     while (head < a && head < b && before.Copy[static_cast<size_t>(head)] == now.Copy[static_cast<size_t>(head)]) ++head;
@@ -231,24 +255,100 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
     while (tail < a - head && tail < b - head &&
            before.Copy[static_cast<size_t>(a - 1 - tail)] == now.Copy[static_cast<size_t>(b - 1 - tail)])
         ++tail;
-    const bool paired = a == b;
-    for (int32_t i = head; i < a - tail; ++i) {
-        const SceneCopy& old = before.Copy[static_cast<size_t>(i)];
-        if (paired) {
-            const SceneCopy& c = now.Copy[static_cast<size_t>(i)];
-            if (old == c) continue;
-            // A copy moved a little (a scroll) is one box over both places.
-            const Rect was = Destination(old), is = Destination(c);
-            if (was.Left <= is.Right && is.Left <= was.Right && was.Top <= is.Bottom && is.Top <= was.Bottom) {
-                damage.Add(Union(was, is), width, height);
+    const int32_t oldCount = a - head - tail, newCount = b - head - tail;
+    if (oldCount == 0 && newCount == 0) return;
+    const SceneCopy* was = before.Copy.data() + head;
+    const SceneCopy* is = now.Copy.data() + head;
+
+    // The copies before, chained per hash bucket in their order, so that equal
+    // copies pair first with first.
+    std::array<int16_t, kHashSize> bucket;
+    bucket.fill(-1);
+    std::array<int16_t, kCopyRoom> next;
+    for (int32_t i = oldCount - 1; i >= 0; --i) {
+        int16_t& first = bucket[HashOf(was[i])];
+        next[static_cast<size_t>(i)] = first;
+        first = static_cast<int16_t>(i);
+    }
+    std::array<bool, kCopyRoom> taken{};
+    // For each copy now, its partner before, or -1.
+    std::array<int16_t, kCopyRoom> partner;
+    std::array<int16_t, kCopyRoom> lone;  // the copies now without a partner
+    int32_t lonely = 0;
+    for (int32_t i = 0; i < newCount; ++i) {
+        partner[static_cast<size_t>(i)] = -1;
+        for (int16_t k = bucket[HashOf(is[i])]; k >= 0; k = next[static_cast<size_t>(k)]) {
+            if (taken[static_cast<size_t>(k)] || !(was[k] == is[i])) continue;
+            taken[static_cast<size_t>(k)] = true;
+            partner[static_cast<size_t>(i)] = k;
+            break;
+        }
+        if (partner[static_cast<size_t>(i)] < 0) lone[static_cast<size_t>(lonely++)] = static_cast<int16_t>(i);
+    }
+    // The copies without a partner on either side, taken in their order side by
+    // side: a copy that moved a little (a scroll) is one box over both places.
+    int32_t n = 0;
+    for (int32_t k = 0; k < oldCount; ++k) {
+        if (taken[static_cast<size_t>(k)]) continue;
+        const Rect gone = Destination(was[k]);
+        if (n < lonely) {
+            const Rect come = Destination(is[lone[static_cast<size_t>(n++)]]);
+            if (gone.Left <= come.Right && come.Left <= gone.Right && gone.Top <= come.Bottom && come.Top <= gone.Bottom) {
+                damage.Add(Union(gone, come), width, height);
                 continue;
             }
-            damage.Add(is, width, height);
+            damage.Add(come, width, height);
         }
-        damage.Add(Destination(old), width, height);
+        damage.Add(gone, width, height);
     }
-    if (paired) return;
-    for (int32_t i = head; i < b - tail; ++i) damage.Add(Destination(now.Copy[static_cast<size_t>(i)]), width, height);
+    for (; n < lonely; ++n) damage.Add(Destination(is[lone[static_cast<size_t>(n)]]), width, height);
+
+    // The paired copies that keep their order are the longest run of them whose
+    // partners rise; every pair of copies that changed places has at least one
+    // copy outside it.
+    std::array<int16_t, kCopyRoom> paired;  // places now of the paired copies
+    int32_t m = 0;
+    for (int32_t i = 0; i < newCount; ++i)
+        if (partner[static_cast<size_t>(i)] >= 0) paired[static_cast<size_t>(m++)] = static_cast<int16_t>(i);
+    std::array<int16_t, kCopyRoom> ends;  // ends[l]: the index into `paired` ending the best rising run of length l + 1
+    std::array<int16_t, kCopyRoom> previous;  // the element before each in its run
+    int32_t runs = 0;
+    for (int32_t j = 0; j < m; ++j) {
+        const int16_t p = partner[static_cast<size_t>(paired[static_cast<size_t>(j)])];
+        int32_t lo = 0, hi = runs;
+        while (lo < hi) {
+            const int32_t mid = (lo + hi) / 2;
+            if (partner[static_cast<size_t>(paired[static_cast<size_t>(ends[static_cast<size_t>(mid)])])] < p) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        previous[static_cast<size_t>(j)] = lo > 0 ? ends[static_cast<size_t>(lo - 1)] : int16_t{-1};
+        ends[static_cast<size_t>(lo)] = static_cast<int16_t>(j);
+        if (lo == runs) ++runs;
+    }
+    if (runs == m) return;
+    std::array<bool, kCopyRoom> inOrder{};
+    for (int32_t j = runs > 0 ? ends[static_cast<size_t>(runs - 1)] : -1; j >= 0; j = previous[static_cast<size_t>(j)])
+        inOrder[static_cast<size_t>(j)] = true;
+    if (m - runs > kMostReordered) {
+        for (int32_t j = 0; j < m; ++j)
+            if (!inOrder[static_cast<size_t>(j)]) damage.Add(Destination(is[paired[static_cast<size_t>(j)]]), width, height);
+        return;
+    }
+    for (int32_t j = 0; j < m; ++j) {
+        if (inOrder[static_cast<size_t>(j)]) continue;
+        const Rect place = Destination(is[paired[static_cast<size_t>(j)]]);
+        const int16_t p = partner[static_cast<size_t>(paired[static_cast<size_t>(j)])];
+        for (int32_t o = 0; o < m; ++o) {
+            if (o == j) continue;
+            const int16_t q = partner[static_cast<size_t>(paired[static_cast<size_t>(o)])];
+            if ((o < j) == (q < p)) continue;  // the same order before as now
+            Rect overlap;
+            if (Intersect(place, Destination(is[paired[static_cast<size_t>(o)]]), overlap)) damage.Add(overlap, width, height);
+        }
+    }
 }
 
 void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, const Rect* within) {

@@ -96,9 +96,10 @@ protected:
     Surface picture[3];
 };
 
-TEST_F(CopyLists, OnlyCopiesWithoutAnEqualPartnerInOrderAreDamage) {
+TEST_F(CopyLists, DamageIsWhereCopiesDifferOrOverlapInAnotherOrder) {
     const SceneCopy a{&picture[0], {0, 0, 8, 6}, 0, 0}, b{&picture[1], {0, 0, 8, 6}, 20, 0}, c{&picture[2], {0, 0, 4, 4}, 40, 10},
-                    b2{&picture[1], {0, 0, 8, 6}, 22, 0}, b3{&picture[1], {2, 0, 8, 6}, 20, 0};
+                    b2{&picture[1], {0, 0, 8, 6}, 22, 0}, b3{&picture[1], {2, 0, 8, 6}, 20, 0},
+                    d{&picture[2], {0, 0, 4, 4}, 24, 2};
     const struct {
         const char* name;
         std::vector<SceneCopy> before, now;
@@ -109,8 +110,10 @@ TEST_F(CopyLists, OnlyCopiesWithoutAnEqualPartnerInOrderAreDamage) {
         {"one showing another part", {a, b, c}, {a, b3, c}, {{20, 0, 28, 6}}},
         {"one more", {a, c}, {a, b, c}, {{20, 0, 28, 6}}},
         {"one fewer", {a, b, c}, {a, c}, {{20, 0, 28, 6}}},
-        {"two exchanged", {a, b, c}, {a, c, b}, {{20, 0, 28, 6}, {40, 10, 44, 14}}},
-        {"first and last changed", {a, b, c}, {b2, b, a}, {{0, 0, 8, 6}, {40, 10, 44, 14}, {22, 0, 30, 6}}},
+        {"two apart exchanged", {a, b, c}, {a, c, b}, {}},
+        {"two over each other exchanged", {a, b, d}, {a, d, b}, {{24, 2, 28, 6}}},
+        {"first and last changed", {a, b, c}, {b2, b, a}, {{40, 10, 44, 14}, {22, 0, 30, 6}}},
+        {"the same copy twice, then once", {b, d, b}, {b, d}, {{20, 0, 28, 6}}},
         {"all gone", {a, b}, {}, {{0, 0, 8, 6}, {20, 0, 28, 6}}},
     };
     for (const auto& t : cases) {

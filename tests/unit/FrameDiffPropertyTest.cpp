@@ -6,12 +6,13 @@
 // scratch, pixel for pixel. The sequences make what the game's own frames
 // rarely show: copies appearing anywhere, vanishing from either end or the
 // middle, moving or showing another part while keeping their place in the
-// list, lists reusing one buffer whose entries past the count are stale (as the
+// list, unchanged copies changing places in the list, the same copy twice, lists reusing one buffer whose entries past the count are stale (as the
 // tick's list does), glyphs moving at the same queue place, text growing and
 // shrinking, and a background that leaves rows uncovered, so the clear counts.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -97,7 +98,7 @@ protected:
     // One random change of the copy list, kept in `model`.
     void ChangeCopies(std::mt19937& rng, std::vector<SceneCopy>& model) {
         const auto at = [&](size_t n) { return model.begin() + static_cast<std::ptrdiff_t>(n); };
-        switch (Pick(rng, 9)) {
+        switch (Pick(rng, 12)) {
             case 0: model.insert(at(static_cast<size_t>(Pick(rng, static_cast<int32_t>(model.size()) + 1))), RandomCopy(rng)); break;
             case 1: model.push_back(RandomCopy(rng)); break;
             case 2: if (!model.empty()) model.erase(model.begin()); break;
@@ -120,6 +121,26 @@ protected:
                     if (c.Picture == &picture[0]) continue;
                     const int32_t w = c.Source.Right - c.Source.Left;
                     c.X = std::clamp(c.X + 3, 0, kWidth - w);
+                }
+                break;
+            case 9:  // two exchange their places in the list, as equal depths can
+                if (model.size() >= 2) {
+                    const auto n = static_cast<int32_t>(model.size());
+                    std::swap(model[static_cast<size_t>(Pick(rng, n))], model[static_cast<size_t>(Pick(rng, n))]);
+                }
+                break;
+            case 10:  // one goes to another place in the list, unchanged
+                if (model.size() >= 2) {
+                    const auto n = static_cast<int32_t>(model.size());
+                    const SceneCopy c = model[static_cast<size_t>(Pick(rng, n))];
+                    model.erase(std::find(model.begin(), model.end(), c));
+                    model.insert(at(static_cast<size_t>(Pick(rng, n))), c);
+                }
+                break;
+            case 11:  // the same copy once more, elsewhere in the list
+                if (!model.empty()) {
+                    const auto n = static_cast<int32_t>(model.size());
+                    model.insert(at(static_cast<size_t>(Pick(rng, n + 1))), model[static_cast<size_t>(Pick(rng, n))]);
                 }
                 break;
         }
