@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -351,7 +353,31 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
     }
 }
 
-void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, const Rect* within) {
+namespace {
+
+// The smallest rectangle holding every one of `areas`, cut to `target`; false
+// when nothing of them lies on it.
+bool BoundsOf(std::span<const Rect> areas, const Surface& target, Rect& bounds) {
+    bounds = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const Rect& a : areas) bounds = Union(bounds, a);
+    return Intersect(bounds, {0, 0, target.Width, target.Height}, bounds);
+}
+
+// The one copy, only its parts inside `areas`, from the same places of the picture.
+void CopyInside(const SceneCopy& c, std::span<const Rect> areas, Surface& target) {
+    const Rect place = Destination(c);
+    for (const Rect& a : areas) {
+        Rect part;
+        if (!Intersect(place, a, part)) continue;
+        const Rect source{c.Source.Left + part.Left - c.X, c.Source.Top + part.Top - c.Y, c.Source.Left + part.Right - c.X,
+                          c.Source.Top + part.Bottom - c.Y};
+        CopyKeyed(target, part.Left, part.Top, *c.Picture, source);
+    }
+}
+
+}  // namespace
+
+void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, std::span<const Rect> within) {
     const int32_t height = target.Height;
     const auto width = static_cast<size_t>(target.Width);
     constexpr int32_t kMaxRows = 4096;
@@ -359,8 +385,6 @@ void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, 
         target.Fill(value);
         return;
     }
-    Rect area{0, 0, target.Width, height};
-    if (within != nullptr && !Intersect(area, *within, area)) return;
     // Rows hidden by a copy as wide as the target whose pixels are all opaque;
     // narrower copies leave parts of every row they touch to the clear.
     std::array<bool, kMaxRows> covered{};
@@ -373,25 +397,40 @@ void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, 
     }
     target.Runs.Ready = false;
     uint16_t* pixels = target.Pixels.data();
-    const auto left = static_cast<size_t>(area.Left);
-    const auto span = static_cast<size_t>(area.Right - area.Left);
-    for (int32_t row = area.Top; row < area.Bottom; ++row)
-        if (!covered[static_cast<size_t>(row)]) std::fill_n(pixels + static_cast<size_t>(row) * width + left, span, value);
+    const Rect all{0, 0, target.Width, height};
+    const auto clear = [&](const Rect& area) {
+        const auto left = static_cast<size_t>(area.Left);
+        const auto span = static_cast<size_t>(area.Right - area.Left);
+        for (int32_t row = area.Top; row < area.Bottom; ++row)
+            if (!covered[static_cast<size_t>(row)]) std::fill_n(pixels + static_cast<size_t>(row) * width + left, span, value);
+    };
+    if (within.empty()) {
+        clear(all);
+        return;
+    }
+    for (const Rect& a : within) {
+        Rect area;
+        if (Intersect(all, a, area)) clear(area);
+    }
 }
 
-void DrawCopies(const SceneCopies& copies, Surface& target, const Rect* within) {
+void DrawCopies(const SceneCopies& copies, Surface& target) {
     for (int32_t i = 0; i < copies.Count; ++i) {
         const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
-        if (within == nullptr) {
-            CopyKeyed(target, c.X, c.Y, *c.Picture, c.Source);
-            continue;
-        }
-        // The part of the copy inside the area, from the same place of the picture.
+        CopyKeyed(target, c.X, c.Y, *c.Picture, c.Source);
+    }
+}
+
+void DrawCopies(const SceneCopies& copies, Surface& target, std::span<const Rect> areas) {
+    Rect bounds;
+    if (!BoundsOf(areas, target, bounds)) return;
+    // The areas do not overlap, so each copy may be made in all of them before
+    // the next: every area still sees the copies in their order.
+    for (int32_t i = 0; i < copies.Count; ++i) {
+        const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
         Rect part;
-        if (!Intersect(Destination(c), *within, part)) continue;
-        const Rect source{c.Source.Left + part.Left - c.X, c.Source.Top + part.Top - c.Y, c.Source.Left + part.Right - c.X,
-                          c.Source.Top + part.Bottom - c.Y};
-        CopyKeyed(target, part.Left, part.Top, *c.Picture, source);
+        if (!Intersect(Destination(c), bounds, part)) continue;
+        CopyInside(c, areas, target);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "scene/ObjectTable.h"
 #include "scene/Surface.h"
@@ -59,12 +60,15 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
 
 // Fills with `value` every row of `target` that no copy hides wholly under
 // opaque pixels: under the background the clear would be overwritten anyway.
-// Only inside `within` when given.
-void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, const Rect* within = nullptr);
+// Only inside the rectangles `within` when there are any.
+void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, std::span<const Rect> within = {});
 
-// Makes the copies in order; only the parts inside `within` when given, which
-// come out as the same pixels there as the whole copies.
-void DrawCopies(const SceneCopies& copies, Surface& target, const Rect* within = nullptr);
+// Makes the copies in order.
+void DrawCopies(const SceneCopies& copies, Surface& target);
+
+// The same, only the parts inside `areas`, rectangles that do not overlap:
+// there they come out as the same pixels as the whole copies.
+void DrawCopies(const SceneCopies& copies, Surface& target, std::span<const Rect> areas);
 
 // Draws every used object onto `target`, back to front by depth, each cut off
 // at the one screen edge it crosses (an object crossing two is left out).

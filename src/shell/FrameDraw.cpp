@@ -13,6 +13,7 @@
 #include "shell/FrameDraw.h"
 
 #include <algorithm>
+#include <span>
 
 #include "scene/SceneRenderer.h"
 #include "shell/Game.h"
@@ -53,12 +54,10 @@ bool DrawChangedFrame(FrameMemo& memo, const SceneCopies& copies, const GlyphQue
         DrawCopies(copies, back);
         if (glyphs != nullptr) DrawGlyphs(*glyphs, fonts, back);
     } else {
-        for (int32_t i = 0; i < damage.Count; ++i) {
-            const Rect* area = &damage.Area[static_cast<size_t>(i)];
-            ClearUncovered(copies, back, 0, area);
-            DrawCopies(copies, back, area);
-            if (glyphs != nullptr) DrawGlyphs(*glyphs, fonts, back, area);
-        }
+        const std::span<const Rect> areas(damage.Area.data(), static_cast<size_t>(damage.Count));
+        ClearUncovered(copies, back, 0, areas);
+        DrawCopies(copies, back, areas);
+        if (glyphs != nullptr) DrawGlyphs(*glyphs, fonts, back, areas);
     }
     if (&copies != &memo.Shown) KeepCopies(copies, memo.Shown);
     if (glyphs != nullptr)

@@ -2,6 +2,7 @@
 #include "text/GlyphDrawing.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "sheets/PictureSheets.h"
 #include "text/GlyphMaps.h"
@@ -32,6 +33,15 @@ bool CellOf(const GlyphEntry& e, Rect& cell, bool& large) {
     return true;
 }
 
+// Glyph `e` from rectangle `r` of its font picture to (x, y).
+void Draw(const GlyphEntry& e, bool large, const Surface& picture, Surface& target, int32_t x, int32_t y, const Rect& r) {
+    if (large && e.AddAlpha > 0) {
+        BlendAdd(target, x, y, picture, r, e.AddAlpha);
+    } else {
+        CopyKeyed(target, x, y, picture, r);
+    }
+}
+
 void AddGlyph(const GlyphEntry& e, int32_t width, int32_t height, Damage& damage) {
     Rect cell;
     bool large;
@@ -41,34 +51,43 @@ void AddGlyph(const GlyphEntry& e, int32_t width, int32_t height, Damage& damage
 
 }  // namespace
 
-void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target, const Rect* within) {
+void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target) {
     for (int32_t i = 1; i <= q.Count; ++i) {
         const GlyphEntry& e = q.Entries[i];
-        // Most glyphs lie far from a small area: passed over before their cell is looked up.
-        if (within != nullptr && (e.Y >= within->Bottom || e.Y + kLargestCell <= within->Top || e.X >= within->Right ||
-                                  e.X + kLargestCell <= within->Left))
-            continue;
         Rect r;
         bool large;
         if (!CellOf(e, r, large)) continue;
         const Surface& picture = fonts.Picture[static_cast<size_t>(e.Font)];
+        if (!picture.Empty()) Draw(e, large, picture, target, e.X, e.Y, r);
+    }
+}
+
+void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target, std::span<const Rect> areas) {
+    Rect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const Rect& a : areas)
+        bounds = {std::min(bounds.Left, a.Left), std::min(bounds.Top, a.Top), std::max(bounds.Right, a.Right),
+                  std::max(bounds.Bottom, a.Bottom)};
+    // The areas do not overlap, so each glyph may be drawn in all of them
+    // before the next.
+    for (int32_t i = 1; i <= q.Count; ++i) {
+        const GlyphEntry& e = q.Entries[i];
+        // Most glyphs lie far from the areas: passed over before their cell is looked up.
+        if (e.Y >= bounds.Bottom || e.Y + kLargestCell <= bounds.Top || e.X >= bounds.Right || e.X + kLargestCell <= bounds.Left)
+            continue;
+        Rect cell;
+        bool large;
+        if (!CellOf(e, cell, large)) continue;
+        const Surface& picture = fonts.Picture[static_cast<size_t>(e.Font)];
         if (picture.Empty()) continue;
-        int32_t x = e.X, y = e.Y;
-        if (within != nullptr) {
-            // All or nothing for the whole glyph, then only its part inside.
-            const int32_t left = std::max<int32_t>(x, within->Left), top = std::max<int32_t>(y, within->Top);
-            const int32_t right = std::min<int32_t>(x + r.Right - r.Left, within->Right);
-            const int32_t bottom = std::min<int32_t>(y + r.Bottom - r.Top, within->Bottom);
+        // All or nothing for the whole glyph, then only its parts inside.
+        if (!CopyFits(target, e.X, e.Y, picture, cell)) continue;
+        const int32_t w = cell.Right - cell.Left, h = cell.Bottom - cell.Top;
+        for (const Rect& a : areas) {
+            const int32_t left = std::max<int32_t>(e.X, a.Left), top = std::max<int32_t>(e.Y, a.Top);
+            const int32_t right = std::min<int32_t>(e.X + w, a.Right), bottom = std::min<int32_t>(e.Y + h, a.Bottom);
             if (left >= right || top >= bottom) continue;
-            if (!CopyFits(target, x, y, picture, r)) continue;
-            r = {r.Left + left - x, r.Top + top - y, r.Left + right - x, r.Top + bottom - y};
-            x = left;
-            y = top;
-        }
-        if (large && e.AddAlpha > 0) {
-            BlendAdd(target, x, y, picture, r, e.AddAlpha);
-        } else {
-            CopyKeyed(target, x, y, picture, r);
+            const Rect part{cell.Left + left - e.X, cell.Top + top - e.Y, cell.Left + right - e.X, cell.Top + bottom - e.Y};
+            Draw(e, large, picture, target, left, top, part);
         }
     }
 }

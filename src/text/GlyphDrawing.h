@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "scene/SceneRenderer.h"
 #include "scene/Surface.h"
@@ -18,9 +19,12 @@ struct Fonts {
 };
 
 // Draws the queued glyphs onto `target`: fonts 2..4 with an alpha above 0 are
-// added, saturating; everything else is a keyed copy. Only the parts inside
-// `within` when given, which come out as the same pixels there as whole glyphs.
-void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target, const Rect* within = nullptr);
+// added, saturating; everything else is a keyed copy.
+void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target);
+
+// The same, only the parts inside `areas`, rectangles that do not overlap:
+// there they come out as the same pixels as whole glyphs.
+void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target, std::span<const Rect> areas);
 
 // Adds to `damage` every place where the glyphs of `q` may draw other pixels
 // than `shown[1 .. shownCount]` did on a target `width` x `height` (matched in

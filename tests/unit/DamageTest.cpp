@@ -150,17 +150,22 @@ TEST_F(CopyLists, DrawingCutToARectangleEqualsTheWholeDrawingThere) {
     whole.Fill(0x5555);
     ClearUncovered(list, whole, 0);
     DrawCopies(list, whole);
-    for (const Rect& area : {Rect{0, 0, 40, 28}, Rect{3, 2, 17, 9}, Rect{0, 0, 1, 1}, Rect{39, 27, 40, 28}, Rect{10, 5, 30, 6},
-                             Rect{-5, -5, 8, 8}, Rect{35, 20, 60, 60}}) {
+    const std::vector<std::vector<Rect>> cases = {
+        {{0, 0, 40, 28}}, {{3, 2, 17, 9}}, {{0, 0, 1, 1}}, {{39, 27, 40, 28}}, {{10, 5, 30, 6}}, {{-5, -5, 8, 8}}, {{35, 20, 60, 60}},
+        {{3, 2, 17, 9}, {20, 2, 30, 20}, {0, 22, 40, 28}},  // several at once, as the tick draws them
+    };
+    for (const std::vector<Rect>& areas : cases) {
         Surface cut;
         cut.Resize(40, 28);
         cut.Fill(0x5555);
-        ClearUncovered(list, cut, 0, &area);
-        DrawCopies(list, cut, &area);
+        ClearUncovered(list, cut, 0, areas);
+        DrawCopies(list, cut, areas);
         for (int32_t y = 0; y < 28; ++y)
             for (int32_t x = 0; x < 40; ++x) {
-                const bool inside = x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom;
-                ASSERT_EQ(cut.At(x, y), inside ? whole.At(x, y) : 0x5555) << x << "," << y << " area " << area.Left << "," << area.Top;
+                const bool inside = std::any_of(areas.begin(), areas.end(), [&](const Rect& a) {
+                    return x >= a.Left && x < a.Right && y >= a.Top && y < a.Bottom;
+                });
+                ASSERT_EQ(cut.At(x, y), inside ? whole.At(x, y) : 0x5555) << x << "," << y << " first area " << areas[0].Left << "," << areas[0].Top;
             }
     }
 }
@@ -217,14 +222,20 @@ TEST_F(GlyphDamage, GlyphsCutToARectangleEqualTheWholeGlyphsThere) {
     whole.Resize(120, 80);
     whole.Fill(0x2104);
     DrawGlyphs(*q, fonts, whole);
-    for (const Rect& area : {Rect{0, 0, 120, 80}, Rect{5, 3, 44, 20}, Rect{0, 50, 12, 58}, Rect{60, 35, 61, 36}, Rect{100, 60, 130, 90}}) {
+    const std::vector<std::vector<Rect>> cases = {
+        {{0, 0, 120, 80}}, {{5, 3, 44, 20}}, {{0, 50, 12, 58}}, {{60, 35, 61, 36}}, {{100, 60, 130, 90}},
+        {{5, 3, 30, 20}, {31, 3, 44, 14}, {0, 50, 12, 58}},  // several at once, one glyph across two of them
+    };
+    for (const std::vector<Rect>& areas : cases) {
         Surface cut;
         cut.Resize(120, 80);
         cut.Fill(0x2104);
-        DrawGlyphs(*q, fonts, cut, &area);
+        DrawGlyphs(*q, fonts, cut, areas);
         for (int32_t y = 0; y < 80; ++y)
             for (int32_t x = 0; x < 120; ++x) {
-                const bool inside = x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom;
+                const bool inside = std::any_of(areas.begin(), areas.end(), [&](const Rect& a) {
+                    return x >= a.Left && x < a.Right && y >= a.Top && y < a.Bottom;
+                });
                 ASSERT_EQ(cut.At(x, y), inside ? whole.At(x, y) : 0x2104) << x << "," << y;
             }
     }
