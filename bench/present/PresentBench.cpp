@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Presenting a changed frame through the game's own SDL path (SdlScreen), for
-// each renderer and at three window sizes: 800 x 600 (pixel for pixel),
-// 1024 x 768 (scaled linearly) and 1600 x 1200 (doubled, nearest). Two cases:
+// each renderer and at four window sizes: 800 x 600 (pixel for pixel),
+// 1024 x 768 (scaled linearly), 1600 x 1200 (doubled, nearest) and 1920 x
+// 1080 (the common desktop in full screen: 1.8 times, linearly). Two cases:
 // a button-sized change (two frames alternate that differ in one 96 x 32
 // rectangle, presented with that rectangle) and a whole frame (two frames
 // that differ everywhere). Each batch of presents is timed in turns with a
@@ -150,7 +151,7 @@ void Present(benchmark::State& state, RendererChoice choice, int width, int heig
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (int small : {1, 0}) b->Args({800, 600, small})->Args({1024, 768, small})->Args({1600, 1200, small});
+    for (int small : {1, 0}) b->Args({800, 600, small})->Args({1024, 768, small})->Args({1600, 1200, small})->Args({1920, 1080, small});
     b->Unit(benchmark::kMicrosecond)->Iterations(60)->UseRealTime();
 }
 

@@ -217,24 +217,26 @@ public:
                     if (SwitchesFullScreen(*key)) screen_.SetFullScreen(!screen_.FullScreen());
                 }
                 break;
-            case SDL_MOUSEMOTION:
-                Push({InputKind::Move, MouseButton::Left, false, ScreenX(e.motion.x), ScreenY(e.motion.y)});
+            case SDL_MOUSEMOTION: {
+                const FramePoint p = screen_.ToFrame(e.motion.x, e.motion.y);
+                Push({InputKind::Move, MouseButton::Left, false, ScreenX(p.X), ScreenY(p.Y)});
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN: {
                 MouseButton b;
                 if (!ToButton(e.button.button, b)) break;
-                Push({InputKind::Down, b, ctrl_.Held(), ScreenX(e.button.x), ScreenY(e.button.y)});
+                const FramePoint p = screen_.ToFrame(e.button.x, e.button.y);
+                Push({InputKind::Down, b, ctrl_.Held(), ScreenX(p.X), ScreenY(p.Y)});
                 break;
             }
             case SDL_MOUSEBUTTONUP: {
                 MouseButton b;
                 if (!ToButton(e.button.button, b)) break;
-                const bool overDrawing =
-                    e.button.x >= 0 && e.button.x < kScreenWidth && e.button.y >= 0 && e.button.y < kScreenHeight;
+                const FramePoint p = screen_.ToFrame(e.button.x, e.button.y);
+                const bool overDrawing = p.X >= 0 && p.X < kScreenWidth && p.Y >= 0 && p.Y < kScreenHeight;
                 // The toolkit reports the click before the release.
-                if (b == MouseButton::Left && overDrawing)
-                    Push({InputKind::Click, b, false, ScreenX(e.button.x), ScreenY(e.button.y)});
-                Push({InputKind::Up, b, ctrl_.Held(), ScreenX(e.button.x), ScreenY(e.button.y)});
+                if (b == MouseButton::Left && overDrawing) Push({InputKind::Click, b, false, ScreenX(p.X), ScreenY(p.Y)});
+                Push({InputKind::Up, b, ctrl_.Held(), ScreenX(p.X), ScreenY(p.Y)});
                 break;
             }
             default:

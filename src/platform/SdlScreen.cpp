@@ -2,27 +2,30 @@
 // Presentation: the core finishes each frame in its own 800 x 600 RGB565 back
 // buffer and presents it only when it changed (uploading and presenting cost
 // far more than a tick, and an idle board does not change), with the
-// rectangles where it changed. Only those rectangles are uploaded into the one
-// streaming texture; an expose or a resize shows the texture again, whole. The renderer's logical size letterboxes 800 x 600 into the
-// window. For sharp pixels the frame is first enlarged by the largest whole
-// factor that fits with nearest sampling, then the remaining fraction is scaled
-// linearly; at a whole factor (1:1 in an 800 x 600 window) the nearest copy
-// alone is drawn, pixel for pixel. With OpenGL the GPU does both steps from an
-// RGB565 texture. With the software renderer our own loop widens the frame to
-// the window's 32-bit pixels and enlarges it by the whole factor in one pass,
-// so SDL only copies it (or scales the fraction, same format to same format:
-// its fast path); the letterbox bars of its window surface are cleared only
-// when the size changes, as they stay black between frames. There a changed
-// frame is copied into the window surface and sent to the X server only in
-// its changed rectangles (enlarged to the window's scale): a hover changes a
-// few hundred pixels, and sending the whole window cost the game and the
-// server about a millisecond each.
-// The renderer: OpenGL where a GPU does its work; where OpenGL would only be a
-// software rasteriser (llvmpipe: ten times the CPU of SDL's own renderer per
-// frame, 55 MB more memory and a slower start), SDL's software renderer, with
-// SDL's window framebuffer kept off OpenGL too. Without a DRI render node no
-// GPU can serve us, so OpenGL is not even loaded; with one, the renderer
-// OpenGL reports is checked.
+// rectangles where it changed; an expose or a resize shows it again, whole.
+// The picture is letterboxed into the window. For sharp pixels the frame is
+// first enlarged by the largest whole factor that fits with nearest sampling,
+// then the remaining fraction is scaled linearly; at a whole factor (1:1 in an
+// 800 x 600 window) the nearest copy alone is drawn, pixel for pixel.
+// With OpenGL only the changed rectangles are uploaded into one streaming
+// RGB565 texture, and the GPU does both steps (the renderer's logical size
+// letterboxes and maps the pointer).
+// Without a GPU there is no renderer: our own loops (FrameScale) widen the
+// frame to the 32-bit pixels of the window's framebuffer in the X server's
+// shared memory, enlarge and scale it there, and only the window pixels that
+// read a changed rectangle are made again and sent. Each of them depends on
+// its place and on the frame pixels near it alone, so they come out as in a
+// whole picture, also between whole factors (a desktop of 1920 x 1080 shows
+// the game at 1.8 times): a hover changes a few hundred pixels, and making and
+// sending the whole window would cost the game and the server a millisecond
+// or more each. The bars are cleared when the window's size changes and stay
+// black between frames. The pointer is mapped from the window onto the frame
+// here, as no renderer does it.
+// The choice: OpenGL where a GPU does its work; where OpenGL would only be a
+// software rasteriser (llvmpipe: ten times the CPU of our own loops per frame,
+// 55 MB more memory and a slower start), the framebuffer, kept off OpenGL too.
+// Without a DRI render node no GPU can serve us, so OpenGL is not even loaded;
+// with one, the renderer OpenGL reports is checked.
 
 #include "platform/SdlScreen.h"
 
@@ -32,22 +35,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
 
 namespace orbitex {
-
-ScalePlan PlanScale(int outputWidth, int outputHeight, int frameWidth, int frameHeight) {
-    const int byWidth = outputWidth / frameWidth;
-    const int byHeight = outputHeight / frameHeight;
-    const int factor = std::max(1, std::min(byWidth, byHeight));
-    // Letterboxing keeps the aspect: the limiting side decides whether the
-    // whole factor fills the output exactly.
-    const bool widthLimits = int64_t(outputWidth) * frameHeight <= int64_t(outputHeight) * frameWidth;
-    const bool exact = widthLimits ? outputWidth == factor * frameWidth : outputHeight == factor * frameHeight;
-    return {factor, exact};
-}
 
 // At 1:1 every row and column of the smallest font (7-pixel letters) is on
 // screen. Scaled down, rows merge: at 0.9 one in ten, and the letters still
@@ -125,14 +116,13 @@ bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
             renderer_ = nullptr;
         }
     }
-    if (!renderer_ && !OpenSoftware(error)) return false;
+    if (!renderer_) return OpenSoftware(error);
     SDL_RenderSetLogicalSize(renderer_, 800, 600);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     // A black window at once: the first present makes the window's buffers,
     // which is better done before the first tick than inside it.
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
-    if (software_) return true;  // its texture follows the whole factor, made at the first frame
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 800, 600);
     if (!frame_) {
         error = SDL_GetError();
@@ -143,17 +133,24 @@ bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
 }
 
 bool SdlScreen::OpenSoftware(std::string& error) {
-    // Left to itself, SDL would show the software renderer's window surface
-    // through an OpenGL texture, and on X11 it even opens an OpenGL window to
-    // decide: both would load the software rasteriser we avoid.
+    // The window's own framebuffer, in the X server's shared memory, without
+    // a renderer: our loops scale the frame into it, only where it changed.
+    // Left to itself, SDL would show that framebuffer through an OpenGL
+    // texture, and on X11 it even opens an OpenGL window to decide: both
+    // would load the software rasteriser we avoid.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
         error = SDL_GetError();
         return false;
     }
     software_ = true;
+    // A black window at once, as with a renderer; the pointer maps onto where
+    // the picture will be from now on.
+    SDL_FillRect(surface, nullptr, 0);
+    SDL_UpdateWindowSurface(window_);
+    scaler_.Prepare(LayoutFor(surface->w, surface->h));
+    drawnSurface_ = surface;
     return true;
 }
 
@@ -197,6 +194,7 @@ void SdlScreen::KeepMinimumSize() {
 }
 
 const char* SdlScreen::RendererName() const {
+    if (software_) return "software";
     SDL_RendererInfo info{};
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
     return info.name;
@@ -208,12 +206,7 @@ void SdlScreen::Present(const Surface& frame, const FrameChange& change) {
     const bool whole = change.Whole || !haveShown_ || shown_ != &frame;
     shown_ = &frame;
     if (software_) {
-        if (!whole && EnlargeAreas(frame, change)) {
-            if (!ShowAreas(change)) Show();
-            return;
-        }
-        haveShown_ = Enlarge(frame, true);
-        if (haveShown_) Show();
+        haveShown_ = DrawIntoWindow(frame, whole ? nullptr : &change);
         return;
     }
     if (whole) {
@@ -231,200 +224,94 @@ void SdlScreen::Present(const Surface& frame, const FrameChange& change) {
 
 void SdlScreen::Redraw() {
     if (!haveShown_) return;
-    // A new window size may need another whole factor.
-    if (software_ && !Enlarge(*shown_, false)) return;
+    if (software_) {
+        // The window's pixels are still there unless its size changed.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) return;
+        if (surface == drawnSurface_ && LayoutFor(surface->w, surface->h) == scaler_.Layout()) {
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            haveShown_ = DrawIntoWindow(*shown_, nullptr);
+        }
+        return;
+    }
     Show();
 }
 
-namespace {
-
-// RGB565 to 32-bit XRGB, each channel widened by repeating its top bits so
-// that full intensity stays full.
-inline uint32_t Widen(uint16_t p) {
-    const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+FramePoint SdlScreen::ToFrame(int x, int y) const {
+    // SDL maps the pointer onto the renderer's logical size itself; the
+    // window's own framebuffer has no renderer to do so.
+    if (!software_ || drawnSurface_ == nullptr) return {x, y};
+    FramePoint p;
+    OutputToFrame(scaler_.Layout(), x, y, p.X, p.Y);
+    return p;
 }
 
-// The vector helper passes wide vectors by value. It is always inlined, also
-// in a build without optimisation: a call from a clone built for wider vectors
-// into a helper built for the baseline would pass them in other registers than
-// the helper reads (and does crash a sanitizer build on an AVX-512 machine).
-// Inlined, no such call exists, so the warning about the calling convention
-// does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-typedef uint16_t Pixels16 __attribute__((vector_size(32)));
-typedef uint32_t Pixels32 __attribute__((vector_size(64)));
-
-inline __attribute__((always_inline)) Pixels32 WidenLanes(const uint16_t* s) {
-    Pixels16 v;
-    std::memcpy(&v, s, sizeof v);
-    const Pixels32 p = __builtin_convertvector(v, Pixels32);
-    const Pixels32 r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-}
-
-// A stretch of `n` pixels of a row widened sixteen at a time, once or twice
-// over: this is most of what a presented frame costs the software renderer, so
-// it is written for vectors and built for several instruction sets. The last
-// sixteen may overlap the step before; they write the same pixels there.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ORBITEX_PIXEL_LOOP __attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
-#else
-#define ORBITEX_PIXEL_LOOP
-#endif
-
-ORBITEX_PIXEL_LOOP
-void WidenSpan(uint32_t* d, const uint16_t* s, int n) {
-    if (n < 16) {
-        for (int x = 0; x < n; ++x) d[x] = Widen(s[x]);
-        return;
-    }
-    for (int x = 0;; x += 16) {
-        if (x > n - 16) x = n - 16;
-        const Pixels32 out = WidenLanes(s + x);
-        std::memcpy(d + x, &out, sizeof out);
-        if (x == n - 16) break;
-    }
-}
-
-ORBITEX_PIXEL_LOOP
-void WidenSpanTwice(uint32_t* d, const uint16_t* s, int n) {
-    if (n < 16) {
-        for (int x = 0; x < n; ++x) d[2 * x] = d[2 * x + 1] = Widen(s[x]);
-        return;
-    }
-    const Pixels32 low = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7};
-    const Pixels32 high = low + 8;
-    for (int x = 0;; x += 16) {
-        if (x > n - 16) x = n - 16;
-        const Pixels32 out = WidenLanes(s + x);
-        const Pixels32 a = __builtin_shuffle(out, low), b = __builtin_shuffle(out, high);
-        std::memcpy(d + 2 * x, &a, sizeof a);
-        std::memcpy(d + 2 * x + 16, &b, sizeof b);
-        if (x == n - 16) break;
-    }
-}
-
-// Rows `top` to `bottom` of the frame, columns `left` to `right`, widened and
-// enlarged by `factor` into `out` (the enlarged rectangle's first pixel).
-void EnlargeRect(const uint16_t* frame, int left, int top, int right, int bottom, int factor, uint8_t* out, int pitch) {
-    const int n = right - left;
-    const auto rowBytes = static_cast<size_t>(n * factor) * sizeof(uint32_t);
-    const uint16_t* s = frame + static_cast<size_t>(top) * 800 + static_cast<size_t>(left);
-    for (int y = top; y < bottom; ++y, s += 800) {
-        auto* d = reinterpret_cast<uint32_t*>(out);
-        if (factor == 1) {
-            WidenSpan(d, s, n);
-        } else if (factor == 2) {
-            WidenSpanTwice(d, s, n);
-        } else {
-            for (int x = 0; x < n; ++x)
-                for (int k = 0; k < factor; ++k) d[x * factor + k] = Widen(s[x]);
-        }
-        for (int k = 1; k < factor; ++k) std::memcpy(out + static_cast<size_t>(k) * static_cast<size_t>(pitch), out, rowBytes);
-        out += static_cast<size_t>(factor) * static_cast<size_t>(pitch);
-    }
-}
-
-}  // namespace
-
-bool SdlScreen::Enlarge(const Surface& frame, bool changed) {
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const int factor = PlanScale(std::max(outW, 1), std::max(outH, 1), 800, 600).wholeFactor;
-    if (!changed && factor == frameFactor_) return true;
-    if (factor != frameFactor_) {
-        if (frame_) SDL_DestroyTexture(frame_);
-        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 800 * factor, 600 * factor);
-        frameFactor_ = frame_ ? factor : 0;
-        if (!frame_) return false;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(frame_, nullptr, &pixels, &pitch) != 0) return false;
-    EnlargeRect(frame.Pixels.data(), 0, 0, 800, 600, factor, static_cast<uint8_t*>(pixels), pitch);
-    SDL_UnlockTexture(frame_);
-    return true;
-}
-
-bool SdlScreen::EnlargeAreas(const Surface& frame, const FrameChange& change) {
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const int factor = PlanScale(std::max(outW, 1), std::max(outH, 1), 800, 600).wholeFactor;
-    if (factor != frameFactor_ || !frame_) return false;
-    for (int32_t i = 0; i < change.Count; ++i) {
-        const Rect& a = change.Areas[i];
-        const SDL_Rect r{a.Left * factor, a.Top * factor, (a.Right - a.Left) * factor, (a.Bottom - a.Top) * factor};
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(frame_, &r, &pixels, &pitch) != 0) return false;
-        EnlargeRect(frame.Pixels.data(), a.Left, a.Top, a.Right, a.Bottom, factor, static_cast<uint8_t*>(pixels), pitch);
-        SDL_UnlockTexture(frame_);
-    }
-    return true;
-}
-
-bool SdlScreen::ShowAreas(const FrameChange& change) {
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    if (outW != clearedW_ || outH != clearedH_) return false;  // new bars to clear: the whole window goes
-    const ScalePlan plan = PlanScale(std::max(outW, 1), std::max(outH, 1), 800, 600);
-    SDL_Rect viewport{};
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetViewport(renderer_, &viewport);
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+bool SdlScreen::DrawIntoWindow(const Surface& frame, const FrameChange* change) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return false;
+    const FrameLayout layout = LayoutFor(surface->w, surface->h);
+    // A new surface (the window was resized) or picture place: bars and all.
+    if (surface != drawnSurface_ || !(layout == scaler_.Layout())) change = nullptr;
+    scaler_.Prepare(layout);
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (!direct && staging_.size() != static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h))
+        staging_.assign(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h), 0);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    uint8_t* pixels = direct ? static_cast<uint8_t*>(surface->pixels) : reinterpret_cast<uint8_t*>(staging_.data());
+    const int pitch = direct ? surface->pitch : surface->w * 4;
     constexpr int kMost = 64;
-    SDL_Rect out[kMost];
-    const int n = std::min<int>(change.Count, kMost);
-    if (n < change.Count) return false;
-    // At a whole factor each area is a plain copy of its enlargement. Between
-    // whole factors the frame is scaled linearly, whole as always (a part
-    // scaled alone would sample its edges differently), and only the areas
-    // are sent, widened by the pixels that sample their neighbours.
-    const int margin = plan.exact ? 0 : 2;
-    const int f = frameFactor_;
-    if (!plan.exact) SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    for (int i = 0; i < n; ++i) {
-        const Rect& a = change.Areas[i];
-        if (plan.exact) {
-            const SDL_Rect src{a.Left * f, a.Top * f, (a.Right - a.Left) * f, (a.Bottom - a.Top) * f};
-            const SDL_Rect dst{a.Left, a.Top, a.Right - a.Left, a.Bottom - a.Top};
-            SDL_RenderCopy(renderer_, frame_, &src, &dst);
+    SDL_Rect sent[kMost];
+    int n = 0;
+    if (change != nullptr && change->Count <= kMost) {
+        for (int32_t i = 0; i < change->Count; ++i) {
+            const Rect out = scaler_.OutputOf(change->Areas[i]);
+            if (out.Right <= out.Left) continue;
+            scaler_.Scale(frame.Pixels.data(), out, pixels, pitch);
+            sent[n++] = {out.Left, out.Top, out.Right - out.Left, out.Bottom - out.Top};
         }
-        const int left = std::max(0, static_cast<int>(std::floor(float(viewport.x + a.Left) * scaleX)) - margin);
-        const int top = std::max(0, static_cast<int>(std::floor(float(viewport.y + a.Top) * scaleY)) - margin);
-        const int right = std::min(outW, static_cast<int>(std::ceil(float(viewport.x + a.Right) * scaleX)) + margin);
-        const int bottom = std::min(outH, static_cast<int>(std::ceil(float(viewport.y + a.Bottom) * scaleY)) + margin);
-        out[i] = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    } else {
+        change = nullptr;
+        // The bars: the rows above and below the picture, and beside it.
+        const Rect& p = layout.Picture;
+        const auto rows = [&](int from, int to, int left, int right) {
+            for (int y = from; y < to; ++y)
+                std::memset(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(left) * 4, 0,
+                            static_cast<size_t>(right - left) * 4);
+        };
+        rows(0, p.Top, 0, surface->w);
+        rows(p.Bottom, surface->h, 0, surface->w);
+        rows(p.Top, p.Bottom, 0, p.Left);
+        rows(p.Top, p.Bottom, p.Right, surface->w);
+        scaler_.Scale(frame.Pixels.data(), p, pixels, pitch);
+        sent[n++] = {0, 0, surface->w, surface->h};
     }
-    SDL_RenderFlush(renderer_);
-    return SDL_UpdateWindowSurfaceRects(window_, out, n) == 0;
+    if (!direct) {
+        // Some other pixel format: converted from ours, rectangle by rectangle.
+        for (int i = 0; i < n; ++i) {
+            const SDL_Rect& r = sent[i];
+            const auto* from = pixels + static_cast<size_t>(r.y) * static_cast<size_t>(pitch) + static_cast<size_t>(r.x) * 4;
+            auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(r.y) * static_cast<size_t>(surface->pitch) +
+                       static_cast<size_t>(r.x) * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, from, pitch, surface->format->format, to, surface->pitch);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    drawnSurface_ = surface;
+    return (change == nullptr ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, sent, n)) == 0;
 }
 
 void SdlScreen::Show() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const ScalePlan plan = PlanScale(std::max(outW, 1), std::max(outH, 1), 800, 600);
-    if (software_) {
-        // The texture already holds the whole-factor enlargement.
-        SDL_SetTextureScaleMode(frame_, plan.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        if (outW != clearedW_ || outH != clearedH_) {
-            SDL_RenderClear(renderer_);
-            clearedW_ = outW;
-            clearedH_ = outH;
-        }
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
-        return;
-    }
+    const FrameLayout plan = LayoutFor(outW, outH);
     SDL_Texture* source = frame_;
-    if (!plan.exact && plan.wholeFactor > 1) {
-        if (scaledFactor_ != plan.wholeFactor) {
+    if (!plan.Exact && plan.Factor > 1) {
+        if (scaledFactor_ != plan.Factor) {
             if (scaled_) SDL_DestroyTexture(scaled_);
             scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                        800 * plan.wholeFactor, 600 * plan.wholeFactor);
-            scaledFactor_ = scaled_ ? plan.wholeFactor : 0;
+                                        800 * plan.Factor, 600 * plan.Factor);
+            scaledFactor_ = scaled_ ? plan.Factor : 0;
             if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
         }
         if (scaled_ && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
@@ -436,7 +323,7 @@ void SdlScreen::Show() {
     }
     // Only a fractional scale straight from the frame (less than twice its
     // size) samples linearly; a whole factor never does.
-    if (source == frame_) SDL_SetTextureScaleMode(frame_, plan.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (source == frame_) SDL_SetTextureScaleMode(frame_, plan.Exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, source, nullptr, nullptr);
     SDL_RenderPresent(renderer_);

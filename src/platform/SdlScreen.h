@@ -4,28 +4,27 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "machine/Machine.h"
+#include "platform/FrameScale.h"
 #include "scene/Surface.h"
 #include "shell/CommandLine.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace orbitex {
 
-// How a frame is scaled onto an output of the given size (letterboxed, the
-// aspect kept): first by `wholeFactor` with nearest sampling, then the rest
-// linearly unless the whole factor already fills the output (`exact`).
-struct ScalePlan {
-    int wholeFactor;
-    bool exact;
-};
-ScalePlan PlanScale(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
-
 // The smallest drawing area a window may have on a display of the given size:
 // 800 x 600, or the display where that is smaller.
+struct FramePoint {
+    int X = 0;
+    int Y = 0;
+};
+
 struct WindowSize {
     int Width;
     int Height;
@@ -50,6 +49,9 @@ public:
     void Present(const Surface& frame, const FrameChange& change);
     // Shows the last frame again (after an expose or a resize).
     void Redraw();
+    // The frame pixel under a place of the window a mouse event gives: with a
+    // renderer SDL has mapped it already; the framebuffer is mapped here.
+    FramePoint ToFrame(int x, int y) const;
 
     uint32_t WindowId() const { return windowId_; }
     // "opengl", "software", ...: the SDL renderer in use.
@@ -67,27 +69,20 @@ public:
 
 private:
     bool OpenSoftware(std::string& error);
-    // Software renderer: widens `frame` into the texture, enlarged by the whole
-    // factor of the present window size; unless `changed`, only when that
-    // factor is new.
-    bool Enlarge(const Surface& frame, bool changed);
-    // Software renderer: widens and enlarges only `change`'s areas into the
-    // texture; false when the texture must first be made anew (a new factor).
-    bool EnlargeAreas(const Surface& frame, const FrameChange& change);
     void Show();
-    // Software renderer: shows the texture's `change` areas and sends only
-    // them to the window; false when the whole window must be shown instead.
-    bool ShowAreas(const FrameChange& change);
+    // Software: scales the frame into the window's framebuffer and sends it,
+    // only `change`'s areas when given, else the whole window with its bars.
+    bool DrawIntoWindow(const Surface& frame, const FrameChange* change);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;    // streaming: OpenGL RGB565 800 x 600; software 32-bit, whole-factor multiple
+    SDL_Texture* frame_ = nullptr;    // OpenGL: streaming RGB565 800 x 600
     SDL_Texture* scaled_ = nullptr;   // OpenGL: render target, whole-factor multiple
     int scaledFactor_ = 0;
-    int frameFactor_ = 0;             // software: the factor frame_ is made for
-    bool software_ = false;
-    int clearedW_ = 0;                // software: the output size whose bars were cleared
-    int clearedH_ = 0;
+    bool software_ = false;           // no renderer: the window's own framebuffer
+    FrameScaler scaler_;              // software: the frame to the window's pixels
+    const SDL_Surface* drawnSurface_ = nullptr;  // software: the framebuffer drawn last
+    std::vector<uint32_t> staging_;   // software: our pixels, for a framebuffer of another format
     const Surface* shown_ = nullptr;  // the frame presented last
     uint32_t windowId_ = 0;
     bool haveShown_ = false;

@@ -101,7 +101,7 @@ std::string GameUsage(const Catalogue& texts) {
         "  --windowed      ein Fenster statt des ganzen Bildschirms: zuerst 800 x 600,\n"
         "                  in der Gr\xF6\xDF" "e ver\xE4nderbar, nie kleiner\n"
         "  --renderer R    wie die Bilder auf den Schirm kommen: gpu (OpenGL), software\n"
-        "                  (SDLs eigener Renderer) oder auto, der Standard: OpenGL nur,\n"
+        "                  (vom Spiel gezeichnet) oder auto, der Standard: OpenGL nur,\n"
         "                  wo eine GPU die Arbeit tut, kein Software-Rasterizer\n"
         "  --clock MS      die Uhrzeit anhalten, aus der die Geheimcodes gezogen werden\n"
         "                  (Millisekunden nach Mitternacht, 0 bis 86399999)\n"

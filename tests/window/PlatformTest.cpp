@@ -64,24 +64,6 @@ TEST(WaveLevels, QuietVolumesStayAccurateInEveryStep) {
     }
 }
 
-TEST(PlanScale, WholeFactorsAreExactTheRestIsScaledOn) {
-    struct Case {
-        int w, h, factor;
-        bool exact;
-    };
-    const Case cases[] = {
-        {800, 600, 1, true},   {1600, 1200, 2, true}, {3200, 1800, 3, true},  // 16:9, height limits
-        {800, 700, 1, true},   // width limits, bars above and below
-        {1920, 1080, 1, false}, {2560, 1440, 2, false}, {1024, 768, 1, false},
-        {500, 400, 1, false},  // smaller than the frame: scaled down linearly
-    };
-    for (const Case& c : cases) {
-        const ScalePlan p = PlanScale(c.w, c.h, 800, 600);
-        EXPECT_EQ(p.wholeFactor, c.factor) << c.w << "x" << c.h;
-        EXPECT_EQ(p.exact, c.exact) << c.w << "x" << c.h;
-    }
-}
-
 TEST(ClampToScreen, LetterboxBorderCountsAsTheEdge) {
     const int32_t cases[][3] = {{-40, 800, 0}, {0, 800, 0}, {799, 800, 799}, {800, 800, 799}, {1200, 800, 799}, {300, 600, 300}};
     for (const auto& c : cases) EXPECT_EQ(ClampToScreen(c[0], c[1]), c[2]) << c[0];

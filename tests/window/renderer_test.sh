@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The renderer choice. On this X server without a GPU, the default (auto) and
-# --renderer software present through SDL's software renderer and never load
+# --renderer software draw into the window's own framebuffer and never load
 # OpenGL or its software rasteriser; --renderer gpu is honoured where OpenGL
 # works at all. Every choice shows the headless game's idle board pixel for
 # pixel in the 800 x 600 window, and the same board enlarged twice is sharp:
@@ -39,7 +39,7 @@ for renderer in auto software gpu; do
     find_window
     poll 30 screen_shows "$WORK/idle.png" || fail "$renderer: the window never showed the idle board (see $WORK/now.png)"
     if [ "$renderer" = gpu ]; then
-        gl_loaded || echo "note: no OpenGL here; --renderer gpu fell back to the software renderer"
+        gl_loaded || echo "note: no OpenGL here; --renderer gpu fell back to drawing without it"
     else
         gl_loaded && fail "$renderer: OpenGL was loaded: $(grep -Eo '[^/ ]*(LLVM|_dri|GLX_mesa|swrast)[^ ]*' "/proc/$GAME_PID/maps" | sort -u | tr '\n' ' ')"
     fi
