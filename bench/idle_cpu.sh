@@ -11,21 +11,35 @@
 #   scrolling a game of -4 X 4 X 24 in play, the pointer at the right and the
 #             left edge in turn, so the board slides every tick.
 # The pointer moves through XTEST like a person's, from one xdotool process
-# whose own CPU is not counted.
-# Usage: bench/idle_cpu.sh [BUILD_DIR] [SECONDS] [RENDERER]   (default: build, 10, auto)
+# whose own CPU is not counted. With `full`, the game runs full screen on a
+# 1920 x 1080 X screen (the common desktop: the game at 1.8 times, scaled
+# linearly), the pointer's places scaled alike.
+# Usage: bench/idle_cpu.sh [BUILD_DIR] [SECONDS] [RENDERER] [full]   (default: build, 10, auto, windowed)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/window/lib.sh" "$(cd "${1:-$here/../build}" && pwd)" "$here/.."
 seconds=${2:-10}
 renderer=${3:-auto}
+full=${4:-}
 
-start_xvfb
 # The mixer keeps running as it would on a sound card; its output goes nowhere.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk}
 cp -r "$RUN_DIR" "$WORK/run"  # the game's lowscore file stays its own
-( cd "$WORK/run" && SDL_DISKAUDIOFILE=/dev/null exec "$ORBITEX" --windowed --renderer "$renderer" > "$WORK/game.out" 2> "$WORK/game.err" ) &
-GAME_PID=$!
-find_window
+if [ "$full" = full ]; then
+    start_xvfb 1920x1080x24
+    ( cd "$WORK/run" && SDL_DISKAUDIOFILE=/dev/null exec "$ORBITEX" --renderer "$renderer" > "$WORK/game.out" 2> "$WORK/game.err" ) &
+    GAME_PID=$!
+    poll 20 window_shown || fail "no window named Orbitex appeared"
+    # The picture: 1440 x 1080 in the middle; a place of the game at 240 + 1.8 x.
+    WIN_X=0 WIN_Y=0 OFF_X=240 SCALE=1.8
+else
+    start_xvfb
+    ( cd "$WORK/run" && SDL_DISKAUDIOFILE=/dev/null exec "$ORBITEX" --windowed --renderer "$renderer" > "$WORK/game.out" 2> "$WORK/game.err" ) &
+    GAME_PID=$!
+    find_window
+    OFF_X=$WIN_X SCALE=1
+fi
+renderer="$renderer${full:+ $full}"
 # Tick 10 has passed once the window shows more than black.
 drawn() { screen_area "$WORK/now.png" && [ "$(convert "$WORK/now.png" -format '%[fx:maxima]' info:)" != 0 ]; }
 poll 30 drawn || fail "the game did not draw its first board"
@@ -60,13 +74,13 @@ measure() {
 # a circle of radius 120 about the board's middle (36 places), inside START,
 # between START and ENDE, or forty moves at each side edge in turn.
 path() {
-    awk -v n="$1" -v kind="$2" -v wx="$WIN_X" -v wy="$WIN_Y" 'BEGIN {
+    awk -v n="$1" -v kind="$2" -v wx="$OFF_X" -v wy="$WIN_Y" -v k="$SCALE" 'BEGIN {
         for (i = 0; i < n; i++) {
             if (kind == "board") { a = i * 3.14159265 / 18; x = 400 + 120 * cos(a); y = 300 + 120 * sin(a) }
             else if (kind == "hover") { x = 230 + i % 20; y = 40 + i % 6 }
             else if (kind == "edges") { x = int(i / 40) % 2 ? 3 : 796; y = 330 + i % 2 }
             else { x = i % 2 ? 240 : 320; y = 43 }
-            printf "mousemove %d %d sleep 0.033 ", wx + x, wy + y
+            printf "mousemove %d %d sleep 0.033 ", wx + k * x, wy + k * y
         } }'
 }
 steps=$(( (seconds + 2) * 30 ))
@@ -79,7 +93,8 @@ measure hover $(path "$steps" hover)
 # shellcheck disable=SC2046
 measure buttons $(path "$steps" buttons)
 # The largest 3D board, started; its opening slide is over after three seconds.
-xdotool mousemove $((WIN_X + 60)) $((WIN_Y + 140)) click 1 sleep 0.3 mousemove $((WIN_X + 240)) $((WIN_Y + 43)) click 1 \
-    mousemove $((WIN_X + 400)) $((WIN_Y + 300)) sleep 3
+at() { awk -v x="$1" -v y="$2" -v wx="$OFF_X" -v wy="$WIN_Y" -v k="$SCALE" 'BEGIN { printf "%d %d", wx + k * x, wy + k * y }'; }
+# shellcheck disable=SC2046
+xdotool mousemove $(at 60 140) click 1 sleep 0.3 mousemove $(at 240 43) click 1 mousemove $(at 400 300) sleep 3
 # shellcheck disable=SC2046
 measure scrolling $(path "$steps" edges)
