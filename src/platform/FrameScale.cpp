@@ -76,55 +76,47 @@ void WidenSpanTwice(uint32_t* d, const uint16_t* s, int n) {
 }
 
 // Each channel of a and b mixed, b weighing w / 256: red and blue in one
-// product, green in another.
-inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
-    const uint32_t v = 256 - w;
-    const uint32_t rb = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
-    const uint32_t g = (((a & 0x00FF00) * v + (b & 0x00FF00) * w) >> 8) & 0x00FF00;
+// product, green in another. For one pixel or a vector of them alike.
+template <typename T>
+inline __attribute__((always_inline)) T Mix(T a, T b, T w) {
+    const T v = 256 - w;
+    const T rb = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    const T g = (((a & 0x00FF00) * v + (b & 0x00FF00) * w) >> 8) & 0x00FF00;
     return rb | g;
 }
 
 typedef uint32_t Mix32 __attribute__((vector_size(32)));
 
-// A row of `n` pixels mixed from two rows, the second weighing w / 256.
-ORBITEX_PIXEL_LOOP
-void MixRows(uint32_t* d, const uint32_t* a, const uint32_t* b, int n, uint32_t w) {
-    const uint32_t v = 256 - w;
+// `n` pixels mixed eight at a time, b[i] weighing w[i] / 256, or w[0] / 256
+// for all of them unless `eachWeight`.
+template <bool eachWeight>
+inline __attribute__((always_inline)) void MixSpan(uint32_t* d, const uint32_t* a, const uint32_t* b, const uint32_t* w, int n) {
     int x = 0;
+    Mix32 u = Mix32{} + w[0];  // the one weight in every lane, unless each has its own
     for (; x + 8 <= n; x += 8) {
         Mix32 p, q;
         std::memcpy(&p, a + x, sizeof p);
         std::memcpy(&q, b + x, sizeof q);
-        const Mix32 rb = (((p & 0xFF00FF) * v + (q & 0xFF00FF) * w) >> 8) & 0xFF00FF;
-        const Mix32 g = (((p & 0x00FF00) * v + (q & 0x00FF00) * w) >> 8) & 0x00FF00;
-        const Mix32 out = rb | g;
+        if constexpr (eachWeight) std::memcpy(&u, w + x, sizeof u);
+        const Mix32 out = Mix(p, q, u);
         std::memcpy(d + x, &out, sizeof out);
     }
-    for (; x < n; ++x) d[x] = Mix(a[x], b[x], w);
+    for (; x < n; ++x) d[x] = Mix(a[x], b[x], w[eachWeight ? x : 0]);
 }
 
-// `n` pixels mixed lane by lane, b[i] weighing w[i] / 256.
+// A row mixed from two rows, the second weighing w / 256.
 ORBITEX_PIXEL_LOOP
-void MixLanes(uint32_t* d, const uint32_t* a, const uint32_t* b, const uint32_t* w, int n) {
-    int x = 0;
-    for (; x + 8 <= n; x += 8) {
-        Mix32 p, q, u;
-        std::memcpy(&p, a + x, sizeof p);
-        std::memcpy(&q, b + x, sizeof q);
-        std::memcpy(&u, w + x, sizeof u);
-        const Mix32 v = 256 - u;
-        const Mix32 rb = (((p & 0xFF00FF) * v + (q & 0xFF00FF) * u) >> 8) & 0xFF00FF;
-        const Mix32 g = (((p & 0x00FF00) * v + (q & 0x00FF00) * u) >> 8) & 0x00FF00;
-        const Mix32 out = rb | g;
-        std::memcpy(d + x, &out, sizeof out);
-    }
-    for (; x < n; ++x) d[x] = Mix(a[x], b[x], w[x]);
-}
+void MixRows(uint32_t* d, const uint32_t* a, const uint32_t* b, int n, uint32_t w) { MixSpan<false>(d, a, b, &w, n); }
+
+// A row mixed lane by lane, b[i] weighing w[i] / 256.
+ORBITEX_PIXEL_LOOP
+void MixLanes(uint32_t* d, const uint32_t* a, const uint32_t* b, const uint32_t* w, int n) { MixSpan<true>(d, a, b, w, n); }
 
 int FloorDiv(int64_t a, int64_t b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
-}  // namespace
-
+// Rows `top` to `bottom` of the frame, columns `left` to `right`, widened and
+// enlarged by `factor` with nearest sampling into `out` (the enlarged
+// rectangle's first pixel), `pitch` bytes a row.
 void EnlargeRect(const uint16_t* frame, int left, int top, int right, int bottom, int factor, uint8_t* out, int pitch) {
     const int n = right - left;
     const auto rowBytes = static_cast<size_t>(n * factor) * sizeof(uint32_t);
@@ -143,6 +135,8 @@ void EnlargeRect(const uint16_t* frame, int left, int top, int right, int bottom
         out += static_cast<size_t>(factor) * static_cast<size_t>(pitch);
     }
 }
+
+}  // namespace
 
 FrameLayout LayoutFor(int outWidth, int outHeight) {
     FrameLayout l;

@@ -75,9 +75,4 @@ inline uint32_t Widen(uint16_t p) {
     return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
-// Rows `top` to `bottom` of the frame, columns `left` to `right`, widened and
-// enlarged by `factor` with nearest sampling into `out` (the enlarged
-// rectangle's first pixel), `pitch` bytes a row.
-void EnlargeRect(const uint16_t* frame, int left, int top, int right, int bottom, int factor, uint8_t* out, int pitch);
-
 }  // namespace orbitex

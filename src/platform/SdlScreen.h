@@ -18,13 +18,14 @@ struct SDL_Surface;
 
 namespace orbitex {
 
-// The smallest drawing area a window may have on a display of the given size:
-// 800 x 600, or the display where that is smaller.
+// A place on the 800 x 600 frame; off it on the letterbox bars.
 struct FramePoint {
     int X = 0;
     int Y = 0;
 };
 
+// The smallest drawing area a window may have on a display of the given size:
+// 800 x 600, or the display where that is smaller.
 struct WindowSize {
     int Width;
     int Height;

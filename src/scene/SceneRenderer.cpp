@@ -353,14 +353,18 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
     }
 }
 
+Rect BoundsOf(std::span<const Rect> areas) {
+    Rect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const Rect& a : areas) bounds = Union(bounds, a);
+    return bounds;
+}
+
 namespace {
 
-// The smallest rectangle holding every one of `areas`, cut to `target`; false
+// BoundsOf `areas`, cut to `target`; false
 // when nothing of them lies on it.
-bool BoundsOf(std::span<const Rect> areas, const Surface& target, Rect& bounds) {
-    bounds = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (const Rect& a : areas) bounds = Union(bounds, a);
-    return Intersect(bounds, {0, 0, target.Width, target.Height}, bounds);
+bool BoundsOn(std::span<const Rect> areas, const Surface& target, Rect& bounds) {
+    return Intersect(BoundsOf(areas), {0, 0, target.Width, target.Height}, bounds);
 }
 
 // The one copy, only its parts inside `areas`, from the same places of the picture.
@@ -423,7 +427,7 @@ void DrawCopies(const SceneCopies& copies, Surface& target) {
 
 void DrawCopies(const SceneCopies& copies, Surface& target, std::span<const Rect> areas) {
     Rect bounds;
-    if (!BoundsOf(areas, target, bounds)) return;
+    if (!BoundsOn(areas, target, bounds)) return;
     // The areas do not overlap, so each copy may be made in all of them before
     // the next: every area still sees the copies in their order.
     for (int32_t i = 0; i < copies.Count; ++i) {

@@ -63,6 +63,10 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
 // Only inside the rectangles `within` when there are any.
 void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, std::span<const Rect> within = {});
 
+// The smallest rectangle holding every one of `areas` (an empty one, right of
+// and below its left and top, when there are none).
+Rect BoundsOf(std::span<const Rect> areas);
+
 // Makes the copies in order.
 void DrawCopies(const SceneCopies& copies, Surface& target);
 

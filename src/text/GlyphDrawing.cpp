@@ -2,7 +2,6 @@
 #include "text/GlyphDrawing.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "sheets/PictureSheets.h"
 #include "text/GlyphMaps.h"
@@ -63,10 +62,7 @@ void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target) {
 }
 
 void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target, std::span<const Rect> areas) {
-    Rect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (const Rect& a : areas)
-        bounds = {std::min(bounds.Left, a.Left), std::min(bounds.Top, a.Top), std::max(bounds.Right, a.Right),
-                  std::max(bounds.Bottom, a.Bottom)};
+    const Rect bounds = BoundsOf(areas);
     // The areas do not overlap, so each glyph may be drawn in all of them
     // before the next.
     for (int32_t i = 1; i <= q.Count; ++i) {
