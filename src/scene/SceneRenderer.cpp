@@ -151,15 +151,25 @@ Rect Union(const Rect& a, const Rect& b) {
     return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
 }
 
-}  // namespace
-
-void Damage::Add(Rect r, int32_t width, int32_t height) {
-    if (Everything) return;
+// `r` cut to a target `width` x `height`; false when nothing is left.
+bool CutToTarget(Rect& r, int32_t width, int32_t height) {
     r.Left = std::max(r.Left, 0);
     r.Top = std::max(r.Top, 0);
     r.Right = std::min(r.Right, width);
     r.Bottom = std::min(r.Bottom, height);
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    return r.Right > r.Left && r.Bottom > r.Top;
+}
+
+// Overlapping, or side by side with no pixel between.
+bool Touch(const Rect& a, const Rect& b) {
+    return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+}
+
+}  // namespace
+
+void Damage::Add(Rect r, int32_t width, int32_t height) {
+    if (Everything) return;
+    if (!CutToTarget(r, width, height)) return;
     // Already damage: common once a scroll's boxes have grown around it.
     for (int32_t i = 0; i < Count; ++i) {
         const Rect& a = Area[static_cast<size_t>(i)];
@@ -173,7 +183,7 @@ void Damage::Add(Rect r, int32_t width, int32_t height) {
             merged = false;
             for (int32_t i = 0; i < Count; ++i) {
                 Rect& a = Area[static_cast<size_t>(i)];
-                if (a.Left > r.Right || r.Left > a.Right || a.Top > r.Bottom || r.Top > a.Bottom) continue;
+                if (!Touch(a, r)) continue;
                 r = Union(a, r);
                 a = Area[static_cast<size_t>(--Count)];
                 merged = true;
@@ -207,6 +217,22 @@ void Damage::Add(Rect r, int32_t width, int32_t height) {
         for (size_t i = 0; i < all.size(); ++i)
             if (i != bestI && i != bestJ) Area[static_cast<size_t>(Count++)] = all[i];
     }
+}
+
+void DamageRun::Add(Rect r) {
+    if (!CutToTarget(r, width_, height_)) return;
+    if (holding_ && Touch(held_, r)) {
+        held_ = Union(held_, r);
+        return;
+    }
+    Flush();
+    held_ = r;
+    holding_ = true;
+}
+
+void DamageRun::Flush() {
+    if (holding_) damage_.Add(held_, width_, height_);
+    holding_ = false;
 }
 
 namespace {
@@ -289,21 +315,22 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
     }
     // The copies without a partner on either side, taken in their order side by
     // side: a copy that moved a little (a scroll) is one box over both places.
+    DamageRun run(damage, width, height);
     int32_t n = 0;
     for (int32_t k = 0; k < oldCount; ++k) {
         if (taken[static_cast<size_t>(k)]) continue;
         const Rect gone = Destination(was[k]);
         if (n < lonely) {
             const Rect come = Destination(is[lone[static_cast<size_t>(n++)]]);
-            if (gone.Left <= come.Right && come.Left <= gone.Right && gone.Top <= come.Bottom && come.Top <= gone.Bottom) {
-                damage.Add(Union(gone, come), width, height);
+            if (Touch(gone, come)) {
+                run.Add(Union(gone, come));
                 continue;
             }
-            damage.Add(come, width, height);
+            run.Add(come);
         }
-        damage.Add(gone, width, height);
+        run.Add(gone);
     }
-    for (; n < lonely; ++n) damage.Add(Destination(is[lone[static_cast<size_t>(n)]]), width, height);
+    for (; n < lonely; ++n) run.Add(Destination(is[lone[static_cast<size_t>(n)]]));
 
     // The paired copies that keep their order are the longest run of them whose
     // partners rise; every pair of copies that changed places has at least one
@@ -336,7 +363,7 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
         inOrder[static_cast<size_t>(j)] = true;
     if (m - runs > kMostReordered) {
         for (int32_t j = 0; j < m; ++j)
-            if (!inOrder[static_cast<size_t>(j)]) damage.Add(Destination(is[paired[static_cast<size_t>(j)]]), width, height);
+            if (!inOrder[static_cast<size_t>(j)]) run.Add(Destination(is[paired[static_cast<size_t>(j)]]));
         return;
     }
     for (int32_t j = 0; j < m; ++j) {
@@ -348,7 +375,7 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
             const int16_t q = partner[static_cast<size_t>(paired[static_cast<size_t>(o)])];
             if ((o < j) == (q < p)) continue;  // the same order before as now
             Rect overlap;
-            if (Intersect(place, Destination(is[paired[static_cast<size_t>(o)]]), overlap)) damage.Add(overlap, width, height);
+            if (Intersect(place, Destination(is[paired[static_cast<size_t>(o)]]), overlap)) run.Add(overlap);
         }
     }
 }

@@ -53,6 +53,29 @@ struct Damage {
     void Add(Rect r, int32_t width, int32_t height);
 };
 
+// Rectangles that come one after another each touching the one before
+// (neighbouring cells of a scrolling board, a glyph's old and new place) are
+// joined here before they reach `damage`, whose Add searches all its pairs
+// once its room is full. What is held goes in at Flush or at the end of the
+// run's life.
+class DamageRun {
+public:
+    DamageRun(Damage& damage, int32_t width, int32_t height) : damage_(damage), width_(width), height_(height) {}
+    ~DamageRun() { Flush(); }
+    DamageRun(const DamageRun&) = delete;
+    DamageRun& operator=(const DamageRun&) = delete;
+
+    void Add(Rect r);
+    void Flush();
+
+private:
+    Damage& damage_;
+    int32_t width_;
+    int32_t height_;
+    Rect held_{};
+    bool holding_ = false;
+};
+
 // Adds to `damage` every place where `now` may draw other pixels than
 // `before` on a target `width` x `height`: the destinations of the copies that
 // are not matched, in order, by an equal copy of the other list.

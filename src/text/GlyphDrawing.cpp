@@ -2,6 +2,7 @@
 #include "text/GlyphDrawing.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "sheets/PictureSheets.h"
 #include "text/GlyphMaps.h"
@@ -41,11 +42,15 @@ void Draw(const GlyphEntry& e, bool large, const Surface& picture, Surface& targ
     }
 }
 
-void AddGlyph(const GlyphEntry& e, int32_t width, int32_t height, Damage& damage) {
+// The place glyph `e` covers on a target `width` x `height`; false when it
+// draws nothing there (a board's numbers scrolled far off it are most).
+bool PlaceOf(const GlyphEntry& e, int32_t width, int32_t height, Rect& place) {
+    if (e.X >= width || e.Y >= height || e.X + kLargestCell <= 0 || e.Y + kLargestCell <= 0) return false;
     Rect cell;
     bool large;
-    if (!CellOf(e, cell, large)) return;
-    damage.Add({e.X, e.Y, e.X + cell.Right - cell.Left, e.Y + cell.Bottom - cell.Top}, width, height);
+    if (!CellOf(e, cell, large)) return false;
+    place = {e.X, e.Y, e.X + cell.Right - cell.Left, e.Y + cell.Bottom - cell.Top};
+    return true;
 }
 
 }  // namespace
@@ -97,13 +102,28 @@ void DiffGlyphs(const std::array<GlyphEntry, kGlyphCapacity + 1>& shown, int32_t
     while (tail < a - head && tail < b - head && shown[static_cast<size_t>(a - tail)] == q.Entries[static_cast<size_t>(b - tail)])
         ++tail;
     const bool paired = a == b;
+    DamageRun run(damage, width, height);
+    Rect place, was;
     for (int32_t i = head + 1; i <= a - tail; ++i) {
         if (paired && shown[static_cast<size_t>(i)] == q.Entries[static_cast<size_t>(i)]) continue;
-        AddGlyph(shown[static_cast<size_t>(i)], width, height, damage);
-        if (paired) AddGlyph(q.Entries[static_cast<size_t>(i)], width, height, damage);
+        const bool wasShown = PlaceOf(shown[static_cast<size_t>(i)], width, height, was);
+        if (!paired || !PlaceOf(q.Entries[static_cast<size_t>(i)], width, height, place)) {
+            if (wasShown) run.Add(was);
+            continue;
+        }
+        // A glyph that moved by less than a cell (a scrolling board's numbers)
+        // is one box over both places: a few pixels more, one rectangle less.
+        if (wasShown && std::abs(place.Left - was.Left) <= kLargestCell && std::abs(place.Top - was.Top) <= kLargestCell) {
+            run.Add({std::min(was.Left, place.Left), std::min(was.Top, place.Top), std::max(was.Right, place.Right),
+                     std::max(was.Bottom, place.Bottom)});
+            continue;
+        }
+        if (wasShown) run.Add(was);
+        run.Add(place);
     }
     if (!paired)
-        for (int32_t i = head + 1; i <= b - tail; ++i) AddGlyph(q.Entries[static_cast<size_t>(i)], width, height, damage);
+        for (int32_t i = head + 1; i <= b - tail; ++i)
+            if (PlaceOf(q.Entries[static_cast<size_t>(i)], width, height, place)) run.Add(place);
 }
 
 }  // namespace orbitex

@@ -77,6 +77,34 @@ TEST(Damage, RectanglesAreCutToTheTargetAndJoinedWhereTheyTouch) {
     }
 }
 
+// A run of rectangles each touching the one before becomes one box before it
+// reaches the damage; anything else passes on as it came, cut to the target.
+TEST(DamageRun, JoinsRectanglesThatComeTouchingAndPassesTheRestOn) {
+    const struct {
+        const char* name;
+        std::vector<Rect> added;
+        std::vector<Rect> areas;
+    } cases[] = {
+        {"a row of neighbours", {{0, 0, 10, 10}, {10, 2, 20, 12}, {20, 4, 30, 14}}, {{0, 0, 30, 14}}},
+        {"a gap ends the run", {{0, 0, 10, 10}, {11, 0, 20, 10}, {20, 0, 25, 10}}, {{0, 0, 10, 10}, {11, 0, 25, 10}}},
+        // Cut first: what touches only off the target does not join.
+        {"past the edge", {{0, 0, 10, 10}, {-20, 5, 0, 40}, {95, 20, 130, 30}}, {{0, 0, 10, 10}, {95, 20, 100, 30}}},
+        {"held to the end", {{40, 40, 45, 45}}, {{40, 40, 45, 45}}},
+    };
+    const auto byPlace = [](const Rect& x, const Rect& y) { return std::tie(x.Left, x.Top) < std::tie(y.Left, y.Top); };
+    for (const auto& c : cases) {
+        Damage d;
+        {
+            DamageRun run(d, 100, 50);
+            for (const Rect& r : c.added) run.Add(r);
+        }
+        std::vector<Rect> got = AreasOf(d), want = c.areas;
+        std::sort(got.begin(), got.end(), byPlace);
+        std::sort(want.begin(), want.end(), byPlace);
+        EXPECT_EQ(got, want) << c.name;
+    }
+}
+
 class CopyLists : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -201,6 +229,14 @@ TEST_F(GlyphDamage, ChangedTextIsDamageWhereItWasAndWhereItIs) {
         {"brighter", [](GlyphQueue& g) { QueueText(g, 10, 10, "AB", 1); QueueText(g, 100, 40, "GAME OVER", 2, 200); },
          {{115, 40, 175, 55}, {190, 40, 250, 55}}},  // the blank draws nothing
         {"gone", [](GlyphQueue& g) { QueueText(g, 100, 40, "GAME OVER", 2, 100); }, {{18, 10, 25, 17}, {26, 10, 33, 17}}},
+        // Moved by a little more than its width (a scrolling board's numbers):
+        // one box over where the text was and is.
+        {"moved a little", [](GlyphQueue& g) { QueueText(g, 19, 10, "AB", 1); QueueText(g, 100, 40, "GAME OVER", 2, 100); },
+         {{18, 10, 42, 17}}},
+        {"moved far", [](GlyphQueue& g) { QueueText(g, 10, 100, "AB", 1); QueueText(g, 100, 40, "GAME OVER", 2, 100); },
+         {{18, 10, 25, 17}, {18, 100, 25, 107}, {26, 10, 33, 17}, {26, 100, 33, 107}}},
+        {"moved off the target", [](GlyphQueue& g) { QueueText(g, 900, 10, "AB", 1); QueueText(g, 100, 40, "GAME OVER", 2, 100); },
+         {{18, 10, 25, 17}, {26, 10, 33, 17}}},
     };
     for (const auto& c : cases) {
         ClearGlyphQueue(*q);
