@@ -124,17 +124,16 @@ void ListSceneCopies(const ObjectTable& t, const Images& images, const Surface& 
 
         // Each copy draws only when wholly on the target, so at most one of these
         // draws an object; one that crosses a single edge is cut at that edge.
-        SceneCopy candidates[5];
-        int m = 0;
-        if (x >= 0 && x + w <= screenW) candidates[m++] = {picture, src, x, y};
-        if (x < 0) candidates[m++] = {picture, {src.Left - x, src.Top, src.Right, src.Bottom}, 0, y};
-        if (x + w > screenW) candidates[m++] = {picture, {src.Left, src.Top, src.Right - (x + w - screenW), src.Bottom}, x, y};
-        if (y < 0) candidates[m++] = {picture, {src.Left, src.Top - y, src.Right, src.Bottom}, x, 0};
-        if (y + h > screenH) candidates[m++] = {picture, {src.Left, src.Top, src.Right, src.Bottom - (y + h - screenH)}, x, y};
-        for (int c = 0; c < m; ++c) {
-            if (!CopyFits(target, candidates[c].X, candidates[c].Y, *picture, candidates[c].Source)) continue;
-            if (copies.Count < static_cast<int32_t>(copies.Copy.size())) copies.Copy[static_cast<size_t>(copies.Count++)] = candidates[c];
-        }
+        const auto add = [&](const Rect& source, int32_t atX, int32_t atY) {
+            if (!CopyFits(target, atX, atY, *picture, source)) return;
+            if (copies.Count < static_cast<int32_t>(copies.Copy.size()))
+                copies.Copy[static_cast<size_t>(copies.Count++)] = {picture, source, atX, atY};
+        };
+        if (x >= 0 && x + w <= screenW) add(src, x, y);
+        if (x < 0) add({src.Left - x, src.Top, src.Right, src.Bottom}, 0, y);
+        if (x + w > screenW) add({src.Left, src.Top, src.Right - (x + w - screenW), src.Bottom}, x, y);
+        if (y < 0) add({src.Left, src.Top - y, src.Right, src.Bottom}, x, 0);
+        if (y + h > screenH) add({src.Left, src.Top, src.Right, src.Bottom - (y + h - screenH)}, x, y);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 
 #include "sheets/PictureSheets.h"
 #include "text/GlyphMaps.h"
@@ -96,9 +98,21 @@ void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target, std::s
 void DiffGlyphs(const std::array<GlyphEntry, kGlyphCapacity + 1>& shown, int32_t shownCount, const GlyphQueue& q,
                 int32_t width, int32_t height, Damage& damage) {
     const int32_t a = shownCount, b = q.Count;
+    // The common start and end are found a block of entries at a time: most
+    // of a queue stays as it was from one tick to the next.
+    constexpr int32_t kBlock = 32;
+    static_assert(std::has_unique_object_representations_v<GlyphEntry>, "equal entries must be equal bytes");
+    const auto same = [](const GlyphEntry* x, const GlyphEntry* y, int32_t n) {
+        return std::memcmp(x, y, static_cast<size_t>(n) * sizeof(GlyphEntry)) == 0;
+    };
     int32_t head = 0;
+    while (std::min(a, b) - head >= kBlock && same(&shown[static_cast<size_t>(head + 1)], &q.Entries[static_cast<size_t>(head + 1)], kBlock))
+        head += kBlock;
     while (head < a && head < b && shown[static_cast<size_t>(head + 1)] == q.Entries[static_cast<size_t>(head + 1)]) ++head;
     int32_t tail = 0;
+    while (std::min(a, b) - head - tail >= kBlock &&
+           same(&shown[static_cast<size_t>(a - tail - kBlock + 1)], &q.Entries[static_cast<size_t>(b - tail - kBlock + 1)], kBlock))
+        tail += kBlock;
     while (tail < a - head && tail < b - head && shown[static_cast<size_t>(a - tail)] == q.Entries[static_cast<size_t>(b - tail)])
         ++tail;
     const bool paired = a == b;
