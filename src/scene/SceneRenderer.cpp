@@ -220,9 +220,12 @@ void Damage::Add(Rect r, int32_t width, int32_t height) {
 
 void DamageRun::Add(Rect r) {
     if (!CutToTarget(r, width_, height_)) return;
-    if (holding_ && Touch(held_, r)) {
-        held_ = Union(held_, r);
-        return;
+    if (holding_) {
+        const Rect joined = Union(held_, r);
+        if (Touch(held_, r) || AreaOf(joined) - AreaOf(held_) - AreaOf(r) <= slack_) {
+            held_ = joined;
+            return;
+        }
     }
     Flush();
     held_ = r;
@@ -418,11 +421,16 @@ void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, 
     // Rows hidden by a copy as wide as the target whose pixels are all opaque;
     // narrower copies leave parts of every row they touch to the clear.
     std::array<bool, kMaxRows> covered{};
-    for (int32_t i = 0; i < copies.Count; ++i) {
+    int32_t uncovered = height;
+    for (int32_t i = 0; i < copies.Count && uncovered > 0; ++i) {
         const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
         if (c.X != 0 || static_cast<size_t>(c.Source.Right - c.Source.Left) != width) continue;
-        if (!WhollyOpaque(*c.Picture, c.Source)) continue;
         const int32_t rows = c.Source.Bottom - c.Source.Top;
+        // Rows already covered need no look at the picture (a whole-screen
+        // background covers them all first).
+        if (std::all_of(covered.begin() + c.Y, covered.begin() + c.Y + rows, [](bool b) { return b; })) continue;
+        if (!WhollyOpaque(*c.Picture, c.Source)) continue;
+        uncovered -= static_cast<int32_t>(std::count(covered.begin() + c.Y, covered.begin() + c.Y + rows, false));
         std::fill(covered.begin() + c.Y, covered.begin() + c.Y + rows, true);
     }
     target.Runs.Ready = false;

@@ -53,14 +53,17 @@ struct Damage {
     void Add(Rect r, int32_t width, int32_t height);
 };
 
-// Rectangles that come one after another each touching the one before
-// (neighbouring cells of a scrolling board, a glyph's old and new place) are
-// joined here before they reach `damage`, whose Add searches all its pairs
-// once its room is full. What is held goes in at Flush or at the end of the
-// run's life.
+// Rectangles that come one after another each touching or near the one
+// before (neighbouring cells of a scrolling board, the rating balls of one
+// attempt, a glyph's old and new place) are joined here before they reach
+// `damage`, whose Add searches all its pairs once its room is full. Near:
+// their joint box adds at most 1/256 of the target, fewer pixels than one
+// more rectangle costs to find and draw. What is held goes in at Flush or at
+// the end of the run's life.
 class DamageRun {
 public:
-    DamageRun(Damage& damage, int32_t width, int32_t height) : damage_(damage), width_(width), height_(height) {}
+    DamageRun(Damage& damage, int32_t width, int32_t height)
+        : damage_(damage), width_(width), height_(height), slack_(int64_t{width} * height / 256) {}
     ~DamageRun() { Flush(); }
     DamageRun(const DamageRun&) = delete;
     DamageRun& operator=(const DamageRun&) = delete;
@@ -72,6 +75,7 @@ private:
     Damage& damage_;
     int32_t width_;
     int32_t height_;
+    int64_t slack_;  // pixels a join may add
     Rect held_{};
     bool holding_ = false;
 };

@@ -251,14 +251,15 @@ void CopyKeyedEachPixel(Surface& to, int32_t x, int32_t y, const Surface& from, 
 
 int PixelLoopBuilds() { return Builds().Count; }
 
-void CopyKeyedWith(int build, Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
+namespace {
+
+void CopyKeyedWithLoop(CopyRowsLoop eachPixel, Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
     if (!CopyFits(to, x, y, from, r)) return;
     to.Runs.Ready = false;  // its pixels change under any runs it had
     const int32_t w = r.Right - r.Left;
     const int32_t h = r.Bottom - r.Top;
     const auto toWidth = static_cast<size_t>(to.Width);
     const auto fromWidth = static_cast<size_t>(from.Width);
-    const CopyRowsLoop eachPixel = Builds().Loop[std::clamp(build, 0, Builds().Count - 1)];
     uint16_t* d = to.Pixels.data() + static_cast<size_t>(y) * toWidth + static_cast<size_t>(x);
     const uint16_t* s = from.Pixels.data() + static_cast<size_t>(r.Top) * fromWidth + static_cast<size_t>(r.Left);
     if (!from.Prepared()) {
@@ -272,8 +273,16 @@ void CopyKeyedWith(int build, Surface& to, int32_t x, int32_t y, const Surface& 
     }
 }
 
+}  // namespace
+
+void CopyKeyedWith(int build, Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
+    CopyKeyedWithLoop(Builds().Loop[std::clamp(build, 0, Builds().Count - 1)], to, x, y, from, r);
+}
+
 void CopyKeyed(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
-    CopyKeyedWith(Builds().Count - 1, to, x, y, from, r);
+    // Picked once: the scene makes a few hundred copies a tick.
+    static const CopyRowsLoop widest = Builds().Loop[Builds().Count - 1];
+    CopyKeyedWithLoop(widest, to, x, y, from, r);
 }
 
 bool WhollyOpaque(const Surface& from, const Rect& r) {

@@ -2,7 +2,6 @@
 #include "text/GlyphDrawing.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -117,23 +116,11 @@ void DiffGlyphs(const std::array<GlyphEntry, kGlyphCapacity + 1>& shown, int32_t
         ++tail;
     const bool paired = a == b;
     DamageRun run(damage, width, height);
-    Rect place, was;
+    Rect place;
     for (int32_t i = head + 1; i <= a - tail; ++i) {
         if (paired && shown[static_cast<size_t>(i)] == q.Entries[static_cast<size_t>(i)]) continue;
-        const bool wasShown = PlaceOf(shown[static_cast<size_t>(i)], width, height, was);
-        if (!paired || !PlaceOf(q.Entries[static_cast<size_t>(i)], width, height, place)) {
-            if (wasShown) run.Add(was);
-            continue;
-        }
-        // A glyph that moved by less than a cell (a scrolling board's numbers)
-        // is one box over both places: a few pixels more, one rectangle less.
-        if (wasShown && std::abs(place.Left - was.Left) <= kLargestCell && std::abs(place.Top - was.Top) <= kLargestCell) {
-            run.Add({std::min(was.Left, place.Left), std::min(was.Top, place.Top), std::max(was.Right, place.Right),
-                     std::max(was.Bottom, place.Bottom)});
-            continue;
-        }
-        if (wasShown) run.Add(was);
-        run.Add(place);
+        if (PlaceOf(shown[static_cast<size_t>(i)], width, height, place)) run.Add(place);
+        if (paired && PlaceOf(q.Entries[static_cast<size_t>(i)], width, height, place)) run.Add(place);
     }
     if (!paired)
         for (int32_t i = head + 1; i <= b - tail; ++i)

@@ -86,7 +86,9 @@ TEST(DamageRun, JoinsRectanglesThatComeTouchingAndPassesTheRestOn) {
         std::vector<Rect> areas;
     } cases[] = {
         {"a row of neighbours", {{0, 0, 10, 10}, {10, 2, 20, 12}, {20, 4, 30, 14}}, {{0, 0, 30, 14}}},
-        {"a gap ends the run", {{0, 0, 10, 10}, {11, 0, 20, 10}, {20, 0, 25, 10}}, {{0, 0, 10, 10}, {11, 0, 25, 10}}},
+        // Near: joining adds at most 1/256 of the target, here 19 pixels.
+        {"a small gap is bridged", {{0, 0, 10, 10}, {11, 0, 20, 10}}, {{0, 0, 20, 10}}},
+        {"a wide gap ends the run", {{0, 0, 10, 10}, {30, 0, 40, 10}, {40, 0, 45, 10}}, {{0, 0, 10, 10}, {30, 0, 45, 10}}},
         // Cut first: what touches only off the target does not join.
         {"past the edge", {{0, 0, 10, 10}, {-20, 5, 0, 40}, {95, 20, 130, 30}}, {{0, 0, 10, 10}, {95, 20, 100, 30}}},
         {"held to the end", {{40, 40, 45, 45}}, {{40, 40, 45, 45}}},
@@ -227,16 +229,16 @@ TEST_F(GlyphDamage, ChangedTextIsDamageWhereItWasAndWhereItIs) {
         {"one letter", [](GlyphQueue& g) { QueueText(g, 10, 10, "AC", 1); QueueText(g, 100, 40, "GAME OVER", 2, 100); },
          {{26, 10, 33, 17}}},
         {"brighter", [](GlyphQueue& g) { QueueText(g, 10, 10, "AB", 1); QueueText(g, 100, 40, "GAME OVER", 2, 200); },
-         {{115, 40, 175, 55}, {190, 40, 250, 55}}},  // the blank draws nothing
-        {"gone", [](GlyphQueue& g) { QueueText(g, 100, 40, "GAME OVER", 2, 100); }, {{18, 10, 25, 17}, {26, 10, 33, 17}}},
+         {{115, 40, 250, 55}}},  // the blank draws nothing, and the gap is bridged
+        {"gone", [](GlyphQueue& g) { QueueText(g, 100, 40, "GAME OVER", 2, 100); }, {{18, 10, 33, 17}}},
         // Moved by a little more than its width (a scrolling board's numbers):
         // one box over where the text was and is.
         {"moved a little", [](GlyphQueue& g) { QueueText(g, 19, 10, "AB", 1); QueueText(g, 100, 40, "GAME OVER", 2, 100); },
          {{18, 10, 42, 17}}},
-        {"moved far", [](GlyphQueue& g) { QueueText(g, 10, 100, "AB", 1); QueueText(g, 100, 40, "GAME OVER", 2, 100); },
-         {{18, 10, 25, 17}, {18, 100, 25, 107}, {26, 10, 33, 17}, {26, 100, 33, 107}}},
+        {"moved far", [](GlyphQueue& g) { QueueText(g, 10, 300, "AB", 1); QueueText(g, 100, 40, "GAME OVER", 2, 100); },
+         {{18, 10, 25, 17}, {18, 300, 25, 307}, {26, 10, 33, 17}, {26, 300, 33, 307}}},
         {"moved off the target", [](GlyphQueue& g) { QueueText(g, 900, 10, "AB", 1); QueueText(g, 100, 40, "GAME OVER", 2, 100); },
-         {{18, 10, 25, 17}, {26, 10, 33, 17}}},
+         {{18, 10, 33, 17}}},
     };
     for (const auto& c : cases) {
         ClearGlyphQueue(*q);
