@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kFrameWidth = 800;
 constexpr int kFrameHeight = 600;
+constexpr int kBlockSpan = 16;  // frame pixels one block of eight columns may read
 
 // The vector helpers pass wide vectors by value. They are always inlined, also
 // in a build without optimisation: a call from a clone built for wider vectors
@@ -87,30 +88,39 @@ inline __attribute__((always_inline)) T Mix(T a, T b, T w) {
 
 typedef uint32_t Mix32 __attribute__((vector_size(32)));
 
-// `n` pixels mixed eight at a time, b[i] weighing w[i] / 256, or w[0] / 256
-// for all of them unless `eachWeight`.
-template <bool eachWeight>
-inline __attribute__((always_inline)) void MixSpan(uint32_t* d, const uint32_t* a, const uint32_t* b, const uint32_t* w, int n) {
+// A row mixed from two rows, the second weighing w / 256, eight pixels at a time.
+ORBITEX_PIXEL_LOOP
+void MixRows(uint32_t* d, const uint32_t* a, const uint32_t* b, int n, uint32_t w) {
     int x = 0;
-    Mix32 u = Mix32{} + w[0];  // the one weight in every lane, unless each has its own
+    const Mix32 u = Mix32{} + w;
     for (; x + 8 <= n; x += 8) {
         Mix32 p, q;
         std::memcpy(&p, a + x, sizeof p);
         std::memcpy(&q, b + x, sizeof q);
-        if constexpr (eachWeight) std::memcpy(&u, w + x, sizeof u);
         const Mix32 out = Mix(p, q, u);
         std::memcpy(d + x, &out, sizeof out);
     }
-    for (; x < n; ++x) d[x] = Mix(a[x], b[x], w[eachWeight ? x : 0]);
+    for (; x < n; ++x) d[x] = Mix(a[x], b[x], w);
 }
 
-// A row mixed from two rows, the second weighing w / 256.
+// Blocks of eight output columns scaled across from a widened frame row:
+// block k reads the sixteen frame pixels from base[k] on, picks each column's
+// two among them by index and mixes them, the second weighing w / 256. A
+// picked pair in registers, not a gather through memory per column.
 ORBITEX_PIXEL_LOOP
-void MixRows(uint32_t* d, const uint32_t* a, const uint32_t* b, int n, uint32_t w) { MixSpan<false>(d, a, b, &w, n); }
-
-// A row mixed lane by lane, b[i] weighing w[i] / 256.
-ORBITEX_PIXEL_LOOP
-void MixLanes(uint32_t* d, const uint32_t* a, const uint32_t* b, const uint32_t* w, int n) { MixSpan<true>(d, a, b, w, n); }
+void AcrossBlocks(uint32_t* d, const uint32_t* widened, const uint16_t* base, const uint32_t* first, const uint32_t* second,
+                  const uint32_t* w, int blocks) {
+    for (int k = 0; k < blocks; ++k, d += 8, first += 8, second += 8, w += 8) {
+        Mix32 low, high, i, j, u;
+        std::memcpy(&low, widened + base[k], sizeof low);
+        std::memcpy(&high, widened + base[k] + 8, sizeof high);
+        std::memcpy(&i, first, sizeof i);
+        std::memcpy(&j, second, sizeof j);
+        std::memcpy(&u, w, sizeof u);
+        const Mix32 out = Mix(__builtin_shuffle(low, high, i), __builtin_shuffle(low, high, j), u);
+        std::memcpy(d, &out, sizeof out);
+    }
+}
 
 int FloorDiv(int64_t a, int64_t b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
@@ -195,8 +205,26 @@ void FrameScaler::Prepare(const FrameLayout& layout) {
     const int w = layout.Picture.Right - layout.Picture.Left, h = layout.Picture.Bottom - layout.Picture.Top;
     MakeTaps(columns_, w, kFrameWidth, layout.Factor);
     MakeTaps(rows_, h, kFrameHeight, layout.Factor);
-    widened_.assign(kFrameWidth, 0);
-    for (std::vector<uint32_t>* row : {&across_[0], &across_[1], &pickA_, &pickB_}) row->assign(static_cast<size_t>(w), 0);
+    // Room past the last frame pixel for a block's sixteen.
+    widened_.assign(kFrameWidth + kBlockSpan, 0);
+    for (std::vector<uint32_t>* row : {&across_[0], &across_[1]}) row->assign(static_cast<size_t>(w), 0);
+    // Blocks of eight columns whose taps lie within sixteen frame pixels (all
+    // of them unless the picture is under half the frame's size).
+    const auto blocks = static_cast<size_t>(w / 8);
+    blockBase_.assign(blocks, 0);
+    blockFirst_.assign(blocks * 8, 0);
+    blockSecond_.assign(blocks * 8, 0);
+    blockFits_.assign(blocks, false);
+    for (size_t b = 0; b < blocks; ++b) {
+        const uint16_t base = columns_.First[8 * b];
+        if (columns_.Second[8 * b + 7] - base >= kBlockSpan) continue;
+        blockBase_[b] = base;
+        for (size_t l = 0; l < 8; ++l) {
+            blockFirst_[8 * b + l] = columns_.First[8 * b + l] - base;
+            blockSecond_[8 * b + l] = columns_.Second[8 * b + l] - base;
+        }
+        blockFits_[b] = true;
+    }
     prepared_ = true;
 }
 
@@ -242,15 +270,27 @@ const uint32_t* FrameScaler::Across(const uint16_t* frame, int row, const Rect& 
     const int left = out.Left - layout_.Picture.Left, right = out.Right - layout_.Picture.Left;
     const int from = columns_.First[static_cast<size_t>(left)], to = columns_.Second[static_cast<size_t>(right - 1)] + 1;
     WidenSpan(widened_.data() + from, frame + static_cast<size_t>(row) * kFrameWidth + static_cast<size_t>(from), to - from);
-    // The two pixels of every column picked out first, then mixed in lanes.
-    const int n = right - left;
-    const uint16_t* first = columns_.First.data() + left;
-    const uint16_t* second = columns_.Second.data() + left;
-    for (int x = 0; x < n; ++x) {
-        pickA_[static_cast<size_t>(x)] = widened_[first[x]];
-        pickB_[static_cast<size_t>(x)] = widened_[second[x]];
+    uint32_t* d = across.data();  // from picture column `left` on
+    const auto one = [&](int x) {
+        const auto c = static_cast<size_t>(x);
+        d[x - left] = Mix(widened_[columns_.First[c]], widened_[columns_.Second[c]], columns_.Weight[c]);
+    };
+    // Whole blocks of eight in lanes, in runs; the columns before, after and
+    // between them one by one.
+    int x = left;
+    while (x < right) {
+        const int b = x / 8;
+        if (x % 8 != 0 || x + 8 > right || !blockFits_[static_cast<size_t>(b)]) {
+            one(x++);
+            continue;
+        }
+        int end = b + 1;
+        while (8 * (end + 1) <= right && blockFits_[static_cast<size_t>(end)]) ++end;
+        const auto at = static_cast<size_t>(8 * b);
+        AcrossBlocks(d + (x - left), widened_.data(), blockBase_.data() + b, blockFirst_.data() + at, blockSecond_.data() + at,
+                     columns_.Weight.data() + at, end - b);
+        x = 8 * end;
     }
-    MixLanes(across.data(), pickA_.data(), pickB_.data(), columns_.Weight.data() + left, n);
     acrossRow_[slot] = row;
     return across.data();
 }

@@ -64,8 +64,13 @@ private:
     Taps columns_, rows_;
     std::vector<uint32_t> widened_;  // one frame row, 32-bit
     std::vector<uint32_t> across_[2];  // two rows scaled across
-    std::vector<uint32_t> pickA_, pickB_;  // a row's two pixels per column
     int acrossRow_[2] = {-1, -1};
+    // Per block of eight picture columns: the first frame pixel it reads, each
+    // column's two taps counted from there, and whether they lie close enough
+    // for the block to be scaled in lanes.
+    std::vector<uint16_t> blockBase_;
+    std::vector<uint32_t> blockFirst_, blockSecond_;
+    std::vector<bool> blockFits_;
 };
 
 // RGB565 to 32-bit XRGB, each channel widened by repeating its top bits so

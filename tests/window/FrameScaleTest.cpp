@@ -101,7 +101,7 @@ TEST(FrameScaler, WholeFactorsArePixelBlocksAndAFlatFrameStaysFlat) {
 TEST(FrameScaler, ChangedRectanglesMadeAloneEqualTheWholePictureOfTheChangedFrame) {
     std::mt19937 rng(11);
     for (const auto& size : {std::pair{1920, 1080}, std::pair{1024, 768}, std::pair{1001, 751}, std::pair{2560, 1440},
-                             std::pair{1600, 1200}, std::pair{800, 600}, std::pair{500, 400}}) {
+                             std::pair{1600, 1200}, std::pair{800, 600}, std::pair{500, 400}, std::pair{300, 225}}) {
         SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
         FrameScaler s;
         s.Prepare(LayoutFor(size.first, size.second));
@@ -121,7 +121,11 @@ TEST(FrameScaler, ChangedRectanglesMadeAloneEqualTheWholePictureOfTheChangedFram
                     for (int x = r.Left; x < r.Right; ++x) frame[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)] = static_cast<uint16_t>(rng());
             for (const Rect& r : changed) {
                 const Rect out = s.OutputOf(r);
-                ASSERT_LT(out.Left, out.Right);
+                if (out.Left >= out.Right) {
+                    // Only a picture under half the frame's size passes over frame pixels.
+                    ASSERT_LT(s.Layout().Picture.Right - s.Layout().Picture.Left, 400);
+                    continue;
+                }
                 s.Scale(frame.data(), out, reinterpret_cast<uint8_t*>(shown.data()), size.first * 4);
             }
             ASSERT_EQ(shown, Whole(s, frame)) << "step " << step;
