@@ -4,7 +4,10 @@
 // is shared and its speed drifts by a factor of two within minutes, so separate
 // benchmark rows compare different moments. Each pair runs both sides back to
 // back (their order alternating), and the ratio is taken per pair; the median
-// ratio and its spread are what count.
+// ratio and its spread are what count. The floor itself can differ from one
+// process to the next (a 960 KB memcpy took either about 25 or about 35 µs
+// here, same binary, same load, its buffers at the same addresses), so a
+// ratio is worth comparing only over several runs.
 
 #include <benchmark/benchmark.h>
 
