@@ -421,8 +421,7 @@ void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, 
     // Rows hidden by a copy as wide as the target whose pixels are all opaque;
     // narrower copies leave parts of every row they touch to the clear.
     std::array<bool, kMaxRows> covered{};
-    int32_t uncovered = height;
-    for (int32_t i = 0; i < copies.Count && uncovered > 0; ++i) {
+    for (int32_t i = 0; i < copies.Count; ++i) {
         const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
         if (c.X != 0 || static_cast<size_t>(c.Source.Right - c.Source.Left) != width) continue;
         const int32_t rows = c.Source.Bottom - c.Source.Top;
@@ -430,7 +429,6 @@ void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, 
         // background covers them all first).
         if (std::all_of(covered.begin() + c.Y, covered.begin() + c.Y + rows, [](bool b) { return b; })) continue;
         if (!WhollyOpaque(*c.Picture, c.Source)) continue;
-        uncovered -= static_cast<int32_t>(std::count(covered.begin() + c.Y, covered.begin() + c.Y + rows, false));
         std::fill(covered.begin() + c.Y, covered.begin() + c.Y + rows, true);
     }
     target.Runs.Ready = false;

@@ -43,10 +43,17 @@ void Draw(const GlyphEntry& e, bool large, const Surface& picture, Surface& targ
     }
 }
 
+// Whether glyph `e` lies wholly outside `r`, judged before its cell is looked
+// up: most glyphs lie far from a frame's changes, and a scrolled board's
+// numbers far off the screen.
+bool FarFrom(const GlyphEntry& e, const Rect& r) {
+    return e.Y >= r.Bottom || e.Y + kLargestCell <= r.Top || e.X >= r.Right || e.X + kLargestCell <= r.Left;
+}
+
 // The place glyph `e` covers on a target `width` x `height`; false when it
-// draws nothing there (a board's numbers scrolled far off it are most).
+// draws nothing there.
 bool PlaceOf(const GlyphEntry& e, int32_t width, int32_t height, Rect& place) {
-    if (e.X >= width || e.Y >= height || e.X + kLargestCell <= 0 || e.Y + kLargestCell <= 0) return false;
+    if (FarFrom(e, {0, 0, width, height})) return false;
     Rect cell;
     bool large;
     if (!CellOf(e, cell, large)) return false;
@@ -73,9 +80,7 @@ void DrawGlyphs(const GlyphQueue& q, const Fonts& fonts, Surface& target, std::s
     // before the next.
     for (int32_t i = 1; i <= q.Count; ++i) {
         const GlyphEntry& e = q.Entries[i];
-        // Most glyphs lie far from the areas: passed over before their cell is looked up.
-        if (e.Y >= bounds.Bottom || e.Y + kLargestCell <= bounds.Top || e.X >= bounds.Right || e.X + kLargestCell <= bounds.Left)
-            continue;
+        if (FarFrom(e, bounds)) continue;
         Rect cell;
         bool large;
         if (!CellOf(e, cell, large)) continue;
