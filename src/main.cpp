@@ -13,6 +13,7 @@
 #include "shell/CommandLine.h"
 #include "platform/Catalogues.h"
 #include "platform/DataPaths.h"
+#include "platform/Printable.h"
 #include "platform/SdlFrontEnd.h"
 #include "text/TextEncoding.h"
 
@@ -41,15 +42,21 @@ int Run(int argc, char** argv) {
     if (!warning.empty()) std::fprintf(stderr, "orbitex: %s\n", warning.c_str());
     if (!flagKnown) {
         std::string message(orbitex::Tr(texts, N_("--lang: kein Katalog f\xFCr die Sprache '%s'; de und en gibt es immer")));
-        if (const size_t at = message.find("%s"); at != std::string::npos) message.replace(at, 2, flag);
-        std::fprintf(stderr, "orbitex: %s\n%s", Terminal(message).c_str(), Terminal(orbitex::GameUsage(texts)).c_str());
+        const size_t at = message.find("%s");
+        std::string line = Terminal(message);
+        // The flag as typed, escaped, into the line converted for the terminal.
+        if (at != std::string::npos)
+            line = Terminal(message.substr(0, at)) + orbitex::Printable(flag) + Terminal(message.substr(at + 2));
+        std::fprintf(stderr, "orbitex: %s\n%s", line.c_str(), Terminal(orbitex::GameUsage(texts)).c_str());
         return 2;
     }
 
     orbitex::GameOptions options;
     std::string error;
     if (!orbitex::ParseGameOptions(args, options, error, texts)) {
-        std::fprintf(stderr, "orbitex: %s\n%s", Terminal(error).c_str(), Terminal(orbitex::GameUsage(texts)).c_str());
+        // The error quotes what was typed: shown escaped.
+        std::fprintf(stderr, "orbitex: %s\n%s", orbitex::Printable(Terminal(error)).c_str(),
+                     Terminal(orbitex::GameUsage(texts)).c_str());
         return 2;
     }
     if (options.Help) {

@@ -135,10 +135,9 @@ bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
 bool SdlScreen::OpenSoftware(std::string& error) {
     // The window's own framebuffer, in the X server's shared memory, without
     // a renderer: our loops scale the frame into it, only where it changed.
-    // Left to itself, SDL would show that framebuffer through an OpenGL
-    // texture, and on X11 it even opens an OpenGL window to decide: both
-    // would load the software rasteriser we avoid.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // That it is no OpenGL texture is a hint, given before SDL starts (the
+    // front end's SetHints), as every hint is: SDL does not lock its hints
+    // against the sound device's thread, which reads them.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
         error = SDL_GetError();

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -85,8 +84,9 @@ public:
         return true;
     }
 
-    // The exit status if the run has to end here, or -1 to go on.
-    int Run(const Command& c) {
+    // The exit status if the run has to end here, or -1 to go on. `shown` is
+    // the name a shot or a dump was given in the script, for messages.
+    int Run(const Command& c, const std::string& shown) {
         orbitex::Game& g = *game_;
         switch (c.op) {
             case Op::Tick:
@@ -146,30 +146,24 @@ public:
             case Op::Shot: {
                 // Before the first tick nothing was presented: the screen is the black back buffer.
                 const orbitex::Surface& frame = machine_.PresentCount() > 0 ? machine_.LastFrame() : g.backBuffer;
-                std::string error;
-                const bool ok = EndsWithPng(c.file) ? orbitex::SavePngFile(c.file, frame, error)
-                                                    : orbitex::SaveBmpFile(c.file, frame, error);
-                if (!ok) {
-                    std::fprintf(stderr, "orbitex-replay: line %d: %s\n", c.line, Escaped(error).c_str());
+                if (!WriteOutput(c, shown, EndsWithPng(c.file) ? orbitex::EncodePng(frame) : orbitex::EncodeBmp(frame)))
                     return 1;
-                }
                 break;
             }
-            case Op::Dump:
+            case Op::Dump: {
                 // The dump shows the input given so far, as the game would before its next tick.
                 orbitex::ApplyInput(g);
                 if (c.file == "-") {
                     orbitex::WriteDump(g, std::cout);
                     std::cout.flush();
-                } else {
-                    std::ofstream out(c.file, std::ios::trunc);
-                    if (out) orbitex::WriteDump(g, out);
-                    if (!out || !out.flush()) {
-                        std::fprintf(stderr, "orbitex-replay: line %d: cannot write %s\n", c.line, Escaped(c.file).c_str());
-                        return 1;
-                    }
+                    break;
                 }
+                std::ostringstream dump;
+                orbitex::WriteDump(g, dump);
+                const std::string text = dump.str();
+                if (!WriteOutput(c, shown, std::vector<uint8_t>(text.begin(), text.end()))) return 1;
                 break;
+            }
         }
         return -1;
     }
@@ -178,6 +172,16 @@ public:
     int EndStatus() const { return lowscoresLost_ ? 1 : 0; }
 
 private:
+    // A shot or a dump, written as a file the player asked for: a new file or
+    // a regular file of their own replaced whole, never through a link, never
+    // into a pipe or a device. False, said in one line, otherwise.
+    static bool WriteOutput(const Command& c, const std::string& shown, const std::vector<uint8_t>& bytes) {
+        std::string error;
+        if (orbitex::WriteOutputFile(c.file, bytes, error)) return true;
+        std::fprintf(stderr, "orbitex-replay: line %d: %s: %s\n", c.line, Escaped(shown).c_str(), Escaped(error).c_str());
+        return false;
+    }
+
     void Push(orbitex::InputKind kind, const Command& c) {
         orbitex::Game& g = *game_;
         // Presses and releases happen where the pointer was last moved to.
@@ -300,8 +304,9 @@ int Run(int argc, char** argv) {
     ScriptReader reader(text);
     Command c;
     while (reader.Next(c, error) == ScriptReader::Step::Command) {
+        const std::string shown = c.file;
         if ((c.op == Op::Shot || c.op == Op::Dump) && c.file != "-" && c.file[0] != '/') c.file = (origin / c.file).string();
-        if (const int status = replay.Run(c); status >= 0) return status;
+        if (const int status = replay.Run(c, shown); status >= 0) return status;
     }
     return replay.EndStatus();
 }
