@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<orbitex::MoEntry> entries;
     std::string fault;
     const bool parsed = orbitex::ParseMo(bytes, entries, fault);
-    if (!parsed) Require(!fault.empty() && fault.find('\n') == std::string::npos);
+    if (!parsed) Require(!fault.empty() && fault.find('\n') == std::string::npos && entries.empty());
     for (const orbitex::MoEntry& e : entries) {
         // Nothing longer than the file, nothing empty, nothing cut at a NUL.
         Require(e.Original.size() < size && e.Translation.size() < size);

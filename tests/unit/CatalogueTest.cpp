@@ -120,6 +120,26 @@ TEST(MoFile, ABrokenFileGivesOneLineAndNoEntries) {
     }
 }
 
+// Found by fuzzing: a plural entry whose singular is empty would have given
+// the empty text a translation; it is left out, as an untranslated one is. A
+// string that fails after good ones leaves no entries behind.
+TEST(MoFile, AnEntryWithoutItsSingularIsLeftOut) {
+    std::vector<MoEntry> entries;
+    std::string error;
+    ASSERT_TRUE(ParseMo(MoBytes({{"", "Content-Type: text/plain; charset=UTF-8\n"},
+                                 {std::string("\0NEUE", 5), std::string("NEW\0NEWS", 8)},
+                                 {"HILFE", "HELP"}}),
+                        entries, error))
+        << error;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Original, "HILFE");
+
+    std::vector<uint8_t> broken = MoBytes(kGood);
+    SetWord(broken, 28 + 8 * 4 + 4, 0xFFFFFF00);  // the fifth original's offset
+    EXPECT_FALSE(ParseMo(broken, entries, error));
+    EXPECT_TRUE(entries.empty());
+}
+
 TEST(MoFile, EveryCutOfAGoodFileIsRefusedCleanly) {
     const std::vector<uint8_t> good = MoBytes(kGood, true);
     for (size_t n = 0; n < good.size(); ++n) {
