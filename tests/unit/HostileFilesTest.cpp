@@ -66,11 +66,13 @@ void Stop(pid_t child) {
 const Bytes kOld(4208, 0x11);
 const Bytes kNew(4208, 0x22);
 
-// Another user of the machine swaps, as fast as they can, a file of their own
-// and a link to the player's file under the name the player records to in a
-// shared sticky folder, as /tmp is. The player starts recording there again
-// and again: whichever the name is at each instant, the player's own file is
-// never replaced (the record is refused, or goes into a file of its own).
+// Another user of the machine swaps, as fast as they can, a file of their own,
+// a link to the player's file and nothing under the name the player records
+// to in a shared sticky folder, as /tmp is. The player starts recording there 200
+// times, checking the name and then writing the record's first lines whatever
+// the check said: whichever the name is at each instant, the player's own
+// file is never replaced (the record is refused, or goes into a file of its
+// own).
 TEST(HostileFiles, ALinkPlantedInASharedFolderNeverGetsThePlayersFileReplaced) {
     ASSERT_EQ(::geteuid(), 0u) << "a second user for this test needs root";
     test::TempFolder top("orbitex-race");
@@ -93,15 +95,22 @@ TEST(HostileFiles, ALinkPlantedInASharedFolderNeverGetsThePlayersFileReplaced) {
             ::rename(file.c_str(), name.c_str());
             ::symlink(precious.c_str(), link.c_str());
             ::rename(link.c_str(), name.c_str());
+            ::usleep(100);  // the link the longest, as an attacker would keep it
+            ::unlink(name.c_str());  // for a moment no name: the player's write may make it
         }
     });
     const std::string result = test::AsOrdinaryUser([&]() -> std::string {
         int replaced = 0;
         for (int start = 0; start < 200; ++start) {
+            // The write itself is tried whatever the check found, as if the
+            // name had been swapped the moment after the check.
             std::string error;
-            if (!CheckRecordTarget(name, {}, error)) continue;
+            CheckRecordTarget(name, {}, error);
             RecordFile record;
             if (record.Open(name, "# a record\n", error)) record.Close(error);
+            // A record made goes again, so that the other user has the name for the next start.
+            struct stat made {};
+            if (::lstat(name.c_str(), &made) == 0 && made.st_uid == ::geteuid()) ::unlink(name.c_str());
             struct stat st {};
             if (::lstat(precious.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ReadText(precious) != kept) {
                 ++replaced;
