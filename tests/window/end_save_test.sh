@@ -3,12 +3,13 @@
 # Every way the real game can be ended from outside keeps a name being typed
 # on the lowscore page: SIGHUP (the terminal or the login closing), SIGQUIT,
 # SIGTERM followed at once by SIGHUP (as a login manager sends at logout: the
-# second signal must not cut the save short), and the X server killed under
-# the game. Each time groar.dat holds the name as ENTER would have written
+# second signal must not cut the save short), SIGTERM while the table's lock
+# is held elsewhere and then SIGHUP and SIGQUIT while the game waits for it
+# to save, and the X server killed under the game. Each time groar.dat holds the name as ENTER would have written
 # it, nothing is left beside it, and stderr says what ended the game and what
 # it saved. A signal ends the game with status 0; a lost display with 1.
 # RUNS=N repeats every case N times (default 1); CASES picks some of HUP QUIT
-# TERM+HUP X.
+# TERM+HUP SAVING X.
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -46,6 +47,20 @@ end_case() {
         HUP|QUIT) kill -s "$how" "$GAME_PID"; cause="SIG$how"; status=0 ;;
         # Two signals pending at once reach the game in the system's order, not in the order sent.
         TERM+HUP) kill -s TERM "$GAME_PID"; kill -s HUP "$GAME_PID"; cause="SIG(TERM|HUP)"; status=0 ;;
+        SAVING)
+            # Another game holds the lock for a second and a half: the save
+            # waits for it, and two more signals come meanwhile.
+            flock "$GAME_DIR/groar.dat.lock" sleep 1.5 &
+            local holder=$!
+            poll 10 test -e "$GAME_DIR/groar.dat.lock" || fail "$how: the lock file was not made"
+            kill -s TERM "$GAME_PID"
+            sleep 0.3
+            kill -s HUP "$GAME_PID"
+            kill -s QUIT "$GAME_PID"
+            wait "$holder"
+            cause=SIGTERM
+            status=0
+            ;;
         X)
             local display=$DISPLAY
             kill -s KILL "$XVFB_PID"
@@ -72,7 +87,7 @@ end_case() {
 }
 
 for (( run = 1; run <= ${RUNS:-1}; ++run )); do
-    for how in ${CASES:-HUP QUIT TERM+HUP X}; do
+    for how in ${CASES:-HUP QUIT TERM+HUP SAVING X}; do
         end_case "$how"
         echo "run $run: $how: EVA saved"
     done
