@@ -57,6 +57,20 @@ int UsageError(const std::string& why) {
     return 2;
 }
 
+// Lines of the dump (names from the table among them) shown escaped, each on a line of its own.
+std::string EscapedLines(const std::string& lines) {
+    std::string out;
+    size_t from = 0;
+    while (from < lines.size()) {
+        const size_t end = lines.find('\n', from);
+        const std::string line = lines.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (end != std::string::npos || !line.empty()) out += Escaped(line) + (end == std::string::npos ? "" : "\n");
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    return out;
+}
+
 bool EndsWithPng(const std::string& file) {
     return file.size() >= 4 && (file.compare(file.size() - 4, 4, ".png") == 0 || file.compare(file.size() - 4, 4, ".PNG") == 0);
 }
@@ -101,7 +115,7 @@ public:
                     lowscoresLost_ = g.shell.QuitRequested && g.lowscores.SaveFailed;
                     // Once the quit is handled the game would have ended: no further tick runs.
                     if (!g.shell.TimerEnabled && !g.shell.StartUpError.empty()) {
-                        std::fprintf(stderr, "orbitex-replay: cannot start: %s\n", g.shell.StartUpError.c_str());
+                        std::fprintf(stderr, "orbitex-replay: cannot start: %s\n", Escaped(g.shell.StartUpError).c_str());
                         return 1;
                     }
                 }
@@ -210,8 +224,9 @@ private:
                 ++shown;
             }
         }
+        const std::string holds = instead.empty() ? "no such line" : "instead:" + EscapedLines(instead);
         std::fprintf(stderr, "orbitex-replay: line %d: expected \"%s\"; the dump holds %s\n", c.line,
-                     Escaped(c.expected).c_str(), instead.empty() ? "no such line" : ("instead:" + instead).c_str());
+                     Escaped(c.expected).c_str(), holds.c_str());
         return 1;
     }
 
