@@ -412,7 +412,9 @@ std::vector<std::string> OwnFiles(const GameFiles& files) {
     std::vector<std::string> own = {files.Locate(kLowscoreFile), files.Locate(sheets::kWindowIcon), "/proc/self/exe"};
     for (const sheets::PictureSheet& p : sheets::kPictures) own.push_back(files.Locate(p.Path));
     if (files.installed) own.push_back(files.dataFolder + "/" + kLowscoreFile);
-    for (const std::string& catalogue : CatalogueFiles(LocaleFolders("."))) own.push_back(catalogue);
+    // As the start looked for them: a run folder's own, then those beside the program.
+    for (const std::string& catalogue : CatalogueFiles(LocaleFolders(files.installed ? "" : ".")))
+        own.push_back(catalogue);
     return own;
 }
 
