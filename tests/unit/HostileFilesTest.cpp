@@ -63,6 +63,17 @@ void Stop(pid_t child) {
     ::waitpid(child, &status, 0);
 }
 
+// A table every win enters at place 1: "-" with 99 attempts everywhere.
+LowscoreTable AnyWinEnters() {
+    LowscoreTable t;
+    for (int row = 1; row <= kLowscoreRows; ++row)
+        for (int place = 1; place <= kLowscorePlaces; ++place) {
+            t.LowscoreNames[size_t(row)][size_t(place)] = "-";
+            t.LowscoreScores[size_t(row)][size_t(place)] = 99;
+        }
+    return t;
+}
+
 const Bytes kOld(4208, 0x11);
 const Bytes kNew(4208, 0x22);
 
@@ -191,13 +202,7 @@ TEST(HostileFiles, AFullDiskGetsTheTableRewrittenInPlace) {
         ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
     } unmount{top.path};
     const std::string table = top.path + "/groar.dat";
-    LowscoreTable start;
-    for (int row = 1; row <= kLowscoreRows; ++row)
-        for (int place = 1; place <= kLowscorePlaces; ++place) {
-            start.LowscoreNames[size_t(row)][size_t(place)] = "-";
-            start.LowscoreScores[size_t(row)][size_t(place)] = 99;
-        }
-    WriteBytes(table, EncodeLowscores(start));
+    WriteBytes(table, EncodeLowscores(AnyWinEnters()));
     HeadlessMachine machine(top.path);
     StoredLowscoreTable game;
     std::string error;
@@ -246,13 +251,7 @@ TEST(HostileFiles, AReaderOfTheTableCannotKeepAWriterOut) {
     test::TempFolder folder("orbitex-reader");
     ::chmod(folder.path.c_str(), 0755);
     const std::string table = folder.path + "/groar.dat";
-    LowscoreTable start;
-    for (int row = 1; row <= kLowscoreRows; ++row)
-        for (int place = 1; place <= kLowscorePlaces; ++place) {
-            start.LowscoreNames[size_t(row)][size_t(place)] = "-";
-            start.LowscoreScores[size_t(row)][size_t(place)] = 99;
-        }
-    WriteBytes(table, EncodeLowscores(start));
+    WriteBytes(table, EncodeLowscores(AnyWinEnters()));
     ::chmod(table.c_str(), 0644);
     ::chown(table.c_str(), test::kNobody, test::kNoGroup);
     ::chown(folder.path.c_str(), test::kNobody, test::kNoGroup);
