@@ -85,8 +85,9 @@ LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
     man --warnings -E UTF-8 -l -Tutf8 -Z "$P/share/man/de/man6/orbitex.6.gz" > /dev/null 2> "$WORK/man.txt" ||
     fail "man -l of the German page failed: $(cat "$WORK/man.txt")"
 [ -s "$WORK/man.txt" ] && fail "man -l of the German page warns: $(cat "$WORK/man.txt")"
-[ "$(MANPATH="$P/share/man" man -L de -w orbitex 2>&1)" = "$P/share/man/de/man6/orbitex.6.gz" ] ||
-    fail "man -L de orbitex finds $(MANPATH="$P/share/man" man -L de -w orbitex 2>&1)"
+# In a locale every machine has: man complains of one that is not generated.
+[ "$(LC_ALL=C.UTF-8 MANPATH="$P/share/man" man -L de -w orbitex 2>&1)" = "$P/share/man/de/man6/orbitex.6.gz" ] ||
+    fail "man -L de orbitex finds $(LC_ALL=C.UTF-8 MANPATH="$P/share/man" man -L de -w orbitex 2>&1)"
 MANWIDTH=200 man -l "$P/share/man/de/man6/orbitex.6.gz" > "$WORK/man.rendered" 2>/dev/null
 for phrase in 'nur mit der Maus' 'EXIT, dann JA' 'Deutsch oder Englisch' '--lang SPRACHE'; do
     grep -qF -- "$phrase" "$WORK/man.rendered" || fail "the German manual page does not say '$phrase'"
