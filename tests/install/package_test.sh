@@ -52,8 +52,9 @@ DATADIR=$(sed -n 's/^ORBITEX_INSTALL_DATADIR:[A-Z]*=//p' "$BUILD/CMakeCache.txt"
 ID=invalid.orbitex.orbitex
 dpkg-deb -c "$GAME" | awk '{print $NF}' | sed 's|^\./|/|' > "$WORK/game.list"
 dpkg-deb -c "$DATA" | awk '{print $NF}' | sed 's|^\./|/|' > "$WORK/data.list"
-for f in "/usr/$BINDIR/orbitex" "/usr/share/applications/$ID.desktop" "/usr/share/metainfo/$ID.metainfo.xml" \
-         /usr/share/man/man6/orbitex.6.gz /usr/share/man/de/man6/orbitex.6.gz \
+for f in "/usr/$BINDIR/orbitex" "/usr/$BINDIR/orbitex-replay" "/usr/share/applications/$ID.desktop" \
+         "/usr/share/metainfo/$ID.metainfo.xml" /usr/share/man/man6/orbitex.6.gz /usr/share/man/man6/orbitex-replay.6.gz \
+         /usr/share/man/de/man6/orbitex.6.gz \
          /usr/share/locale/de/LC_MESSAGES/orbitex.mo /usr/share/locale/en/LC_MESSAGES/orbitex.mo \
          /usr/share/doc/orbitex/copyright /usr/share/doc/orbitex/changelog.gz; do
     grep -qxF "$f" "$WORK/game.list" || fail "orbitex lacks $f"
