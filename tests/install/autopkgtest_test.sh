@@ -39,6 +39,7 @@ status=$?
 cat "$WORK/out/summary" 2> /dev/null
 tests=$(sed -n 's/^Tests: *//p' "$SOURCE/debian/tests/control" | tr ' ' '\n' | grep .)
 for t in $tests; do
+    [ -f "$WORK/out/$t-stdout" ] && sed "s/^/  $t: /" "$WORK/out/$t-stdout" | tail -n 3
     grep -Eq "^$t +PASS" "$WORK/out/summary" 2> /dev/null ||
         { tail -n 40 "$WORK/autopkgtest.log" >&2; fail "autopkgtest: $t did not pass (status $status)"; }
 done

@@ -3,8 +3,9 @@
 # `cmake --install` into a fresh prefix: the program, its data folder with the
 # pictures and the starting lowscore table, the catalogues, the desktop entry,
 # the icons, the AppStream metainfo and the manual pages, each checked by the tool the
-# desktops and Debian check them with; and the installed program's --help,
-# moved to another prefix, telling where each start keeps its lowscores.
+# desktops and Debian check them with; the installed program's --help,
+# moved to another prefix, telling where each start keeps its lowscores; and
+# the uninstall target removing it all again.
 set -u
 BUILD=${1:?build dir}
 SOURCE=${2:?source dir}
@@ -157,6 +158,15 @@ grep -qxF "Started here, it keeps the lowscores in $run/groar.dat" <<< "$out" ||
 made=$(find "$WORK/home" "$WORK/elsewhere" -mindepth 1)
 [ -n "$made" ] && fail "--help made files: $made"
 [ -e "$WORK/data" ] && fail "--help made $WORK/data"
+
+# Put back where it was installed, the uninstall target takes every file away
+# again, and the game's own folders.
+mv "$WORK/moved" "$P"
+cmake --build "$BUILD" --target uninstall > "$WORK/uninstall.log" 2>&1 || fail "the uninstall target failed: $(tail -n 5 "$WORK/uninstall.log")"
+left=$(find "$P" ! -type d)
+[ -z "$left" ] || fail "files left after the uninstall target: $left"
+[ -e "$P/$DATADIR" ] && fail "the data folder $P/$DATADIR is left after the uninstall target"
+[ -e "$P/share/doc/orbitex" ] && fail "$P/share/doc/orbitex is left after the uninstall target"
 
 [ "$failures" = 0 ] || exit 1
 echo "installed files test passed"
