@@ -23,34 +23,11 @@ OUT_W=1024 OUT_H=768
 AWAY_X=1200 AWAY_Y=1000  # on the X screen, beside weston's output
 start_xvfb 1280x1024x24
 
-mkdir -m 700 "$WORK/runtime"
-export XDG_RUNTIME_DIR="$WORK/runtime"
-# No panel (so windows are placed on the whole output), a background the game
-# never draws (so the game's window stands out from it), no lock screen.
-cat > "$WORK/weston.ini" <<'INI'
-[core]
-idle-time=0
-[shell]
-panel-position=none
-background-color=0xffff00ff
-locking=false
-INI
-SOCKET=orbitex-test
-weston --backend=x11-backend.so --use-pixman --width="$OUT_W" --height="$OUT_H" --config="$WORK/weston.ini" \
-    --socket="$SOCKET" --xwayland > "$WORK/weston.log" 2>&1 &
-WM_PID=$!
-poll 30 test -S "$XDG_RUNTIME_DIR/$SOCKET" || fail "weston did not start: $(tail -n 20 "$WORK/weston.log")"
-poll 30 xdotool search --class '^Weston Compositor$' > /dev/null 2>&1 || fail "weston opened no output window"
-OUTPUT=$(xdotool search --class '^Weston Compositor$' | head -n1)
-# Keys go to weston whatever the X pointer does.
-xdotool windowfocus "$OUTPUT" || fail "could not focus weston's output window"
-background() {
-    import -window root "$WORK/screen.png" 2> /dev/null &&
-        [ "$(convert "$WORK/screen.png" -format '%[pixel:p{500,400}]' info:)" = "srgb(255,0,255)" ]
-}
-poll 30 background || fail "weston's desktop never showed its background (see $WORK/screen.png)"
-XWAYLAND=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WORK/weston.log" | head -n1)
+start_weston "$OUT_W" "$OUT_H"
+SOCKET=$WESTON_SOCKET
 [ -n "$XWAYLAND" ] || fail "weston started no XWayland: $(tail -n 20 "$WORK/weston.log")"
+# Keys go to weston whatever the X pointer does.
+xdotool windowfocus "$WESTON_OUTPUT" || fail "could not focus weston's output window"
 
 # start_on TARGET ARGS...: the game on wayland or xwayland, in German, as the
 # replay's frames are; output in $WORK/game.{out,err}.
