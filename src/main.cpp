@@ -70,11 +70,12 @@ int Run(int argc, char** argv) {
     }
     if (options.Version) {
         // As GNU programs say it: the version, the copyright, the licence.
+        const std::string licence = Terminal(orbitex::Tr(
+            texts, N_("Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
+                      "Dies ist freie Software: Sie d\xFCrfen sie \xE4ndern und weitergeben.\n"
+                      "Es gibt KEINE GARANTIE, soweit das Gesetz es zul\xE4sst.")));
         std::printf("orbitex %s\nCopyright (C) %s Orbitex developers\n%s\n", ORBITEX_VERSION, ORBITEX_YEAR,
-                    Terminal(orbitex::Tr(texts, N_("Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
-                                                   "Dies ist freie Software: Sie d\xFCrfen sie \xE4ndern und weitergeben.\n"
-                                                   "Es gibt KEINE GARANTIE, soweit das Gesetz es zul\xE4sst.")))
-                        .c_str());
+                    licence.c_str());
         return 0;
     }
     options.Language = language;  // the one chosen, for the record of this run

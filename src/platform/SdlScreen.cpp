@@ -122,8 +122,8 @@ bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         const char* driver = SDL_GetCurrentVideoDriver();
-        error = std::string("SDL's ") + (driver != nullptr ? driver : "video") + " driver made no window (" + Reason() + ")" +
-                Suggestion(false);
+        error = std::string("SDL's ") + (driver != nullptr ? driver : "video") + " driver made no window (" +
+                Reason() + ")" + Suggestion(false);
         return false;
     }
     windowId_ = SDL_GetWindowID(window_);
@@ -146,13 +146,13 @@ bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
         // a GPU, Mesa's software rasteriser). Then SDL's renderer, whichever
         // it has there, with the streaming texture: it measured as cheap as
         // SDL's framebuffer emulated on that renderer, and cheaper at full
-        // screen sizes.
+        // screen sizes (bench/present_wayland.sh).
         const std::string noFramebuffer = Reason();
         SDL_ClearError();
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) {
-            error = "the window has no framebuffer to draw into (" + noFramebuffer + ") and SDL has no renderer for it (" +
-                    Reason() + ")" + Suggestion(true);
+            error = "the window has no framebuffer to draw into (" + noFramebuffer +
+                    ") and SDL has no renderer for it (" + Reason() + ")" + Suggestion(true);
             return false;
         }
     }

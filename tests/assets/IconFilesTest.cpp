@@ -24,6 +24,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The installed icon of `size`, as the build laid it out for installing.
+std::filesystem::path IconFile(int size) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    return std::filesystem::path(ORBITEX_INSTALL_DATA) / "icons/hicolor" / name / "apps/orbitex.png";
+}
+
 Bytes ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -115,7 +121,7 @@ Bytes BmpRgba(const Bytes& b, int size) {
 TEST(IconFiles, EverySizeIsACompressedPngOfTheIconsOwnPixels) {
     for (const int size : orbitex::sheets::kIconSizes) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const Bytes file = ReadAll(std::filesystem::path(ORBITEX_INSTALL_DATA) / "icons/hicolor" / name / "apps/orbitex.png");
+        const Bytes file = ReadAll(IconFile(size));
         ASSERT_FALSE(file.empty()) << name;
         const assets::Canvas icon = assets::Icon(size);
         EXPECT_EQ(file, assets::EncodePngRgba(icon)) << name << ": the installed icon is not the one drawn";
@@ -133,8 +139,7 @@ TEST(IconFiles, EverySizeIsACompressedPngOfTheIconsOwnPixels) {
 
 TEST(IconFiles, TheWindowIconIsTheDesktopsIconOfItsSize) {
     const int size = orbitex::sheets::kWindowIconSize;
-    const std::string name = std::to_string(size) + "x" + std::to_string(size);
-    const Decoded png = DecodePng(ReadAll(std::filesystem::path(ORBITEX_INSTALL_DATA) / "icons/hicolor" / name / "apps/orbitex.png"));
+    const Decoded png = DecodePng(ReadAll(IconFile(size)));
     ASSERT_TRUE(png.why.empty()) << png.why;
     const Bytes bmp = ReadAll(std::filesystem::path(ORBITEX_RUN_DIR) / orbitex::sheets::kWindowIcon);
     ASSERT_GT(bmp.size(), 138u);
