@@ -108,6 +108,36 @@ public:
         Tick();
     }
 
+    // A key pressed, seen by the next tick.
+    void Press(Key key, bool ctrl = false, bool shift = false) {
+        InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)};
+        e.Key = KeyPress{key, ctrl, false, shift, 0};
+        PushInput(*game, e);
+    }
+    // Characters typed as text (code page 1252), one key each.
+    void TypeText(std::string_view text) {
+        for (const char c : text) {
+            InputEvent e{InputKind::KeyDown, MouseButton::Left, false, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)};
+            e.Key = KeyPress{Key::Typed, false, false, false, static_cast<uint8_t>(c)};
+            PushInput(*game, e);
+        }
+    }
+    // The palette entry (1 = leftmost) that holds `colour`.
+    int32_t SwatchNumber(int32_t colour) const {
+        for (int32_t i = 1; i < static_cast<int32_t>(game->board.SwatchColour.size()); ++i)
+            if (game->board.SwatchColour[i] == colour) return i;
+        return 0;
+    }
+    // The key that places palette entry `swatch` (1..11) from the top row.
+    static Key ColourKey(int32_t swatch) { return swatch == 11 ? Key::DigitMinus : DigitRowKey(swatch % 10); }
+    // Fills the current attempt with `colours` by keys, one tick per key.
+    void TypeAttempt(const std::vector<int16_t>& colours) {
+        for (const int16_t colour : colours) {
+            Press(ColourKey(SwatchNumber(colour)));
+            Tick();
+        }
+    }
+
     ScreenPoint ObjectCentre(int16_t slot) const { return {game->objects.ObjX[slot], game->objects.ObjY[slot]}; }
     ScreenPoint SwatchOf(int32_t colour) const { return ObjectCentre(game->board.SwatchSlot[colour - 1]); }
     ScreenPoint CellOf(int32_t attempt, int32_t cell) const { return ObjectCentre(game->board.CellSlot[attempt][cell]); }
