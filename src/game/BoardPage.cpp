@@ -193,8 +193,10 @@ void PlaySteps(const TickInput& input, Rules& r, BoardState& b, const BoardShape
     // The open dialog stands where the rating numbers would.
     if (!dialogOpen) RatingNumbers(r, b, shape, out);
 
-    // A full attempt is rated at once, without a confirmation.
+    // A full attempt is rated at once, without a confirmation; the keys go on
+    // at the next one.
     Rate(r, out);
+    FollowAttempt(r, b);
 
     // Attempt numbers under each attempt; only the current one is marked.
     for (int32_t j = 1; j <= r.AttemptCount; ++j) {

@@ -4,6 +4,7 @@
 // played through input events and the tick driver only, as a person would.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -50,9 +51,20 @@ class GameDriver {
 public:
     static constexpr int32_t kClock = 45296789;  // 12:34:56.789
 
-    // A fresh game showing `texts`, started (eleven ticks run).
-    void Start(Catalogue texts = {}) {
-        const std::string run = ORBITEX_RUN_DIR;
+    // A fresh game showing `texts`, started (eleven ticks run). With
+    // `ownFolder`, in a folder of its own holding the run folder's pictures and
+    // a copy of its table, for a test whose game may write the table.
+    void Start(Catalogue texts = {}, bool ownFolder = false) {
+        std::string run = ORBITEX_RUN_DIR;
+        if (ownFolder) {
+            namespace fs = std::filesystem;
+            std::string pattern = (fs::temp_directory_path() / "orbitex-game-XXXXXX").string();
+            ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+            folder = pattern;
+            fs::create_directory_symlink(fs::path(run) / "res", folder + "/res");
+            fs::copy_file(run + "/groar.dat", folder + "/groar.dat");
+            run = folder;
+        }
         machine = std::make_unique<HeadlessMachine>(run);
         machine->SetClock(kClock);
         game = std::make_unique<Game>(*machine);
@@ -177,9 +189,16 @@ public:
         return false;
     }
 
+    ~GameDriver() {
+        if (folder.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
     std::unique_ptr<HeadlessMachine> machine;
     std::unique_ptr<Game> game;
     ScreenPoint at{400, 300};  // where the pointer was last moved to
+    std::string folder;        // the game's own folder, if it has one
 };
 
 class GameScenario : public ::testing::Test, public GameDriver {

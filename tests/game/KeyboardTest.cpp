@@ -14,18 +14,10 @@
 namespace orbitex::test {
 namespace {
 
-// No win here beats a table of ones, so no test reaches ENTER and the run
-// folder's table is never written.
-void UnbeatableTable(Game& g) {
-    for (auto& row : g.lowscores.LowscoreScores) row.fill(1);
-}
-
-class Keyboard : public GameScenario {
+// In a folder of its own: a win may store a name, a quit writes the table.
+class Keyboard : public ::testing::Test, public GameDriver {
 protected:
-    void SetUp() override {
-        GameScenario::SetUp();
-        UnbeatableTable(G());
-    }
+    void SetUp() override { Start({}, true); }
     // Ctrl+N in `mode` chosen by Ctrl+digit: a running game, attempt 1 current.
     void StartByKeys(int mode) {
         if (R().GameRunning && !R().GameOver) {  // the menus wait for the game to end
@@ -68,8 +60,13 @@ TEST_F(Keyboard, WholeGamesAreWonByKeysInTwoAndThreeDimensions) {
         EXPECT_TRUE(R().GameWon);
         EXPECT_TRUE(R().GameOver);
         EXPECT_EQ(R().CurrentAttempt, 3);
+        // Back to an idle board for the next one, as ENTER or a new mode would.
         Tick();
-        EXPECT_EQ(G().panel.CurrentPage, kBoardPage);
+        if (G().panel.CurrentPage == kLowscorePage) {
+            Press(Key::Return);
+            Tick();
+        }
+        ASSERT_EQ(G().panel.CurrentPage, kBoardPage);
     }
 }
 
@@ -78,8 +75,7 @@ TEST_F(Keyboard, WholeGamesAreWonByKeysInTwoAndThreeDimensions) {
 // rating by rating, with the same waves.
 TEST_F(Keyboard, KeysAndThePointerLeaveTheSameRules) {
     GameDriver mouse;
-    mouse.Start();
-    UnbeatableTable(mouse.G());
+    mouse.Start({}, true);
     for (const int mode : {2, 7}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         StartByKeys(mode);
@@ -103,6 +99,11 @@ TEST_F(Keyboard, KeysAndThePointerLeaveTheSameRules) {
         Tick();
         mouse.Tick();
         EXPECT_EQ(G().panel.CurrentPage, mouse.G().panel.CurrentPage);
+        if (G().panel.CurrentPage == kLowscorePage) {
+            Press(Key::Return);
+            Tick();
+            mouse.HoldButton({400, 43});
+        }
     }
 }
 
@@ -366,7 +367,7 @@ TEST_F(Keyboard, KeysDoNothingWhereTheirButtonsDoNothing) {
 // In English the dialog's letter is Y; J means nothing there.
 TEST(KeyboardLanguage, TheDialogAnswersInTheLanguageShown) {
     GameDriver d;
-    d.Start(BuiltTexts("en"));
+    d.Start(BuiltTexts("en"), true);
     d.Press(Key::Escape);
     d.Tick();
     d.Press(Key::J);
