@@ -116,7 +116,7 @@ constexpr PageLine kKeysLines[] = {
     {kKeysLeft, 212, kFontGreen, N_("1 BIS 9, 0, DIE TASTE RECHTS DANEBEN,")},
     {kKeysLeft, 222, kFontGreen, N_("ZEHNERBLOCK: FARBE 1 BIS 11 INS LOCH,")},
     {kKeysLeft, 232, kFontGreen, N_("  DANN WEITER ZUM N\xC4" "CHSTEN LEEREN LOCH")},
-    {kKeysLeft, 244, kFontGreen, N_("PFEILE: EIN LOCH W\xC4HLEN (3D: TIEFE, H\xD6HE)")},
+    {kKeysLeft, 244, kFontGreen, N_("PFEILE: EIN LOCH W\xC4HLEN [3D: TIEFE, H\xD6HE]")},
     {kKeysLeft, 256, kFontGreen, N_("TAB, UMSCHALT+TAB, + UND -: FARBE W\xC4HLEN")},
     {kKeysLeft, 268, kFontGreen, N_("ENTER, LEERTASTE: DIE FARBE INS LOCH")},
     {kKeysLeft, 280, kFontGreen, N_("R\xDC" "CKTASTE, STRG+Z: LETZTE KUGEL ZUR\xDC" "CK")},
