@@ -101,6 +101,9 @@ std::vector<uint8_t> EncodeSavedGame(const SavedGame& game) {
     const ModeInfo& m = ModeOf(r.Mode);
     const int32_t cells = CellsPerAttempt(m);
     assert(r.GameRunning && game.Id != 0);
+    assert(game.BoardShift >= -MaxBoardShift(r.Mode) && game.BoardShift <= MaxBoardShift(r.Mode));
+    assert(game.SelectedColour == 0 ||
+           (game.SelectedColour >= kFirstColour && game.SelectedColour < kFirstColour + m.Colours));
 
     KeptWriter w(kKind);
     w.Comment("A game of Orbitex in progress, kept so that it survives any end of the program. It holds the");

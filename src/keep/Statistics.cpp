@@ -77,8 +77,12 @@ bool ValidFinishedGame(const FinishedGame& g, std::string& reason) {
 }
 
 bool CountGame(Statistics& stats, const FinishedGame& g) {
-    [[maybe_unused]] std::string reason;
-    assert(ValidFinishedGame(g, reason));
+    // A game no board could have ended with is the caller's fault; it must
+    // not write past a row.
+    std::string reason;
+    const bool valid = ValidFinishedGame(g, reason);
+    assert(valid);
+    if (!valid) return false;
     for (const FinishedGame& kept : stats.Recent)
         if (kept.Id == g.Id) return false;
 

@@ -75,9 +75,10 @@ int64_t AverageHundredths(const ModeStatistics& s);
 // identity. False with the reason otherwise.
 bool ValidFinishedGame(const FinishedGame& game, std::string& reason);
 
-// Counts a valid `game` into `stats` as the newest game: its row's figures
-// and streaks, and the front of the kept games. False, changing nothing, when
-// a kept game has its identity already.
+// Counts `game` into `stats` as the newest game: its row's figures and
+// streaks, and the front of the kept games. False, changing nothing, when a
+// kept game has its identity already (or, a programming error asserted in a
+// debug build, the game is not valid).
 bool CountGame(Statistics& stats, const FinishedGame& game);
 
 // The table `orbitex --statistics` prints: tab-separated, a header line, then
