@@ -21,7 +21,7 @@ SlotFile SetAside(int32_t slot, const std::string& why, Machine& machine, std::v
             case FileOutcome::Exists:
                 continue;
             case FileOutcome::Done:
-                notes.push_back(name + ": " + why + "; set aside as " + aside + ", the game starts afresh");
+                notes.push_back(name + ": " + why + "; set aside as " + aside);
                 return SlotFile::Empty;
             case FileOutcome::Missing:
                 return SlotFile::Empty;
@@ -75,7 +75,7 @@ ClaimedGame ClaimSavedGame(Machine& machine) {
         if (held != FileOutcome::Done) {
             // The folder's trouble, the same for every slot.
             claim.Notes.push_back(SavedGameName(slot) + ": cannot hold it: " + reason +
-                                  "; the games of this window are not kept");
+                                  (claim.Slot == 0 ? "; the games of this window are not kept" : ""));
             break;
         }
         SavedGame game;

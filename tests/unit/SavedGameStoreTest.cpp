@@ -153,8 +153,7 @@ TEST(SavedGameStore, ARefusedFileIsSetAsideWithOneLineAndItsSlotUsed) {
     EXPECT_FALSE(w.claim.Found);
     ASSERT_EQ(w.claim.Notes.size(), 1u);
     EXPECT_EQ(w.claim.Notes[0],
-              "saved-game-1: refused: line 5: no such mode: the modes are 1..8; set aside as saved-game-1.refused-2, "
-              "the game starts afresh");
+              "saved-game-1: refused: line 5: no such mode: the modes are 1..8; set aside as saved-game-1.refused-2");
     EXPECT_FALSE(disk.Has("saved-game-1"));
     EXPECT_EQ(disk.Text("saved-game-1.refused-2"), broken) << "set aside whole, never removed";
     EXPECT_EQ(disk.Text("saved-game-1.refused-1"), "an older one");
@@ -175,8 +174,7 @@ TEST(SavedGameStore, AFileThatCannotBeReadOrSetAsideIsPassedByAndLeftAlone) {
               "saved-game-2: refused: not a saved-game file of this game; not set aside, as 20 refused files are "
               "beside it already");
     EXPECT_EQ(w.claim.Notes[2],
-              "saved-game-3: refused: not a saved-game file of this game; set aside as saved-game-3.refused-1, the "
-              "game starts afresh");
+              "saved-game-3: refused: not a saved-game file of this game; set aside as saved-game-3.refused-1");
     EXPECT_EQ(disk.Text("saved-game-2"), "garbage") << "left where it is";
     EXPECT_EQ(disk.Text("saved-game-3.refused-1"), "garbage too");
     EXPECT_EQ(disk.holds.size(), 1u);
