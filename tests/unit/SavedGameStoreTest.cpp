@@ -202,6 +202,17 @@ TEST(SavedGameStore, WhenEverySlotIsHeldOrNoneCanBeTheWindowKeepsNoGameAndSaysSo
     ASSERT_EQ(claim.Notes.size(), 1u) << "the folder's fault is said once";
     EXPECT_EQ(claim.Notes[0],
               "saved-game-1: cannot hold it: Input/output error; the games of this window are not kept");
+
+    // A slot held already before the fault: the window keeps its games there.
+    MemoryDisk third;
+    MemoryMachine partly(third);
+    partly.fail = [](const std::string& call, const std::string& path) {
+        return call == "hold" && path == "saved-game-2";
+    };
+    const ClaimedGame held = ClaimSavedGame(partly);
+    EXPECT_EQ(held.Slot, 1);
+    ASSERT_EQ(held.Notes.size(), 1u);
+    EXPECT_EQ(held.Notes[0], "saved-game-2: cannot hold it: Input/output error");
 }
 
 TEST(SavedGameStore, AFailedSaveLeavesTheLastSaveAndSaysWhy) {
