@@ -211,7 +211,7 @@ KeyContext ContextOf(const Game& game) {
 // A panel button pressed by a key: what the button asks for while the left
 // (or right) button holds it, where it stands and acts now; nothing for a
 // button that is not there (the dialog's, while it is closed).
-Requests KeyPress(const Game& game, const Command& c) {
+Requests PressedByKey(const Game& game, const Command& c) {
     const auto slot = static_cast<int16_t>(c.Value);
     const ObjectTable& t = game.objects;
     if (slot < 1 || slot >= kFirstBoardSlot || t.ObjUsed[slot] <= 0 || t.ObjKind[slot] != kButtonKind) return {};
@@ -242,7 +242,7 @@ void Route(Game& game, const Command& c, PageCommands& pages) {
             pages.Name.Add(c);
             return;
         case CommandKind::PressButton:
-            changed = Apply(game, KeyPress(game, c), From::Key);
+            changed = Apply(game, PressedByKey(game, c), From::Key);
             break;
         case CommandKind::ChooseMode:
         case CommandKind::ChooseLimit:
