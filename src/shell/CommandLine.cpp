@@ -9,7 +9,7 @@ std::string GameUsage(const Catalogue& texts) {
         "                [--record DATEI] [--lang SPRACHE]\n"
         "        orbitex -h | --help | --version\n"
         "\n"
-        "Orbitex, ein Spiel ums Knacken von Farbcodes, gespielt allein mit der Maus.\n"
+        "Orbitex, ein Spiel ums Knacken von Farbcodes, mit Maus oder Tastatur gespielt.\n"
         "Verlassen wird es mit EXIT, dann JA, oder durch Schlie\xDF" "en des Fensters.\n"
         "F11 oder Alt+Enter wechselt zwischen Vollbild und Fenster.\n"
         "\n"
@@ -36,7 +36,14 @@ std::string GameUsage(const Catalogue& texts) {
         "  --lang SPRACHE  de oder en (oder eine weitere installierte Sprache) statt\n"
         "                  der Sprache der Umgebung\n"
         "  -h, --help      dieser Text\n"
-        "  --version       die Version\n")));
+        "  --version       die Version\n"
+        "\n"
+        "Tasten (F6 zeigt sie alle im Spiel): Strg+N START, Strg+E ENDE, Esc oder\n"
+        "Strg+Q EXIT, F1 bis F5 die Seiten. Im Spiel setzen 1 bis 9, 0 und die Taste\n"
+        "rechts daneben die Farben 1 bis 11 in das Loch des Fokus, die Pfeile bewegen\n"
+        "ihn, Tab w\xE4hlt eine Farbe, Enter setzt sie, die R\xFC" "cktaste nimmt die letzte\n"
+        "Kugel zur\xFC" "ck, H ist TIPP. Den Namen f\xFC" "r die Lowscores tippen, Enter\n"
+        "speichert ihn.\n")));
 }
 
 }  // namespace orbitex

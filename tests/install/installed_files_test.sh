@@ -59,17 +59,16 @@ appstream-util validate-relax --nonet "$P/share/metainfo/$ID.metainfo.xml" > "$W
 #    reserved one, as the game has no domain (see packaging/orbitex.metainfo.xml).
 #  unknown-tag developer: AppStream 1.0's element, beside the developer_name
 #    this version reads.
-#  relation-control-in-requires: the game cannot be played without a pointer.
 appstreamcli validate --pedantic --no-net --no-color "$P/share/metainfo/$ID.metainfo.xml" > "$WORK/appstreamcli.txt" 2>&1 ||
     fail "appstreamcli validate: $(cat "$WORK/appstreamcli.txt")"
 grep -E '^[EWIP]:' "$WORK/appstreamcli.txt" |
-    grep -vE "^I: $ID:[0-9]+: (cid-maybe-not-rdns $ID|unknown-tag developer|relation-control-in-requires)\$" | grep . &&
+    grep -vE "^I: $ID:[0-9]+: (cid-maybe-not-rdns $ID|unknown-tag developer)\$" | grep . &&
     fail "appstreamcli validate --pedantic: $(cat "$WORK/appstreamcli.txt")"
 for element in "<project_license>GPL-3.0-or-later</project_license>" '<content_rating type="oars-1.1"/>' \
                '<lang percentage="100">de</lang>' '<lang percentage="100">en</lang>' \
-               '<summary>Break a secret code of coloured balls with the mouse alone</summary>' \
-               '<summary xml:lang="de">Einen geheimen Code aus farbigen Kugeln knacken, nur mit der Maus</summary>' \
-               '<binary>orbitex</binary>' '<control>pointing</control>' \
+               '<summary>Break a secret code of coloured balls with the mouse or the keyboard</summary>' \
+               '<summary xml:lang="de">Einen geheimen Code aus farbigen Kugeln knacken, mit Maus oder Tastatur</summary>' \
+               '<binary>orbitex</binary>' '<control>pointing</control>' '<control>keyboard</control>' \
                "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "<id>$ID</id>"; do
     grep -qF -- "$element" "$P/share/metainfo/$ID.metainfo.xml" || fail "the metainfo lacks $element"
 done
@@ -78,7 +77,7 @@ LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
     fail "man -l failed: $(cat "$WORK/man.txt")"
 [ -s "$WORK/man.txt" ] && fail "man -l warns: $(cat "$WORK/man.txt")"
 MANWIDTH=200 man -l "$P/share/man/man6/orbitex.6.gz" > "$WORK/man.rendered" 2>/dev/null
-for phrase in '$XDG_DATA_HOME/orbitex/groar.dat' '~/.local/share/orbitex/groar.dat' 'mouse alone' \
+for phrase in '$XDG_DATA_HOME/orbitex/groar.dat' '~/.local/share/orbitex/groar.dat' 'mouse or the keyboard' 'Ctrl+N' \
               'EXIT, then YES (JA)' 'English or German' "PREFIX/$DATADIR/" 'GNU General Public License, version 3 or' \
               '--lang LANGUAGE' 'play with --record FILE until it shows' 'SEE ALSO' 'orbitex-replay(6)' \
               '--lang=de'; do
@@ -101,8 +100,8 @@ LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
 [ "$(LC_ALL=C.UTF-8 MANPATH="$P/share/man" man -L de -w orbitex 2>&1)" = "$P/share/man/de/man6/orbitex.6.gz" ] ||
     fail "man -L de orbitex finds $(LC_ALL=C.UTF-8 MANPATH="$P/share/man" man -L de -w orbitex 2>&1)"
 MANWIDTH=200 man -l "$P/share/man/de/man6/orbitex.6.gz" > "$WORK/man.rendered" 2>/dev/null
-for phrase in 'nur mit der Maus' 'EXIT, dann JA' 'Deutsch oder Englisch' '--lang SPRACHE' 'FEHLER' 'SIEHE AUCH' \
-              'orbitex-replay(6)'; do
+for phrase in 'mit Maus oder Tastatur' 'Strg+N' 'EXIT, dann JA' 'Deutsch oder Englisch' '--lang SPRACHE' 'FEHLER' \
+              'SIEHE AUCH' 'orbitex-replay(6)'; do
     grep -qF -- "$phrase" "$WORK/man.rendered" || fail "the German manual page does not say '$phrase'"
 done
 
@@ -140,13 +139,13 @@ unset|@/home/.local/share/orbitex/groar.dat
 relative/data|@/home/.local/share/orbitex/groar.dat
 CASES
 out=$(LC_ALL=C "$PROGRAM" --help)
-for phrase in 'mouse alone' 'EXIT, then YES' 'closing the window' 'German' '$XDG_DATA_HOME/orbitex/groar.dat'; do
+for phrase in 'the mouse or the keyboard' 'Ctrl+N' 'EXIT, then YES' 'closing the window' 'German' '$XDG_DATA_HOME/orbitex/groar.dat'; do
     grep -qF -- "$phrase" <<< "$out" || fail "--help does not say '$phrase'"
 done
 # The installed catalogues, found from the moved program: a German locale
 # (generated here or not) gets the German help.
 out=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$PROGRAM" --help 2>&1)
-for phrase in 'Aufruf: orbitex' 'allein mit der Maus' 'EXIT, dann JA'; do
+for phrase in 'Aufruf: orbitex' 'mit Maus oder Tastatur' 'Strg+N' 'EXIT, dann JA'; do
     grep -qF -- "$phrase" <<< "$out" || fail "--help under a German locale does not say '$phrase': $out"
 done
 grep -q 'catalogue' <<< "$out" && fail "--help under a German locale complains: $out"

@@ -44,7 +44,7 @@ for lib in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-mixer-2.0-0; do
     grep -qxF "$lib" <<< "$names" || fail "Depends lacks $lib: $depends"
 done
 grep -qF "orbitex-data (= $VERSION)" <<< "$depends" || fail "Depends lacks orbitex-data of the same version: $depends"
-grep -q 'mouse alone' <<< "$(dpkg-deb -f "$GAME" Description)" || fail "no description"
+grep -q 'mouse or the keyboard' <<< "$(dpkg-deb -f "$GAME" Description)" || fail "no description"
 
 # What each package holds, and that they share no file.
 BINDIR=$(sed -n 's/^ORBITEX_INSTALL_BINDIR:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
