@@ -8,6 +8,7 @@
 
 #include "coach/Coach.h"
 #include "coach/CoachTexts.h"
+#include "game/BoardMoves.h"
 #include "rules/Modes.h"
 
 namespace orbitex {
@@ -85,8 +86,10 @@ void Place(const CoachCode& suggestion, Rules& r, BoardState& b, PageOutput& out
     if (last == 0) return;
     bool placed = false;
     for (int32_t c = 1; c < last; ++c)
-        if (r.CellColour[a][c] == kEmptyHole) placed |= PlaceColour(r, c, suggestion[static_cast<size_t>(c - 1)]);
+        if (r.CellColour[a][c] == kEmptyHole) placed |= PlaceInHole(r, b, c, suggestion[static_cast<size_t>(c - 1)]);
     if (placed) RaiseCue(out.Cues, sheets::kCuePlaced);
+    // The keys go on at that hole: Return places the colour picked for it.
+    b.FocusHole = static_cast<int16_t>(last);
     const int16_t colour = suggestion[static_cast<size_t>(last - 1)];
     const int32_t swatches = SwatchCount(ModeOf(r.Mode));
     for (int32_t i = 1; i <= swatches; ++i) {

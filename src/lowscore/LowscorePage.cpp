@@ -78,6 +78,27 @@ constexpr int32_t kLetterBoxLeft = 144;
 constexpr int32_t kLetterBoxTop = 360;
 constexpr int32_t kLetterBoxHeight = 20;
 
+// What a key or a click says to the name.
+void Execute(const Command& c, NameEntryState& entry) {
+    switch (c.Kind) {
+        case CommandKind::AddLetter:
+            // Letters past the seventh are ignored without a word.
+            if (entry.NameLength < kMaxNameLength && c.Value > 0 && c.Value < 256) {
+                entry.NameEntry.push_back(static_cast<char>(c.Value));  // at most seven: within the string's own buffer
+                ++entry.NameLength;
+            }
+            break;
+        case CommandKind::EraseLetter:
+            if (entry.NameLength > 0) {
+                entry.NameEntry.pop_back();
+                --entry.NameLength;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void Alphabet(const TickInput& input, NameEntryState& entry, const LowscoreLine& line, GlyphQueue& glyphs) {
     for (int32_t k = 0; k < 26; ++k) {
         const int32_t left = kLetterBoxLeft + kLetterStep * k;
@@ -85,11 +106,7 @@ void Alphabet(const TickInput& input, NameEntryState& entry, const LowscoreLine&
                                           kLetterBoxTop + 0.0 + kLetterBoxHeight},
                                          input.MouseX, input.MouseY);
         const char letter = static_cast<char>('A' + k);
-        // Letters past the seventh are ignored without a word.
-        if (over && input.ClickPending && entry.NameLength < kMaxNameLength) {
-            entry.NameEntry.push_back(letter);  // at most seven: within the string's own buffer
-            ++entry.NameLength;
-        }
+        if (over && input.ClickPending) Execute({CommandKind::AddLetter, letter}, entry);
         QueueText(glyphs, static_cast<int16_t>(line.X + kLetterStep * k), line.Y, std::string_view(&letter, 1),
                   line.Font, over ? kHighlight : line.Alpha);
     }
@@ -126,15 +143,16 @@ ScoreText::ScoreText(int32_t score) {
     length_ += digits.size();
 }
 
-void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& table, NameEntryState& entry,
-                  const Catalogue& texts, GlyphQueue& glyphs) {
-    // The board page hands over with CurrentAttempt set to the attempts the game took.
-    const int32_t attempts = rules.CurrentAttempt;
+void LowscorePage(const TickInput& input, const Commands& commands, const Rules& rules, LowscoreTable& table,
+                  NameEntryState& entry, const Catalogue& texts, GlyphQueue& glyphs) {
+    const int32_t attempts = entry.Attempts;
     if (!entry.LowscoreEntered) {
         // The file is written only when a name is confirmed.
         entry.LowscoreRank = InsertLowscore(table, RowOfBoard(rules), attempts);
         entry.LowscoreEntered = entry.LowscoreRank > 0;
     }
+    // The keys' letters came before the pointer's click of this tick.
+    for (const Command& c : commands) Execute(c, entry);
     for (const LowscoreLine& line : kPage) {
         switch (line.Kind) {
             case LineKind::Fixed:
@@ -173,7 +191,10 @@ void UnsavedNotice(bool unsaved, const Catalogue& texts, GlyphQueue& glyphs) {
               shown, kFontGreen);
 }
 
-void BeginNameEntry(NameEntryState& entry) { ClearNameEntry(entry); }
+void BeginNameEntry(NameEntryState& entry, int32_t attempts) {
+    entry.Attempts = attempts;
+    ClearNameEntry(entry);
+}
 
 void ClearNameEntry(NameEntryState& entry) {
     entry.NameEntry.clear();
@@ -182,7 +203,7 @@ void ClearNameEntry(NameEntryState& entry) {
 
 LowscoreEntry ConfirmNameEntry(NameEntryState& entry, const Rules& rules) {
     if (entry.NameEntry.empty()) entry.NameEntry.assign(1, '-');
-    return {RowOfBoard(rules), entry.LowscoreRank, rules.CurrentAttempt, entry.NameEntry};
+    return {RowOfBoard(rules), entry.LowscoreRank, entry.Attempts, entry.NameEntry};
 }
 
 void LowscoreSummary(int32_t mode, const Rules& r, const LowscoreTable& table, const Catalogue& texts, GlyphQueue& q) {

@@ -22,7 +22,7 @@ struct FrameChange {
 };
 
 // How a file operation that may find a file there, or none, ended.
-enum class FileOutcome { Done, Missing, Exists, Failed };
+enum class FileOutcome { Done, Missing, Exists, Failed, Busy };
 
 class Machine {
 public:
@@ -93,6 +93,40 @@ public:
     // false and says why in `error`.
     virtual bool CheckWritable(const std::string& path, std::string& error) = 0;
 
+    // What the files kept for the player (src/keep/: the settings, a game in
+    // progress, the statistics) need besides the above. A front end that keeps
+    // none of them leaves these as they are: each fails, saying so.
+
+    // Reads the regular file at `path` as ReadFile does, for a file that may
+    // not be there: Done, Missing (no file at all: nothing to say, `bytes`
+    // empty) or Failed with the reason in `error` (a folder, a pipe,
+    // unreadable).
+    virtual FileOutcome ReadFileIfAny(const std::string& path, size_t most, std::vector<uint8_t>& bytes,
+                                      std::string& error);
+
+    // Replaces the file at `path` as ReplaceFile does, but the file is the
+    // player's alone whatever the old one was: mode 0600 (it holds a secret
+    // code).
+    virtual bool ReplacePrivateFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
+    // Removes the file at `path` and syncs its folder: Done, Missing (none
+    // was there) or Failed with the reason in `error`.
+    virtual FileOutcome RemoveFile(const std::string& path, std::string& error);
+
+    // Gives the file at `from` the name `to` in the same folder, never over a
+    // file: Done, Missing (no `from`), Exists (`to` is taken; nothing moved)
+    // or Failed with the reason in `error`.
+    virtual FileOutcome MoveFile(const std::string& from, const std::string& to, std::string& error);
+
+    // Holds the name `path` for this run without waiting: Done (held from now
+    // on until ReleaseFile, or until the run ends in any way, a crash
+    // included), Busy (another run holds it) or Failed with the reason in
+    // `error`. A hold is no lock on the contents, which may be replaced while
+    // it is held; it only tells two runs apart that would take the same file.
+    // Several names may be held at once, besides the lock of LockFile.
+    virtual FileOutcome HoldFile(const std::string& path, std::string& error);
+    virtual void ReleaseFile(const std::string& path);
+
     // Tells the player about a fault the game goes on after (a table that could
     // not be saved): one line on stderr, "orbitex: " and `message`, with every
     // byte a terminal would act on shown escaped (\xNN).
@@ -111,5 +145,29 @@ public:
     // during the call only.
     virtual void Present(const Surface& backBuffer, const FrameChange& change) = 0;
 };
+
+// What a front end that keeps no files for the player answers.
+inline constexpr const char* kNotKept = "this front end keeps no files for the player";
+inline FileOutcome Machine::ReadFileIfAny(const std::string&, size_t, std::vector<uint8_t>&, std::string& error) {
+    error = kNotKept;
+    return FileOutcome::Failed;
+}
+inline bool Machine::ReplacePrivateFile(const std::string&, const std::vector<uint8_t>&, std::string& error) {
+    error = kNotKept;
+    return false;
+}
+inline FileOutcome Machine::RemoveFile(const std::string&, std::string& error) {
+    error = kNotKept;
+    return FileOutcome::Failed;
+}
+inline FileOutcome Machine::MoveFile(const std::string&, const std::string&, std::string& error) {
+    error = kNotKept;
+    return FileOutcome::Failed;
+}
+inline FileOutcome Machine::HoldFile(const std::string&, std::string& error) {
+    error = kNotKept;
+    return FileOutcome::Failed;
+}
+inline void Machine::ReleaseFile(const std::string&) {}
 
 }  // namespace orbitex

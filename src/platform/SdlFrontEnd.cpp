@@ -144,17 +144,39 @@ struct CtrlKeys {
     bool Held() const { return left || right; }
 };
 
-// The keys the game answers, by the symbol on the key (so Ctrl+Q is the key
-// labelled Q on any layout), and the modifier each needs to count.
+// The keys the game answers. The digit row counts by the key's position (its
+// scancode), so a layout whose digits need Shift still gives them; every other
+// key by the symbol on it (so Ctrl+Q is the key labelled Q on any layout).
+struct ScancodeRow {
+    SDL_Scancode Code;
+    Key Game;
+};
+constexpr ScancodeRow kDigitRow[] = {
+    {SDL_SCANCODE_1, Key::Digit1}, {SDL_SCANCODE_2, Key::Digit2}, {SDL_SCANCODE_3, Key::Digit3},
+    {SDL_SCANCODE_4, Key::Digit4}, {SDL_SCANCODE_5, Key::Digit5}, {SDL_SCANCODE_6, Key::Digit6},
+    {SDL_SCANCODE_7, Key::Digit7}, {SDL_SCANCODE_8, Key::Digit8}, {SDL_SCANCODE_9, Key::Digit9},
+    {SDL_SCANCODE_0, Key::Digit0}, {SDL_SCANCODE_MINUS, Key::DigitMinus},
+};
+
 struct KeyRow {
     SDL_Keycode Sym;
     Key Code;
-    Uint16 Needs;  // one of these modifiers must be held; 0: none needed
+    bool Repeats;  // a held key acts again at the keyboard's rate: moving, stepping, taking back, the volume
 };
 constexpr KeyRow kKeys[] = {
-    {SDLK_ESCAPE, Key::Escape, 0}, {SDLK_F1, Key::F1, 0},          {SDLK_F11, Key::F11, 0},
-    {SDLK_q, Key::Q, KMOD_CTRL},   {SDLK_RETURN, Key::Return, KMOD_ALT}, {SDLK_KP_ENTER, Key::Return, KMOD_ALT},
-    {SDLK_h, Key::H, 0},
+    {SDLK_KP_1, Key::Kp1, false}, {SDLK_KP_2, Key::Kp2, false}, {SDLK_KP_3, Key::Kp3, false},
+    {SDLK_KP_4, Key::Kp4, false}, {SDLK_KP_5, Key::Kp5, false}, {SDLK_KP_6, Key::Kp6, false},
+    {SDLK_KP_7, Key::Kp7, false}, {SDLK_KP_8, Key::Kp8, false}, {SDLK_KP_9, Key::Kp9, false},
+    {SDLK_KP_0, Key::Kp0, false}, {SDLK_KP_PLUS, Key::KpPlus, true}, {SDLK_KP_MINUS, Key::KpMinus, true},
+    {SDLK_LEFT, Key::Left, true}, {SDLK_RIGHT, Key::Right, true}, {SDLK_UP, Key::Up, true},
+    {SDLK_DOWN, Key::Down, true},
+    {SDLK_RETURN, Key::Return, false}, {SDLK_KP_ENTER, Key::Return, false}, {SDLK_SPACE, Key::Space, false},
+    {SDLK_BACKSPACE, Key::Backspace, true}, {SDLK_DELETE, Key::Delete, false}, {SDLK_TAB, Key::Tab, true},
+    {SDLK_PAGEUP, Key::PageUp, true}, {SDLK_PAGEDOWN, Key::PageDown, true}, {SDLK_HOME, Key::Home, false},
+    {SDLK_END, Key::End, false},
+    {SDLK_ESCAPE, Key::Escape, false}, {SDLK_F1, Key::F1, false}, {SDLK_F2, Key::F2, false},
+    {SDLK_F3, Key::F3, false}, {SDLK_F4, Key::F4, false}, {SDLK_F5, Key::F5, false},
+    {SDLK_F6, Key::F6, false}, {SDLK_F11, Key::F11, false},
 };
 
 bool ToButton(Uint8 sdlButton, MouseButton& button) {
@@ -229,8 +251,12 @@ public:
                 ctrl_.Track(e.key);
                 if (const std::optional<KeyPress> key = GameKey(e.key)) {
                     Push({InputKind::KeyDown, MouseButton::Left, key->Ctrl, 0, 0, *key});
-                    if (SwitchesFullScreen(*key)) screen_.SetFullScreen(!screen_.FullScreen());
+                    if (SwitchesFullScreen(*key) && e.key.repeat == 0) screen_.SetFullScreen(!screen_.FullScreen());
                 }
+                break;
+            case SDL_TEXTINPUT:
+                TypedKeys(e.text.text, typed_);
+                for (const KeyPress& k : typed_) Push({InputKind::KeyDown, MouseButton::Left, false, 0, 0, k});
                 break;
             case SDL_MOUSEMOTION: {
                 const FramePoint p = screen_.ToFrame(e.motion.x, e.motion.y);
@@ -382,6 +408,7 @@ private:
     const EndSignals& signals_;
     bool displayLost_ = false;
     CtrlKeys ctrl_;
+    std::vector<KeyPress> typed_;  // the characters of one text event, kept so typing allocates once
     bool active_ = true;  // the game starts active, also without a window manager to give it the focus
     Uint64 nextTick_ = 0;
 };
@@ -391,14 +418,60 @@ private:
 int32_t ClampToScreen(int32_t value, int32_t size) { return std::clamp(value, 0, size - 1); }
 
 std::optional<KeyPress> GameKey(const SDL_KeyboardEvent& key) {
-    if (key.type != SDL_KEYDOWN || key.repeat != 0) return std::nullopt;
+    if (key.type != SDL_KEYDOWN) return std::nullopt;
     const Uint16 mod = key.keysym.mod;
-    for (const KeyRow& row : kKeys) {
-        if (row.Sym != key.keysym.sym) continue;
-        if (row.Needs != 0 && (mod & row.Needs) == 0) return std::nullopt;
-        return KeyPress{row.Code, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+    const KeyPress held{Key::Escape, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0, 0};
+    const auto with = [&](Key code) {
+        KeyPress k = held;
+        k.Code = code;
+        return k;
+    };
+    for (const ScancodeRow& row : kDigitRow)
+        if (row.Code == key.keysym.scancode) {
+            if (key.repeat != 0) return std::nullopt;
+            return with(row.Game);
+        }
+    for (const KeyRow& row : kKeys)
+        if (row.Sym == key.keysym.sym) {
+            // A held Ctrl+Up or Ctrl+Down keeps turning the volume, as holding SOUND does.
+            if (key.repeat != 0 && !row.Repeats) return std::nullopt;
+            return with(row.Code);
+        }
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        if (key.repeat != 0) return std::nullopt;
+        return with(LetterKey(static_cast<char>('A' + (sym - SDLK_a))));
     }
     return std::nullopt;
+}
+
+void TypedKeys(const char* utf8, std::vector<KeyPress>& keys) {
+    keys.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p != 0) {
+        char32_t c = *p;
+        int more = 0;
+        if (c >= 0xF0) {
+            c &= 0x07;
+            more = 3;
+        } else if (c >= 0xE0) {
+            c &= 0x0F;
+            more = 2;
+        } else if (c >= 0xC0) {
+            c &= 0x1F;
+            more = 1;
+        } else if (c >= 0x80) {
+            ++p;  // a stray continuation byte
+            continue;
+        }
+        ++p;
+        for (; more > 0 && (*p & 0xC0) == 0x80; --more, ++p) c = (c << 6) | (*p & 0x3F);
+        if (more > 0) continue;  // cut short
+        // Only what a name or the dialog can take: letters, the umlauts, '?'.
+        const bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '?';
+        const bool umlaut = c == U'\u00C4' || c == U'\u00D6' || c == U'\u00DC' || c == U'\u00E4' || c == U'\u00F6' || c == U'\u00FC';
+        if (ascii || umlaut) keys.push_back({Key::Typed, false, false, false, static_cast<uint8_t>(c)});
+    }
 }
 
 bool SwitchesFullScreen(const KeyPress& key) {

@@ -32,9 +32,9 @@ struct PictureSheet {
 constexpr int kPictureCount = 17;
 
 // Cell sheets: one column per state (1 the empty hole, then the colours), one
-// row per marking (1 plain, 2 framed, 3 lit). Each holds the colours of the
-// modes drawn from it.
-constexpr int kCellMarkings = 3;
+// row per marking (1 plain, 2 framed, 3 lit, 4 the keys' focus). Each holds
+// the colours of the modes drawn from it.
+constexpr int kCellMarkings = 4;
 struct CellSheetInfo {
     int16_t Cell;     // square cell size
     int16_t Columns;  // highest state it holds
@@ -45,7 +45,7 @@ constexpr CellSheetInfo kCellSheets[5] = {{0, 0}, {48, 8}, {38, 10}, {33, 11}, {
 // of 48 pixels per state. Slice d is a cell d steps deep, drawn smaller.
 constexpr int16_t k3DImage = 5;
 constexpr int16_t k3DBlock = 172;
-constexpr int16_t k3DBlocks = 3;
+constexpr int16_t k3DBlocks = 4;
 constexpr int16_t k3DRow = 48;
 constexpr int16_t k3DStates = 11;
 struct SliceSpan {

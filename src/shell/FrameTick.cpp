@@ -78,8 +78,7 @@ void StartUp(Game& game) {
     if (!game.shell.StartUpError.empty()) return;  // the timer stays off; the front end reports and ends the run
     NewGame(game);
     // A press made before the game started does not count.
-    game.mouse.ClickPending = false;
-    game.mouse.LeftDown = false;
+    UsePress(game);
     if (!LoadPictures(game)) return;
     game.shell.TimerEnabled = true;
 }
@@ -132,12 +131,13 @@ void Tick(Game& game) {
     }
     const bool started = shell.TickCount >= kStartUpTick;
     // Keys pressed during the black ticks are dropped with them.
-    TickInput input = SampleInput(game);
+    const TickInput input = SampleInput(game);
     if (started) {
         ClearGlyphQueue(game.glyphs);
         RunPages(game, input);
         PressedButtons pressed;
-        UpdateObjects(game.objects, {input.MouseX, input.MouseY, input.LeftDown || input.RightDown}, pressed);
+        const TickInput seen = Seen(game, input);
+        UpdateObjects(game.objects, {seen.MouseX, seen.MouseY, seen.LeftDown || seen.RightDown}, pressed);
         RunPanelButtons(game, input, pressed);
         // Asked in this tick (JA, the coin, the window closed): what the file
         // lacks is written before the game ends, and this last frame says

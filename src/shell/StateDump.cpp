@@ -50,6 +50,7 @@ void WriteDump(const Game& game, std::ostream& out) {
             << "game_over " << Flag(b.GameOver) << '\n'
             << "game_won " << Flag(b.GameWon) << '\n'
             << "selected_colour " << game.board.SelectedColour << '\n'
+            << "focus " << game.board.FocusHole << ' ' << Flag(game.board.FocusShown) << '\n'
             << "scroll_speed " << game.board.ScrollSpeed << '\n'
             << "secret_code";
         for (int c = 1; c <= cells && c < static_cast<int>(b.SecretCode.size()); ++c) out << ' ' << b.SecretCode[c];

@@ -114,7 +114,7 @@ constexpr ButtonRow kButtons[] = {
     {kTipsButton, Where::NotOnLowscorePage, Ask(ShowPage, kTipsPage), kNothing},
     {kTricksButton, Where::NotOnLowscorePage, Ask(ShowPage, kTricksPage), kNothing},
     {kCoachButton, Where::NotOnLowscorePage, Ask(SwitchCoach), kNothing},
-    {kSuggestButton, Where::PlayingOnBoard, Ask(AskCoach, 1), kNothing},
+    {kSuggestButton, Where::PlayingOnBoard, Ask(AskCoach), kNothing},
 };
 
 void Add(Requests& requests, const Action& a) {

@@ -104,6 +104,47 @@ constexpr PageLine kMakerLines[] = {
     {30, 460, kFontLargeIce, N_("VIEL GL\xDC" "CK !")},
 };
 
+// Every key of the game, in the small font: what a hand does on the board in
+// the left column, what works on every page (as the panel's buttons do) in the
+// right one. The heading stands centred like the others; the lines begin below
+// the heading box. A translation keeps each line no longer than its German.
+constexpr int16_t kKeysLeft = 10, kKeysRight = 400;
+constexpr PageLine kKeysLines[] = {
+    // TRANSLATORS: six characters, blanks included, so the heading stays centred.
+    {245, 110, kFontLargeGold, N_("TASTEN")},
+    {kKeysLeft, 200, kFontPlain, N_("IM SPIEL")},
+    {kKeysLeft, 212, kFontGreen, N_("1 BIS 9, 0, DIE TASTE RECHTS DANEBEN,")},
+    {kKeysLeft, 222, kFontGreen, N_("ZEHNERBLOCK: FARBE 1 BIS 11 INS LOCH,")},
+    {kKeysLeft, 232, kFontGreen, N_("  DANN WEITER ZUM N\xC4" "CHSTEN LEEREN LOCH")},
+    {kKeysLeft, 244, kFontGreen, N_("PFEILE: EIN LOCH W\xC4HLEN [3D: TIEFE, H\xD6HE]")},
+    {kKeysLeft, 256, kFontGreen, N_("TAB, UMSCHALT+TAB, + UND -: FARBE W\xC4HLEN")},
+    {kKeysLeft, 268, kFontGreen, N_("ENTER, LEERTASTE: DIE FARBE INS LOCH")},
+    {kKeysLeft, 280, kFontGreen, N_("R\xDC" "CKTASTE, STRG+Z: LETZTE KUGEL ZUR\xDC" "CK")},
+    {kKeysLeft, 292, kFontGreen, N_("ENTF: DIE KUGEL IM LOCH ZUR\xDC" "CK")},
+    {kKeysLeft, 304, kFontGreen, N_("H: TIPP DES TRAINERS")},
+    {kKeysLeft, 316, kFontGreen, N_("3D: BILD AUF, BILD AB: VERSUCH DAVOR, DANACH")},
+    {kKeysLeft, 326, kFontGreen, N_("  POS1: DER ERSTE, ENDE: DER AKTUELLE")},
+    {kKeysLeft, 348, kFontPlain, N_("NAME F\xDCR DIE LOWSCORES")},
+    {kKeysLeft, 360, kFontGreen, N_("BUCHSTABEN TIPPEN, AUCH \xC4, \xD6 UND \xDC")},
+    {kKeysLeft, 372, kFontGreen, N_("R\xDC" "CKTASTE: DER LETZTE BUCHSTABE GEHT")},
+    {kKeysLeft, 384, kFontGreen, N_("ENTF: <NEU>     ENTER: <ENTER>")},
+    {kKeysLeft, 406, kFontPlain, N_("BEIM VERLASSEN")},
+    {kKeysLeft, 418, kFontGreen, N_("ENTER, J: <JA>   ESC, N: <NEIN>   ?: <?>")},
+    {kKeysRight, 200, kFontPlain, N_("AUF JEDER SEITE")},
+    {kKeysRight, 212, kFontGreen, N_("STRG+N: <START>      STRG+E: <ENDE>")},
+    {kKeysRight, 224, kFontGreen, N_("ESC, STRG+Q: <EXIT>")},
+    {kKeysRight, 236, kFontGreen, N_("F1: <HILFE>  F2: <SPIEL>  F3: <TIPS>")},
+    {kKeysRight, 248, kFontGreen, N_("F4: <TRICKS>  F5: <WERBUNG>  F6: TASTEN")},
+    {kKeysRight, 260, kFontGreen, N_("STRG+M: <SOUND> AN ODER AUS")},
+    {kKeysRight, 272, kFontGreen, N_("STRG+PFEIL HOCH, RUNTER: LAUTER, LEISER")},
+    {kKeysRight, 284, kFontGreen, N_("STRG+T: <TRAINER> AN ODER AUS")},
+    {kKeysRight, 306, kFontPlain, N_("OHNE LAUFENDES SPIEL")},
+    {kKeysRight, 318, kFontGreen, N_("STRG+1 BIS 8: SPIELART")},
+    {kKeysRight, 330, kFontGreen, N_("STRG+L: N\xC4" "CHSTE FARBWIEDERHOLUNG")},
+    {kKeysRight, 352, kFontPlain, N_("FENSTER")},
+    {kKeysRight, 364, kFontGreen, N_("F11, ALT+ENTER: VOLLBILD ODER FENSTER")},
+};
+
 void QueueLines(const Catalogue& texts, GlyphQueue& glyphs, std::span<const PageLine> lines) {
     for (const PageLine& l : lines) QueueText(glyphs, l.X, l.Y, Tr(texts, l.Text), l.Font);
 }
@@ -112,6 +153,7 @@ void QueueLines(const Catalogue& texts, GlyphQueue& glyphs, std::span<const Page
 
 void HelpPage(const Catalogue& texts, GlyphQueue& glyphs) { QueueLines(texts, glyphs, kHelpLines); }
 void MakerPage(const Catalogue& texts, GlyphQueue& glyphs) { QueueLines(texts, glyphs, kMakerLines); }
+void KeysPage(const Catalogue& texts, GlyphQueue& glyphs) { QueueLines(texts, glyphs, kKeysLines); }
 void TipsPage(const Catalogue& texts, GlyphQueue& glyphs) { QueueLines(texts, glyphs, kTipsLines); }
 void TricksPage(const Catalogue& texts, GlyphQueue& glyphs) { QueueLines(texts, glyphs, kTricksLines); }
 

@@ -10,6 +10,7 @@ namespace orbitex {
 enum Page : int32_t {
     kBoardPage = 1,
     kHelpPage = 2,
+    kKeysPage = 3,  // the keys, on a page of their own
     kLowscorePage = 4,
     kMakerPage = 5,
     kTipsPage = 7,

@@ -129,7 +129,7 @@ TEST(AssetFonts, SmallGlyphsAreSingleInkPerRow) {
     }
 }
 
-TEST(AssetCells, EverySheetCellHoldsABallOrHoleOnTransparentCorners) {
+TEST(AssetCells, EverySheetCellHoldsABallOrHoleOnTransparentCornersButTheFocus) {
     // One column per state: the empty hole and the colours of the sheet's modes.
     int sheetCount = 0;
     for (const sheets::PictureSheet& sheet : sheets::kPictures) {
@@ -144,8 +144,10 @@ TEST(AssetCells, EverySheetCellHoldsABallOrHoleOnTransparentCorners) {
             for (int state = 0; state < states; ++state) {
                 const int x0 = state * size, y0 = piece * size;
                 EXPECT_NE(p.At(x0 + size / 2, y0 + size / 2), kBlack) << "piece " << piece + 1 << " state " << state + 1;
-                EXPECT_EQ(p.At(x0, y0), kBlack);
-                EXPECT_EQ(p.At(x0 + size - 1, y0 + size - 1), kBlack);
+                // The keys' focus is the one marking that reaches out into the corners.
+                const bool focus = piece + 1 == sheets::kCellMarkings;
+                EXPECT_EQ(p.At(x0, y0) != kBlack, focus) << "piece " << piece + 1;
+                EXPECT_EQ(p.At(x0 + size - 1, y0 + size - 1) != kBlack, focus) << "piece " << piece + 1;
             }
     }
     EXPECT_EQ(sheetCount, 4);

@@ -349,6 +349,45 @@ TEST_F(Lowscore, SevenLettersAtMostNeuClearsThemAndEnterStoresAndWritesTheName) 
     EXPECT_TRUE(machine->Reports().empty());
 }
 
+// The name by keys: typed letters in either case, umlauts too, up to the
+// seventh; Backspace erases the last one (nothing on an empty name), Delete is
+// NEU and Return is ENTER. The umlauts land in the file as the game's own
+// bytes, and clicks and keys mix in the order they came.
+TEST_F(Lowscore, TheNameTypedByKeysIsStoredByteForByte) {
+    WinAndEnter(2);
+    Press(Key::Backspace);
+    Tick();
+    EXPECT_EQ(N().NameEntry, "");
+    TypeText("k\xF6nig-1!");  // a hyphen, a digit and a sign are no letters of a name
+    Tick();
+    EXPECT_EQ(N().NameEntry, "K\xD6NIG");
+    Press(Key::Delete);
+    Tick();
+    EXPECT_EQ(N().NameEntry, "");
+    TypeText("\xFC\xE4\xF6");
+    Tick();
+    ClickAt(Letter('B'));
+    TypeText("erta");
+    Tick();
+    EXPECT_EQ(N().NameEntry, "\xDC\xC4\xD6" "BERT");
+    EXPECT_EQ(N().NameLength, 7);
+    TypeText("X");  // the eighth
+    Press(Key::Backspace);
+    TypeText("A");
+    Tick();
+    EXPECT_EQ(N().NameEntry, "\xDC\xC4\xD6" "BERA");
+    EXPECT_TRUE(QueuedExactly("NAME: \xDC\xC4\xD6" "BERA", kFontLargeGreen, 170, 320));
+    EXPECT_EQ(FileBytes(), startBytes);
+    Press(Key::Return);
+    Tick();
+    EXPECT_EQ(G().panel.CurrentPage, 1);
+    LowscoreTable expected = start;
+    InsertLowscore(expected, kRow2D, 2);
+    expected.LowscoreNames[kRow2D][1] = "\xDC\xC4\xD6" "BERA";
+    EXPECT_EQ(FileBytes(), EncodeLowscores(expected));
+    EXPECT_EQ(FileTable().LowscoreNames[kRow2D][1], "\xDC\xC4\xD6" "BERA");
+}
+
 TEST_F(Lowscore, EnterWithNothingTypedStoresADash) {
     WinAndEnter(5);
     ASSERT_EQ(N().LowscoreRank, 5);

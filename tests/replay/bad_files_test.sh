@@ -60,7 +60,7 @@ bytes0|layouts/knoepfe2.bmp|not a BMP file
 bytes10|schriftz/font1.bmp|not a BMP file
 bytes100|hgs/hg3.bmp|BMP file is truncated
 header|felder/feld4x8.bmp|unsupported or damaged BMP header
-width|felder/feld5x12.bmp|bad BMP size 2147483647 x 114
+width|felder/feld5x12.bmp|bad BMP size 2147483647 x 152
 height|felder/feld7x20.bmp|bad BMP size 363 x -2147483648
 bits|felder/feld8x24.bmp|unsupported BMP format (7 bits per pixel; 24 or 32 expected)
 offset|felder/alle3D2.bmp|BMP file is truncated

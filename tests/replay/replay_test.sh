@@ -37,8 +37,11 @@ expect|1
 expect mode|1
 tick\v3\fnow|1
 key|1
-tick 1\nkey tab|2
-key escape shift|1
+tick 1\nkey tabulator|2
+key escape meta|1
+key escape shift shift|1
+type K1M|1
+type|1
 key q ctrl ctrl|1
 key f1 alt alt|1
 key Escape|1
@@ -70,7 +73,7 @@ dump -
 SCRIPT
 [ "$STATUS" = 0 ] || fail "dump run: status $STATUS: $(cat "$WORK/dump.err")"
 keys=$(awk '{print $1}' "$WORK/dump.out" | uniq | tr '\n' ' ')
-expected="tick page mode repeat_limit sound_on sound_volume quit_requested dialog_open coach_on coached mouse code_size attempt_count board_repeat_limit current_attempt game_running game_over game_won selected_colour scroll_speed secret_code attempt name_entry lowscore_rank lowscore object text "
+expected="tick page mode repeat_limit sound_on sound_volume quit_requested dialog_open coach_on coached mouse code_size attempt_count board_repeat_limit current_attempt game_running game_over game_won selected_colour focus scroll_speed secret_code attempt name_entry lowscore_rank lowscore object text "
 [ "$keys" = "$expected" ] || fail "dump keys: '$keys'"
 grep -qx "tick 11" "$WORK/dump.out" || fail "tick count"
 grep -qx "mouse 123 456" "$WORK/dump.out" || fail "mouse position"

@@ -153,6 +153,68 @@ TEST_P(Allocation, WinningAndTypingANameAllocateNothing) {
     std::filesystem::remove_all(folder);
 }
 
+// A game by keys: START, the menus, the pages, the palette, the focus, balls
+// placed and taken back, the win, and a name typed with an umlaut and
+// corrected. Only the tick of Return on the lowscore page writes the file.
+TEST_P(Allocation, AGameByKeysAllocatesNothing) {
+    const std::string folder = test::MakePictureFolder();
+    test::HeadlessGame h(folder, Texts());
+    Game& g = *h.game;
+    h.Tick(12);
+    ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
+    long worst = 0;
+    const auto countedTick = [&] {
+        h.machine.Waves().clear();
+        allocations = 0;
+        counting = true;
+        RunTick(g);
+        counting = false;
+        worst = std::max<long>(worst, allocations);
+    };
+    const auto key = [&](Key k, bool ctrl = false, uint8_t typed = 0) {
+        InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, 400, 300};
+        e.Key = KeyPress{k, ctrl, false, false, typed};
+        PushInput(g, e);
+        countedTick();
+    };
+    for (const Key k : {Key::F1, Key::F6, Key::F3, Key::F5, Key::F2}) key(k);
+    key(Key::Digit6, true);  // mode 6, a 3D board
+    key(Key::L, true);
+    key(Key::N, true);
+    ASSERT_TRUE(g.rules.GameRunning);
+    for (const Key k : {Key::Tab, Key::Tab, Key::Return, Key::Right, Key::Down, Key::Digit3, Key::Backspace,
+                        Key::Delete, Key::PageDown, Key::Home, Key::End, Key::KpPlus, Key::Space})
+        key(k);
+    key(Key::Up, true);
+    key(Key::M, true);
+    key(Key::M, true);
+    // The code, by its palette entries.
+    while (!g.rules.GameOver) {
+        for (int c = 1; c <= CellsOf(g.rules) && !g.rules.GameOver; ++c) {
+            int swatch = 1;
+            while (g.board.SwatchColour[swatch] != g.rules.SecretCode[c]) ++swatch;
+            g.board.FocusHole = static_cast<int16_t>(c);
+            key(swatch == 10 ? Key::Digit0 : DigitRowKey(swatch));
+        }
+    }
+    ASSERT_TRUE(g.rules.GameWon);
+    countedTick();
+    ASSERT_EQ(g.panel.CurrentPage, kLowscorePage);
+    for (const uint8_t c : {uint8_t('k'), uint8_t(0xF6), uint8_t('n'), uint8_t('x')}) key(Key::Typed, false, c);
+    key(Key::Backspace);
+    key(Key::Typed, false, 'i');
+    ASSERT_EQ(g.nameEntry.NameEntry, "K\xD6NI");
+    EXPECT_EQ(worst, 0);
+    InputEvent enter{InputKind::KeyDown, MouseButton::Left, false, 400, 300};
+    enter.Key = KeyPress{Key::Return};
+    PushInput(g, enter);
+    RunTick(g);
+    ASSERT_EQ(g.panel.CurrentPage, kBoardPage);
+    for (int i = 0; i < 3; ++i) countedTick();
+    EXPECT_EQ(worst, 0);
+    std::filesystem::remove_all(folder);
+}
+
 // The coach on: its requests posted after every rating, its answers picked up
 // by later ticks, a suggestion asked for with H and placed.
 TEST_P(Allocation, TicksWithTheCoachOnAllocateNothing) {

@@ -41,7 +41,10 @@ const char* kUsage =
     "usage: orbitex-replay [--dir DIR] [--clock MS] [--lang LANG] SCRIPT\n"
     "Runs the game headless in DIR (default: here) under the commands of SCRIPT:\n"
     "  tick N | move X Y | down left|right [ctrl] | up left|right | click\n"
-    "  key escape|return|f1|f11|q|h [ctrl] [alt]\n"
+    "  key KEY [ctrl] [alt] [shift]   (KEY: 0..9, minus, kp_0..kp_9, kp_plus, kp_minus,\n"
+    "      left, right, up, down, return, space, backspace, delete, tab, pageup,\n"
+    "      pagedown, home, end, escape, f1..f6, f11, a..z)\n"
+    "  type LETTERS   (letters typed as text: A..Z, umlauts, ?)\n"
     "  clock MS | shot FILE.bmp|FILE.png | dump FILE|- | expect KEY VALUE...\n"
     "  lang LANG (before the first tick)\n"
     "The texts are German unless --lang or a lang command asks for another\n"
@@ -139,6 +142,14 @@ public:
                 orbitex::PushInput(*game_, e);
                 break;
             }
+            case Op::Type:
+                for (const char ch : c.typed) {
+                    orbitex::InputEvent e{orbitex::InputKind::KeyDown, orbitex::MouseButton::Left, false,
+                                          static_cast<int16_t>(lastX_), static_cast<int16_t>(lastY_)};
+                    e.Key = {orbitex::Key::Typed, false, false, false, static_cast<uint8_t>(ch)};
+                    orbitex::PushInput(*game_, e);
+                }
+                break;
             case Op::Clock:
                 clockFrozen_ = true;
                 clockMs_ = c.count;

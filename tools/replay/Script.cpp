@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <charconv>
+
+#include "text/TextEncoding.h"
 #include <cstdint>
 
 #include "platform/Printable.h"
@@ -103,13 +105,24 @@ bool ParseLine(const std::string& text, Command& c, std::string& why) {
         if (args < 2) return Fail(why, "expect takes a dump line: KEY VALUE...");
     } else if (op == "key") {
         c.op = Op::Key;
-        bool ok = args >= 1 && args <= 3 && KeyFromWord(w[1], c.key.Code);
+        bool ok = args >= 1 && args <= 4 && KeyFromWord(w[1], c.key.Code);
         for (size_t i = 2; ok && i <= args; ++i) {
-            bool& flag = w[i] == "ctrl" ? c.key.Ctrl : c.key.Alt;
-            ok = (w[i] == "ctrl" || w[i] == "alt") && !flag;
-            flag = true;
+            bool* flag = w[i] == "ctrl" ? &c.key.Ctrl : w[i] == "alt" ? &c.key.Alt : w[i] == "shift" ? &c.key.Shift : nullptr;
+            ok = flag != nullptr && !*flag;
+            if (ok) *flag = true;
         }
-        if (!ok) return Fail(why, "key takes escape, return, f1, f11, q or h, then optionally ctrl and alt");
+        if (!ok) return Fail(why, "key takes a key's name (1, minus, kp_1, left, return, backspace, f1, a ... z), then optionally ctrl, alt and shift");
+    } else if (op == "type") {
+        c.op = Op::Type;
+        std::string typed;
+        if (args != 1 || !Utf8ToCp1252(w[1], typed)) return Fail(why, "type takes one word of letters (A to Z and the umlauts, in either case) or ?");
+        for (const char ch : typed) {
+            const auto b = static_cast<unsigned char>(ch);
+            const bool letter = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == 0xC4 || b == 0xD6 || b == 0xDC ||
+                                b == 0xE4 || b == 0xF6 || b == 0xFC || b == '?';
+            if (!letter) return Fail(why, "type takes one word of letters (A to Z and the umlauts, in either case) or ?");
+        }
+        c.typed = typed;
     } else if (op == "click") {
         c.op = Op::Click;
         if (args != 0) return Fail(why, "click takes nothing");

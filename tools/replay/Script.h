@@ -18,7 +18,7 @@ namespace orbitex::replay {
 constexpr size_t kMaxScriptBytes = size_t(64) << 20;
 constexpr size_t kMaxLineBytes = 4096;
 
-enum class Op { Tick, Move, Down, Up, Click, Key, Clock, Shot, Dump, Expect, Lang };
+enum class Op { Tick, Move, Down, Up, Click, Key, Type, Clock, Shot, Dump, Expect, Lang };
 
 struct Command {
     Op op = Op::Tick;
@@ -28,6 +28,7 @@ struct Command {
     MouseButton button = MouseButton::Left;  // down, up
     bool ctrl = false;  // down
     KeyPress key{};  // key: the key and its modifiers
+    std::string typed;  // type: the characters typed, code page 1252
     std::string file;  // shot, dump ("-" = standard output)
     std::string expected;  // expect: the dump line that must be there
     std::string language;  // lang: the language's code (de, en, ...)

@@ -291,6 +291,17 @@ void Scenes(const fs::path& folder, const fs::path& out, Catalogue texts) {
     if (!p.State().rules.GameWon || p.State().panel.CurrentPage != kBoardPage)
         throw std::logic_error("the coached win did not stay on the board");
     p.Shot("17-coach-won-3d");
+
+    // The keys: the focus on a 2D and a 3D board after a few keys (the pointer
+    // resting, which would hide it if it moved), and the page that lists them.
+    p.NewBoard(2);
+    for (const Key k : {Key::Digit1, Key::Digit2, Key::Right}) p.KeyPressed(k);
+    p.Shot("18-keys-focus-2d");
+    p.NewBoard(8);
+    for (const Key k : {Key::Digit1, Key::Digit2, Key::Down, Key::Right}) p.KeyPressed(k);
+    p.Shot("19-keys-focus-3d");
+    p.KeyPressed(Key::F6);
+    p.Shot("20-keys-page");
 }
 
 }  // namespace
