@@ -179,6 +179,9 @@ done
 CASE="a linked table"
 dir="$WORK/linked"
 run_folder "$dir"
+# A folder of the player's own, whatever the umask: a link in a folder its
+# group may write is not followed.
+chmod 755 "$dir"
 mkdir "$WORK/tables"
 mv "$dir/groar.dat" "$WORK/tables/mine.dat"
 ln -s ../tables/mine.dat "$dir/groar.dat"

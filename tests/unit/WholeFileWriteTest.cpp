@@ -342,6 +342,9 @@ TEST(WholeFileWrite, ALinkedFileIsWrittenThroughToItsTarget) {
     Folder folder;
     fs::create_directories(folder.path + "/real");
     fs::create_directories(folder.path + "/game");
+    // Folders of the player's own, whatever the umask: a link in a folder its
+    // group may write is not followed.
+    ::chmod((folder.path + "/game").c_str(), 0755);
     const std::string target = folder.path + "/real/table.dat";
     WriteBytes(target, kOld);
     ::chmod(target.c_str(), 0600);
