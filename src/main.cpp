@@ -14,6 +14,7 @@
 #include "platform/Catalogues.h"
 #include "platform/DataPaths.h"
 #include "platform/GameArguments.h"
+#include "platform/Printable.h"
 #include "platform/SdlFrontEnd.h"
 #include "text/TextEncoding.h"
 
@@ -26,8 +27,9 @@ constexpr int kInternalError = 70;
 std::string Terminal(std::string_view text) { return orbitex::Cp1252ToUtf8(text); }
 
 // A wrong command line: what is wrong in one line, and where to read more.
+// The line quotes what was typed: shown escaped.
 int WrongCommandLine(const orbitex::Catalogue& texts, const std::string& error) {
-    std::fprintf(stderr, "orbitex: %s\n%s\n", Terminal(error).c_str(),
+    std::fprintf(stderr, "orbitex: %s\n%s\n", orbitex::Printable(Terminal(error)).c_str(),
                  Terminal(orbitex::Tr(texts, N_("Mehr dazu mit 'orbitex --help'."))).c_str());
     return 2;
 }

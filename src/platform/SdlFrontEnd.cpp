@@ -5,11 +5,14 @@
 // them and runs one tick, which presents its frame if it changed. A late tick
 // runs once, late, and the schedule starts afresh from it: missed ticks are
 // neither caught up nor skipped. While the window has lost the input focus no
-// tick runs and the mixer is paused.
+// tick runs and the mixer is paused. Every way the run can end (the window
+// closed, EXIT, a signal, the display lost) goes through the game's last
+// tick, which saves what its files lack (SdlEnding.h).
 
 #include "platform/SdlFrontEnd.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -23,10 +26,13 @@
 
 #include "lowscore/LowscoreFile.h"
 #include "platform/Bmp.h"
+#include "platform/Catalogues.h"
 #include "platform/DataPaths.h"
 #include "platform/Files.h"
 #include "platform/PicturePreload.h"
+#include "platform/Printable.h"
 #include "platform/RecordFile.h"
+#include "platform/SdlEnding.h"
 #include "platform/SdlScreen.h"
 #include "platform/SdlSound.h"
 #include "platform/SdlWindowIcon.h"
@@ -83,14 +89,19 @@ public:
         return CheckReadWrite(files_.Locate(path), error);
     }
     void Report(const std::string& message) override {
-        std::fprintf(stderr, "orbitex: %s\n", files_.LocateMessage(message).c_str());
+        std::fprintf(stderr, "orbitex: %s\n", Printable(files_.LocateMessage(message)).c_str());
     }
     void StartWave(const char* name, int32_t volume, int32_t pan) override { sound_.StartWave(name, volume, pan); }
     int32_t TimeOfDayMs() override {
         lastClockRead_ = options_.ClockFrozen ? options_.ClockMs : LocalTimeOfDayMs();
         return lastClockRead_;
     }
-    void Present(const Surface& backBuffer, const FrameChange& change) override { screen_.Present(backBuffer, change); }
+    void Present(const Surface& backBuffer, const FrameChange& change) override {
+        if (!displayLost_) screen_.Present(backBuffer, change);
+    }
+
+    // The display is gone: the last tick still runs and saves, and shows nothing.
+    void LoseDisplay() { displayLost_ = true; }
 
     // Starts reading the pictures while the black start-up ticks run.
     void StartPreload() {
@@ -113,6 +124,7 @@ private:
     const GameFiles& files_;
     MachineFiles io_;
     int32_t lastClockRead_ = -1;
+    bool displayLost_ = false;
     PicturePreload preload_;
 };
 
@@ -179,14 +191,15 @@ bool ToButton(Uint8 sdlButton, MouseButton& button) {
 class Session {
 public:
     Session(GameRun& game, SdlMachine& machine, SdlScreen& screen, SdlSound& sound, ScriptRecorder* recorder,
-            RecordFile* record, const GameFiles& files)
+            RecordFile* record, const GameFiles& files, const EndSignals& signals)
         : game_(game),
           machine_(machine),
           screen_(screen),
           sound_(sound),
           recorder_(recorder),
           record_(record),
-          files_(files) {}
+          files_(files),
+          signals_(signals) {}
 
     // Whether the record could not be written to the end.
     bool RecordFailed() const { return recordFailed_; }
@@ -199,10 +212,12 @@ public:
         recorder_ = nullptr;
     }
 
-    // False when the window was closed.
+    // False when the window was closed (or SDL says to quit).
     bool Handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
+                // A Wayland connection that failed is reported as a quit.
+                if (WaylandConnectionLost(SDL_GetWindowFromID(screen_.WindowId()))) displayLost_ = true;
                 return false;
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != screen_.WindowId()) break;
@@ -274,6 +289,8 @@ public:
     int Run() {
         nextTick_ = SDL_GetTicks64();
         for (;;) {
+            // A signal wakes the wait below with an event of its own.
+            if (signals_.First() != 0) return Close(SignalName(signals_.First()));
             SDL_Event e;
             bool got;
             if (Ticking()) {
@@ -301,7 +318,8 @@ public:
             }
             if (game_.QuitRequested()) return Ended();
             if (!game_.Ticking() && !game_.StartUpError().empty()) {
-                std::fprintf(stderr, "orbitex: cannot start: %s\n", files_.LocateMessage(game_.StartUpError()).c_str());
+                std::fprintf(stderr, "orbitex: cannot start: %s\n",
+                             Printable(files_.LocateMessage(game_.StartUpError())).c_str());
                 return 1;
             }
             const Uint64 now = SDL_GetTicks64();
@@ -310,13 +328,37 @@ public:
         }
     }
 
-private:
-    // The window was closed, or SIGTERM or SIGINT came (SDL turns them into a
-    // quit event): the record ends with the last tick played, then the game
-    // runs its last tick, which saves what the lowscore file lacks.
-    int Close() {
+    // The display connection is gone (the X server died, the Wayland
+    // compositor went away): nothing can be shown any more, but the last tick
+    // still runs without presenting and saves what the files lack, and
+    // stderr says so. For X this is called from Xlib's I/O error handler,
+    // maybe in the middle of a tick's present: that tick is abandoned, for
+    // the handler never returns (DisplayLostExit) and Xlib would end the
+    // program if it did.
+    void SaveWithoutDisplay() {
+        machine_.LoseDisplay();
+        std::fprintf(stderr, "orbitex: the connection to the display %s was lost; the game ends\n",
+                     Printable(DisplayName()).c_str());
         FinishRecord();
-        game_.Close();
+        if (!game_.QuitRequested()) game_.Close("the display was lost");
+    }
+    [[noreturn]] void DisplayLostExit() {
+        SaveWithoutDisplay();
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+
+private:
+    // The window was closed, or a signal came (`cause` names it): the record
+    // ends with the last tick played, then the game runs its last tick, which
+    // saves what the files lack.
+    int Close(const std::string& cause = "") {
+        if (displayLost_) {
+            SaveWithoutDisplay();
+            return 1;
+        }
+        FinishRecord();
+        game_.Close(cause);
         return Ended();
     }
 
@@ -363,6 +405,8 @@ private:
     RecordFile* record_;
     bool recordFailed_ = false;
     const GameFiles& files_;
+    const EndSignals& signals_;
+    bool displayLost_ = false;
     CtrlKeys ctrl_;
     std::vector<KeyPress> typed_;  // the characters of one text event, kept so typing allocates once
     bool active_ = true;  // the game starts active, also without a window manager to give it the focus
@@ -436,17 +480,45 @@ bool SwitchesFullScreen(const KeyPress& key) {
 
 namespace {
 
-// The files a record must never replace, as this start finds them.
+// The files a record must never replace: every file this start reads.
 std::vector<std::string> OwnFiles(const GameFiles& files) {
     std::vector<std::string> own = {files.Locate(kLowscoreFile), files.Locate(sheets::kWindowIcon), "/proc/self/exe"};
     for (const sheets::PictureSheet& p : sheets::kPictures) own.push_back(files.Locate(p.Path));
     if (files.installed) own.push_back(files.dataFolder + "/" + kLowscoreFile);
+    // As the start looked for them: a run folder's own, then those beside the program.
+    for (const std::string& catalogue : CatalogueFiles(LocaleFolders(files.installed ? "" : ".")))
+        own.push_back(catalogue);
     return own;
+}
+
+// Every hint the game gives SDL, given before any thread that reads hints
+// starts (the sound device opens on a thread of its own): SDL does not lock
+// its list of hints.
+void SetHints() {
+    // The signals are the game's own (EndSignals); SDL's handlers would turn
+    // only two of them into a quit, and only while events are pumped.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The software renderer draws into the window's own framebuffer, in the X
+    // server's shared memory. Left to itself, SDL would show that framebuffer
+    // through an OpenGL texture, and on X11 it even opens an OpenGL window to
+    // decide: both would load the software rasteriser we avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 }  // namespace
 
 int RunGame(const GameOptions& options, Catalogue texts) {
+    // Before any other thread: the signals that end the game go to a thread of
+    // their own from here on, and every thread started later leaves them to it.
+    EndSignals endSignals;
+    std::string error;
+    if (!endSignals.Start(error)) {
+        std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    // A display or a pipe that went away makes a write fail, which the game
+    // answers; it must not end the program in the middle of a save.
+    ::signal(SIGPIPE, SIG_IGN);
     // Without one SDL may pick a driver that draws nowhere, and the game would
     // run unseen.
     if (!HaveDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"))) {
@@ -454,20 +526,24 @@ int RunGame(const GameOptions& options, Catalogue texts) {
         return 1;
     }
     GameFiles files;
-    std::string error;
     if (!ChooseGameFiles(files, error)) {
-        std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
+        std::fprintf(stderr, "orbitex: cannot start: %s\n", Printable(error).c_str());
         return 1;
     }
     // A record target that cannot take the record is told before anything is
     // played or touched, like a wrong flag.
     const bool recording = !options.RecordFile.empty();
     if (recording && !CheckRecordTarget(options.RecordFile, OwnFiles(files), error)) {
-        std::fprintf(stderr, "orbitex: --record %s: %s\n", options.RecordFile.c_str(), error.c_str());
+        std::fprintf(stderr, "orbitex: --record %s: %s\n", Printable(options.RecordFile).c_str(), Printable(error).c_str());
         return 2;
     }
-    if (!HaveGameData(files, error) || !PrepareLowscores(files, error)) {
+    // Said in lines of their own, each outside name escaped already.
+    if (!HaveGameData(files, error)) {
         std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    if (!PrepareLowscores(files, error)) {
+        std::fprintf(stderr, "orbitex: cannot start: %s\n", Printable(error).c_str());
         return 1;
     }
     RemoveStaleTemporaries(files.Locate(kLowscoreFile));
@@ -478,16 +554,27 @@ int RunGame(const GameOptions& options, Catalogue texts) {
                          "; replay with orbitex-replay in the game's folder\n" +
                          (options.Language.empty() ? "" : "lang " + options.Language + "\n"));
         if (!record.Open(options.RecordFile, recorder->TakeLines(), error)) {
-            std::fprintf(stderr, "orbitex: --record %s: %s\n", options.RecordFile.c_str(), error.c_str());
+            std::fprintf(stderr, "orbitex: --record %s: %s\n", Printable(options.RecordFile).c_str(),
+                         Printable(error).c_str());
             return 2;
         }
     }
+    SetHints();
     // Video and events only: joystick and controller subsystems would make SDL
     // poll instead of sleep. Audio is opened on its own so that a machine
     // without a sound device still plays, silently.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "orbitex: cannot start: %s\n", SDL_GetError());
+        std::fprintf(stderr, "orbitex: cannot start: %s\n", Printable(SDL_GetError()).c_str());
         return 1;
+    }
+    // A signal wakes the event loop with an event of this type.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != Uint32(-1)) {
+        endSignals.OnSignal([wakeEvent] {
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        });
     }
     int status = 1;
     {
@@ -498,19 +585,29 @@ int RunGame(const GameOptions& options, Catalogue texts) {
         SdlMachine machine(screen, sound, options, files);
         machine.StartPreload();
         if (!screen.Open(options.Windowed, options.Renderer, error)) {
-            std::fprintf(stderr, "orbitex: cannot open the window: %s\n", error.c_str());
+            std::fprintf(stderr, "orbitex: cannot open the window: %s\n", Printable(error).c_str());
         } else {
             const std::string icon = files.Locate(sheets::kWindowIcon);
             if (!SetWindowIcon(screen.WindowId(), icon, error))
-                std::fprintf(stderr, "orbitex: %s: %s; the window goes without its icon\n", icon.c_str(), error.c_str());
+                std::fprintf(stderr, "orbitex: %s: %s; the window goes without its icon\n", Printable(icon).c_str(),
+                             Printable(error).c_str());
             GameRun game(machine, std::move(texts));
-            Session session(game, machine, screen, sound, recorder ? &*recorder : nullptr, &record, files);
+            Session session(game, machine, screen, sound, recorder ? &*recorder : nullptr, &record, files, endSignals);
+            WatchDisplay([&session] { session.DisplayLostExit(); });
             status = session.Run();
             session.FinishRecord();
             if (session.RecordFailed() && status == 0) status = 1;
+            // Past the game, a display lost while the window closes only ends
+            // the program, with the status of the game.
+            WatchDisplay([status] {
+                std::fflush(nullptr);
+                std::_Exit(status);
+            });
         }
     }
+    endSignals.Quiet();
     SDL_Quit();
+    StopWatchingDisplay();
     return status;
 }
 

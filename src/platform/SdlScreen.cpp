@@ -181,7 +181,9 @@ bool SdlScreen::OpenSoftware() {
     // would load the software rasteriser we avoid. SDL decides that once, at
     // the first framebuffer of a run, so a driver without framebuffers
     // (Wayland) cannot have one emulated later; it gets the renderer instead.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The hint that says so is given before SDL starts (the front end's
+    // SetHints), as every hint is: SDL does not lock its hints against the
+    // sound device's thread, which reads them.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return false;
     software_ = true;

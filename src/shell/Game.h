@@ -43,6 +43,7 @@ struct ShellState {
     bool QuitRequested = false;
     bool TimerEnabled = false;  // ticks run only while set
     std::string StartUpError;   // why the game could not start, if it could not
+    std::string EndCause;       // what ended the game from outside (a signal, the display lost); empty otherwise
 };
 
 struct Game {

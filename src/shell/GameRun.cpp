@@ -19,7 +19,10 @@ void GameRun::Tick() { RunTick(*game_); }
 
 void GameRun::ApplyPending() { ApplyInput(*game_); }
 
-void GameRun::Close() { CloseGame(*game_); }
+void GameRun::Close(const std::string& cause) {
+    game_->shell.EndCause = cause;
+    CloseGame(*game_);
+}
 
 bool GameRun::Ticking() const { return game_->shell.TimerEnabled; }
 

@@ -27,7 +27,10 @@ public:
     void Push(const InputEvent& event);  // PushInput
     void Tick();                         // RunTick
     void ApplyPending();                 // the events pushed since the last tick, applied without a tick
-    void Close();                        // the window closed or a signal came: CloseGame, the last tick
+    // The window closed, a signal came or the display was lost: CloseGame, the
+    // last tick. A `cause` other than the window ("SIGHUP") is named in what
+    // stderr says about the entries saved or lost.
+    void Close(const std::string& cause = "");
 
     bool Ticking() const;          // the timer is on: another tick is due
     bool QuitRequested() const;    // the run ends after the tick that saw it

@@ -297,9 +297,15 @@ void SaveBeforeQuit(Game& game) {
         return;
     }
     const std::vector<LowscoreEntry> unsaved = UnsavedLowscores(game.lowscores);
+    // An end from outside (a logout, a lost display) says what it saved: the
+    // player did not see the game go.
+    const std::string& cause = game.shell.EndCause;
+    const std::string why = cause.empty() ? "" : " (" + cause + ")";
     std::string error;
     if (!StoreLowscores(game.lowscores, *game.machine, error))
-        game.machine->Report(error + "; lost: " + Listed(unsaved));
+        game.machine->Report(error + "; lost: " + Listed(unsaved) + why);
+    else if (!cause.empty())
+        game.machine->Report(std::string(kLowscoreFile) + ": saved " + Listed(unsaved) + " as the game ended" + why);
 }
 
 void RunPanelButtons(Game& game, const TickInput& input, const PressedButtons& pressed) {

@@ -9,12 +9,15 @@
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
-# The memory limit: 200 MB of address space, or, for the sanitizer build,
-# which reserves terabytes of it for its shadow memory, 200 MB resident.
+# The memory limit: 200 MB of address space, or, for the sanitizer builds,
+# which reserve terabytes of it for their shadow memory, 200 MB resident.
 # The limit is set by prlimit rather than by a shell's ulimit: a shell started
 # in a locale this machine has not generated would say so on the stderr read here.
 if ldd "$REPLAY" | grep -q libasan; then
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=200"
+    LIMIT=()
+elif ldd "$REPLAY" | grep -q libtsan; then
+    export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}hard_rss_limit_mb=200"
     LIMIT=()
 else
     LIMIT=(prlimit --as=$((200000 * 1024)))

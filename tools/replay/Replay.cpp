@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -61,6 +60,20 @@ int UsageError(const std::string& why) {
     return 2;
 }
 
+// Lines of the dump (names from the table among them) shown escaped, each on a line of its own.
+std::string EscapedLines(const std::string& lines) {
+    std::string out;
+    size_t from = 0;
+    while (from < lines.size()) {
+        const size_t end = lines.find('\n', from);
+        const std::string line = lines.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (end != std::string::npos || !line.empty()) out += Escaped(line) + (end == std::string::npos ? "" : "\n");
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    return out;
+}
+
 bool EndsWithPng(const std::string& file) {
     return file.size() >= 4 && (file.compare(file.size() - 4, 4, ".png") == 0 || file.compare(file.size() - 4, 4, ".PNG") == 0);
 }
@@ -88,8 +101,9 @@ public:
         return true;
     }
 
-    // The exit status if the run has to end here, or -1 to go on.
-    int Run(const Command& c) {
+    // The exit status if the run has to end here, or -1 to go on. `shown` is
+    // the name a shot or a dump was given in the script, for messages.
+    int Run(const Command& c, const std::string& shown) {
         orbitex::Game& g = *game_;
         switch (c.op) {
             case Op::Tick:
@@ -104,7 +118,7 @@ public:
                     lowscoresLost_ = g.shell.QuitRequested && g.lowscores.SaveFailed;
                     // Once the quit is handled the game would have ended: no further tick runs.
                     if (!g.shell.TimerEnabled && !g.shell.StartUpError.empty()) {
-                        std::fprintf(stderr, "orbitex-replay: cannot start: %s\n", g.shell.StartUpError.c_str());
+                        std::fprintf(stderr, "orbitex-replay: cannot start: %s\n", Escaped(g.shell.StartUpError).c_str());
                         return 1;
                     }
                 }
@@ -157,30 +171,24 @@ public:
             case Op::Shot: {
                 // Before the first tick nothing was presented: the screen is the black back buffer.
                 const orbitex::Surface& frame = machine_.PresentCount() > 0 ? machine_.LastFrame() : g.backBuffer;
-                std::string error;
-                const bool ok = EndsWithPng(c.file) ? orbitex::SavePngFile(c.file, frame, error)
-                                                    : orbitex::SaveBmpFile(c.file, frame, error);
-                if (!ok) {
-                    std::fprintf(stderr, "orbitex-replay: line %d: %s\n", c.line, Escaped(error).c_str());
+                if (!WriteOutput(c, shown, EndsWithPng(c.file) ? orbitex::EncodePng(frame) : orbitex::EncodeBmp(frame)))
                     return 1;
-                }
                 break;
             }
-            case Op::Dump:
+            case Op::Dump: {
                 // The dump shows the input given so far, as the game would before its next tick.
                 orbitex::ApplyInput(g);
                 if (c.file == "-") {
                     orbitex::WriteDump(g, std::cout);
                     std::cout.flush();
-                } else {
-                    std::ofstream out(c.file, std::ios::trunc);
-                    if (out) orbitex::WriteDump(g, out);
-                    if (!out || !out.flush()) {
-                        std::fprintf(stderr, "orbitex-replay: line %d: cannot write %s\n", c.line, Escaped(c.file).c_str());
-                        return 1;
-                    }
+                    break;
                 }
+                std::ostringstream dump;
+                orbitex::WriteDump(g, dump);
+                const std::string text = dump.str();
+                if (!WriteOutput(c, shown, std::vector<uint8_t>(text.begin(), text.end()))) return 1;
                 break;
+            }
         }
         return -1;
     }
@@ -189,6 +197,16 @@ public:
     int EndStatus() const { return lowscoresLost_ ? 1 : 0; }
 
 private:
+    // A shot or a dump, written as a file the player asked for: a new file or
+    // a regular file of their own replaced whole, never through a link, never
+    // into a pipe or a device. False, said in one line, otherwise.
+    static bool WriteOutput(const Command& c, const std::string& shown, const std::vector<uint8_t>& bytes) {
+        std::string error;
+        if (orbitex::WriteOutputFile(c.file, bytes, error)) return true;
+        std::fprintf(stderr, "orbitex-replay: line %d: %s: %s\n", c.line, Escaped(shown).c_str(), Escaped(error).c_str());
+        return false;
+    }
+
     void Push(orbitex::InputKind kind, const Command& c) {
         orbitex::Game& g = *game_;
         // Presses and releases happen where the pointer was last moved to.
@@ -217,8 +235,9 @@ private:
                 ++shown;
             }
         }
+        const std::string holds = instead.empty() ? "no such line" : "instead:" + EscapedLines(instead);
         std::fprintf(stderr, "orbitex-replay: line %d: expected \"%s\"; the dump holds %s\n", c.line,
-                     Escaped(c.expected).c_str(), instead.empty() ? "no such line" : ("instead:" + instead).c_str());
+                     Escaped(c.expected).c_str(), holds.c_str());
         return 1;
     }
 
@@ -311,8 +330,9 @@ int Run(int argc, char** argv) {
     ScriptReader reader(text);
     Command c;
     while (reader.Next(c, error) == ScriptReader::Step::Command) {
+        const std::string shown = c.file;
         if ((c.op == Op::Shot || c.op == Op::Dump) && c.file != "-" && c.file[0] != '/') c.file = (origin / c.file).string();
-        if (const int status = replay.Run(c); status >= 0) return status;
+        if (const int status = replay.Run(c, shown); status >= 0) return status;
     }
     return replay.EndStatus();
 }
