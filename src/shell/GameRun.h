@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/Input.h"
+#include "shell/Quiescence.h"
 #include "text/Catalogue.h"
 
 namespace orbitex {
@@ -29,6 +30,14 @@ public:
     void ApplyPending();                 // the events pushed since the last tick, applied without a tick
     void Close();                        // the window closed or a signal came: CloseGame, the last tick
 
+    // The last tick changed nothing that a later tick without input could
+    // change (shell/Quiescence.h): until the next event, the front end may wait
+    // instead of ticking.
+    bool Quiet() const { return quiet_; }
+    // `ticks` ticks that would have changed nothing went by while the front end
+    // waited: they count as run, so the tick counter stays the game's clock.
+    void Elapse(int32_t ticks);
+
     bool Ticking() const;          // the timer is on: another tick is due
     bool QuitRequested() const;    // the run ends after the tick that saw it
     const std::string& StartUpError() const;  // why the run could not start, if it could not
@@ -41,6 +50,9 @@ public:
 
 private:
     std::unique_ptr<Game> game_;
+    QuiescenceWatch watch_;
+    bool pushed_ = false;  // events came since the last tick
+    bool quiet_ = false;
 };
 
 }  // namespace orbitex
