@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The event loop of the real game. Between two ticks it sleeps in
-// SDL_WaitEventTimeout until the next 33 ms deadline, turning every event that
-// arrives into the game's input events; at the deadline the tick driver applies
-// them and runs one tick, which presents its frame if it changed. A late tick
-// runs once, late, and the schedule starts afresh from it: missed ticks are
-// neither caught up nor skipped. While the window has lost the input focus no
-// tick runs and the mixer is paused.
+// The event loop of the real game. Between two ticks it sleeps until the next
+// 33 ms deadline or the next event (SdlEventWait: one pump per wake-up),
+// turning every event that arrives into the game's input events; at the
+// deadline the tick driver applies them and runs one tick, which presents its
+// frame if it changed. A late tick runs once, late, and the schedule starts
+// afresh from it: missed ticks are neither caught up nor skipped.
+// Once a tick has changed nothing that a tick without input could change
+// (GameRun::Quiet), the loop waits for the next event instead of the next
+// deadline: the ticks it sleeps through count as run, and on an event that
+// reaches the game it ticks at once and goes back on the 33 ms grid. While the
+// window has lost the input focus no tick runs and the sound device sleeps; it
+// also sleeps after a short silence (SdlSound).
 
 #include "platform/SdlFrontEnd.h"
 
@@ -27,6 +32,7 @@
 #include "platform/Files.h"
 #include "platform/PicturePreload.h"
 #include "platform/RecordFile.h"
+#include "platform/SdlEventWait.h"
 #include "platform/SdlScreen.h"
 #include "platform/SdlSound.h"
 #include "platform/SdlWindowIcon.h"
@@ -43,6 +49,9 @@ namespace orbitex {
 namespace {
 
 constexpr Uint64 kTickMs = 33;
+// After the window system has woken the loop, SDL may hold an event back for
+// a while (X11 reports a focus change 200 ms late): it is pumped once more then.
+constexpr Uint64 kLookAgainMs = 250;
 // How long the last frame stays when lowscore entries are lost at quit.
 constexpr Uint64 kLossShownMs = 4000;
 
@@ -186,7 +195,10 @@ public:
                 if (e.window.windowID != screen_.WindowId()) break;
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        if (active_) sound_.Pause();
+                        if (active_) {
+                            CatchUp(SDL_GetTicks64());  // the ticks slept through until the pause
+                            sound_.Pause();
+                        }
                         active_ = false;
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -246,41 +258,53 @@ public:
     }
 
     int Run() {
+        SdlEventWait events(SDL_GetWindowFromID(screen_.WindowId()));
         nextTick_ = SDL_GetTicks64();
         for (;;) {
-            SDL_Event e;
-            bool got;
-            if (Ticking()) {
-                const Uint64 now = SDL_GetTicks64();
-                got = now < nextTick_ ? SDL_WaitEventTimeout(&e, static_cast<int>(nextTick_ - now)) != 0
-                                      : SDL_PollEvent(&e) != 0;
-            } else {
-                got = SDL_WaitEvent(&e) != 0;
-            }
-            if (got) {
-                if (!Handle(e)) return Close();
-                while (SDL_PollEvent(&e))
+            Uint64 now = SDL_GetTicks64();
+            sound_.RestIfSilent(now);
+            // What falls due without an event: the next tick (unless asleep),
+            // a second look at what SDL may hold back, the sound device's rest.
+            int64_t timeout = -1;
+            const auto until = [&](Uint64 at) {
+                const int64_t ms = at > now ? static_cast<int64_t>(at - now) : 0;
+                timeout = timeout < 0 ? ms : std::min(timeout, ms);
+            };
+            if (Ticking() && !asleep_) until(nextTick_);
+            if (lookAgain_ != 0) until(lookAgain_);
+            if (const Uint64 rest = sound_.RestAt(); rest != 0) until(rest);
+            const bool woken = events.Wait(timeout);
+            now = SDL_GetTicks64();
+            if (woken || (lookAgain_ != 0 && now >= lookAgain_)) {
+                events.Pump();
+                lookAgain_ = woken ? now + kLookAgainMs : 0;
+                SDL_Event e;
+                while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
                     if (!Handle(e)) return Close();
             }
-            if (!Ticking() || SDL_GetTicks64() < nextTick_) continue;
-
-            game_.Tick();
-            const int32_t clockRead = machine_.TakeClockRead();
-            if (recorder_ != nullptr) {
-                recorder_->Tick(clockRead);
-                // Handed to the system at the end of every tick that added a
-                // line, so a crash or a kill leaves the record up to here.
-                std::string error;
-                if (recorder_->HasLines() && !record_->Append(recorder_->TakeLines(), error)) RecordBroke(error);
+            if (!Ticking()) continue;
+            now = SDL_GetTicks64();
+            Uint64 due = nextTick_;
+            if (asleep_) {
+                if (!pushed_) continue;  // nothing the game would see: sleep on
+                CatchUp(now);            // and tick at once, the grid starting afresh from it
+                due = now;
+            } else if (now < nextTick_) {
+                continue;
             }
+
+            pushed_ = false;
+            game_.Tick();
+            RecordTick(machine_.TakeClockRead());
             if (game_.QuitRequested()) return Ended();
             if (!game_.Ticking() && !game_.StartUpError().empty()) {
                 std::fprintf(stderr, "orbitex: cannot start: %s\n", files_.LocateMessage(game_.StartUpError()).c_str());
                 return 1;
             }
-            const Uint64 now = SDL_GetTicks64();
-            nextTick_ += kTickMs;
+            now = SDL_GetTicks64();
+            nextTick_ = due + kTickMs;
             if (nextTick_ <= now) nextTick_ = now + kTickMs;
+            asleep_ = game_.Quiet();
         }
     }
 
@@ -289,9 +313,35 @@ private:
     // quit event): the record ends with the last tick played, then the game
     // runs its last tick, which saves what the lowscore file lacks.
     int Close() {
+        if (active_) CatchUp(SDL_GetTicks64());
         FinishRecord();
         game_.Close();
         return Ended();
+    }
+
+    // The ticks that went by while the loop slept count as run: the game's
+    // tick counter and the record show them, as if each had run and changed
+    // nothing. They are those whose deadlines have passed by `now`.
+    void CatchUp(Uint64 now) {
+        if (!asleep_) return;
+        asleep_ = false;
+        if (now < nextTick_) return;
+        const Uint64 slept = (now - nextTick_) / kTickMs + 1;
+        const auto ticks = static_cast<int32_t>(std::min<Uint64>(slept, INT32_MAX));
+        game_.Elapse(ticks);
+        if (recorder_ != nullptr)
+            for (int32_t i = 0; i < ticks; ++i) recorder_->Tick(-1);
+        nextTick_ += slept * kTickMs;
+    }
+
+    // One tick ran; `clockRead` is the time of day it read, or -1.
+    void RecordTick(int32_t clockRead) {
+        if (recorder_ == nullptr) return;
+        recorder_->Tick(clockRead);
+        // Handed to the system at the end of every tick that added a line, so a
+        // crash or a kill leaves the record up to here.
+        std::string error;
+        if (recorder_->HasLines() && !record_->Append(recorder_->TakeLines(), error)) RecordBroke(error);
     }
 
     // The status of a run that has quit. Lowscore entries that could not be
@@ -318,6 +368,7 @@ private:
     void Push(const InputEvent& e) {
         if (recorder_ != nullptr) recorder_->Event(e);
         game_.Push(e);
+        pushed_ = true;
     }
 
     bool Ticking() const { return active_ && game_.Ticking(); }
@@ -340,6 +391,9 @@ private:
     CtrlKeys ctrl_;
     bool active_ = true;  // the game starts active, also without a window manager to give it the focus
     Uint64 nextTick_ = 0;
+    bool asleep_ = false;   // the last tick was quiet: waiting for an event, not for nextTick_
+    bool pushed_ = false;   // input reached the game since the last tick
+    Uint64 lookAgain_ = 0;  // when to pump once more after a wake-up; 0: not needed
 };
 
 }  // namespace

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/SdlEventWait.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace orbitex {
+
+SdlEventWait::SdlEventWait(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    if (display == nullptr) return;
+    display_ = display;
+    // A field of the display, read without a call into Xlib.
+    fd_ = ConnectionNumber(display);
+}
+
+bool SdlEventWait::Wait(int64_t timeoutMs) {
+    const int timeout = timeoutMs < 0 ? -1 : static_cast<int>(std::min<int64_t>(timeoutMs, INT_MAX));
+    // Events SDL already holds (from the last pump, or pushed by a thread of
+    // SDL's own) are taken without waiting.
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+    if (display_ == nullptr) return SDL_WaitEventTimeout(nullptr, timeout) != 0;
+    // Events that Xlib read while the game drew (a present waits for the
+    // server's answer and queues what comes before it) are not on the
+    // connection any more; QLength reads the display's queue length.
+    if (QLength(static_cast<Display*>(display_)) > 0) return true;
+    pollfd p{fd_, POLLIN, 0};
+    // Something to read, a broken connection (the pump reports it) or a
+    // signal (EINTR: SDL turns SIGINT and SIGTERM into a quit event in the
+    // pump) all end the wait with a pump.
+    return poll(&p, 1, timeout) != 0;
+}
+
+void SdlEventWait::Pump() { SDL_PumpEvents(); }
+
+}  // namespace orbitex

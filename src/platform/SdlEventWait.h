@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Waiting for the window system, with one event pump per wake-up.
+//
+// SDL_WaitEventTimeout pumps the events three times for every wait (before
+// it, in its device loop, and in the X11 driver's own wait) and SDL_PollEvent
+// once for every event taken; on X11 every pump that finds nothing makes
+// several failing reads of the connection (about 14 a tick in all). Here the
+// front end waits on the X connection itself, and pumps once when it wakes:
+// when the connection has something to read, when Xlib has already read
+// events that wait in its queue, or when a signal ended the wait (SDL turns
+// SIGINT and SIGTERM into a quit event in the pump). Other video drivers wait
+// in SDL as before.
+
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace orbitex {
+
+class SdlEventWait {
+public:
+    explicit SdlEventWait(SDL_Window* window);
+
+    // Waits until the window system may have an event, for at most
+    // `timeoutMs` milliseconds (negative: without end). True when it may: the
+    // caller pumps once (Pump) and takes the events; false when the time ran
+    // out with nothing to read.
+    bool Wait(int64_t timeoutMs);
+
+    // The one pump of a wake-up: everything the window system has is turned
+    // into SDL events in SDL's queue.
+    void Pump();
+
+    // Whether this waits on the X connection itself (else in SDL).
+    bool OwnWait() const { return display_ != nullptr; }
+
+private:
+    void* display_ = nullptr;  // the X display, when the window is on X11
+    int fd_ = -1;
+};
+
+}  // namespace orbitex
