@@ -20,6 +20,13 @@ SdlEventWait::SdlEventWait(SDL_Window* window) {
     display_ = display;
     // A field of the display, read without a call into Xlib.
     fd_ = ConnectionNumber(display);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool SdlEventWait::HoldsBack(const SDL_Event& e) const {
+    if (e.type != SDL_SYSWMEVENT || e.syswm.msg == nullptr || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const int type = e.syswm.msg->msg.x11.event.type;
+    return type == FocusIn || type == FocusOut;
 }
 
 bool SdlEventWait::Wait(int64_t timeoutMs) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace orbitex {
 
@@ -31,6 +32,12 @@ public:
     // The one pump of a wake-up: everything the window system has is turned
     // into SDL events in SDL's queue.
     void Pump();
+
+    // Whether `e`, taken after a pump, shows that SDL holds an event back
+    // for a while: X11 reports a change of the input focus 200 ms after it
+    // came, from a later pump. The window system's own events come along for
+    // this (SDL_SYSWMEVENT); the front end ignores them otherwise.
+    bool HoldsBack(const SDL_Event& e) const;
 
     // Whether this waits on the X connection itself (else in SDL).
     bool OwnWait() const { return display_ != nullptr; }

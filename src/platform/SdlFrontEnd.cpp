@@ -49,9 +49,12 @@ namespace orbitex {
 namespace {
 
 constexpr Uint64 kTickMs = 33;
-// After the window system has woken the loop, SDL may hold an event back for
-// a while (X11 reports a focus change 200 ms late): it is pumped once more then.
+// SDL may hold an event back for a while (X11 reports a focus change 200 ms
+// late, from a later pump): the loop pumps once more after this long.
 constexpr Uint64 kLookAgainMs = 250;
+// How often the loop looks whether the sound device has finished opening
+// (it is opened on a thread of its own while the start-up ticks run).
+constexpr Uint64 kOpeningLookMs = 100;
 // How long the last frame stays when lowscore entries are lost at quit.
 constexpr Uint64 kLossShownMs = 4000;
 
@@ -99,7 +102,13 @@ public:
         lastClockRead_ = options_.ClockFrozen ? options_.ClockMs : LocalTimeOfDayMs();
         return lastClockRead_;
     }
-    void Present(const Surface& backBuffer, const FrameChange& change) override { screen_.Present(backBuffer, change); }
+    void Present(const Surface& backBuffer, const FrameChange& change) override {
+        screen_.Present(backBuffer, change);
+        presented_ = true;
+    }
+
+    // Whether a frame was presented since the last call.
+    bool TakePresented() { return std::exchange(presented_, false); }
 
     // Starts reading the pictures while the black start-up ticks run.
     void StartPreload() {
@@ -122,6 +131,7 @@ private:
     const GameFiles& files_;
     MachineFiles io_;
     int32_t lastClockRead_ = -1;
+    bool presented_ = false;
     PicturePreload preload_;
 };
 
@@ -210,10 +220,12 @@ public:
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                         screen_.Redraw();
+                        spoke_ = true;
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         screen_.Redraw();
                         screen_.KeepMinimumSize();
+                        spoke_ = true;
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         return false;
@@ -273,28 +285,43 @@ public:
             if (Ticking() && !asleep_) until(nextTick_);
             if (lookAgain_ != 0) until(lookAgain_);
             if (const Uint64 rest = sound_.RestAt(); rest != 0) until(rest);
-            const bool woken = events.Wait(timeout);
+            if (sound_.Opening()) until(now + kOpeningLookMs);
+            // Having spoken to the window system (a present waits for the
+            // server's answer), the connection may hold events that were read
+            // along with the answer and wait in the client's queues, where no
+            // wait on the connection sees them: they are pumped first.
+            const bool spoke = std::exchange(spoke_, false);
+            const bool woken = !spoke && events.Wait(timeout);
             now = SDL_GetTicks64();
-            if (woken || (lookAgain_ != 0 && now >= lookAgain_)) {
+            if (spoke || woken || (lookAgain_ != 0 && now >= lookAgain_)) {
                 events.Pump();
-                lookAgain_ = woken ? now + kLookAgainMs : 0;
+                if (lookAgain_ != 0 && now >= lookAgain_) lookAgain_ = 0;
+                const bool fullScreen = screen_.FullScreen();
                 SDL_Event e;
-                while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+                while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+                    if (events.HoldsBack(e)) lookAgain_ = now + kLookAgainMs;
                     if (!Handle(e)) return Close();
+                    // SDL's X11 driver reports a focus change at the end of a
+                    // pump and asks the server for the keyboard's state then:
+                    // what came with the answer waits in the client's queue.
+                    if (e.type == SDL_WINDOWEVENT &&
+                        (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+                        spoke_ = true;
+                }
+                if (screen_.FullScreen() != fullScreen) spoke_ = true;
             }
             if (!Ticking()) continue;
             now = SDL_GetTicks64();
             Uint64 due = nextTick_;
-            if (asleep_) {
-                if (!pushed_) continue;  // nothing the game would see: sleep on
-                CatchUp(now);            // and tick at once, the grid starting afresh from it
-                due = now;
-            } else if (now < nextTick_) {
+            if (wokenByInput_) {
+                due = now;  // the tick runs at once, the grid starting afresh from it
+            } else if (asleep_ || now < nextTick_) {
                 continue;
             }
 
-            pushed_ = false;
+            wokenByInput_ = false;
             game_.Tick();
+            spoke_ |= machine_.TakePresented();
             RecordTick(machine_.TakeClockRead());
             if (game_.QuitRequested()) return Ended();
             if (!game_.Ticking() && !game_.StartUpError().empty()) {
@@ -366,9 +393,14 @@ private:
     static int16_t ScreenY(int32_t y) { return static_cast<int16_t>(ClampToScreen(y, kScreenHeight)); }
 
     void Push(const InputEvent& e) {
+        // The ticks slept through come before the event, in the game and in
+        // the record; the event wakes the game for a tick at once.
+        if (asleep_) {
+            CatchUp(SDL_GetTicks64());
+            wokenByInput_ = true;
+        }
         if (recorder_ != nullptr) recorder_->Event(e);
         game_.Push(e);
-        pushed_ = true;
     }
 
     bool Ticking() const { return active_ && game_.Ticking(); }
@@ -391,9 +423,10 @@ private:
     CtrlKeys ctrl_;
     bool active_ = true;  // the game starts active, also without a window manager to give it the focus
     Uint64 nextTick_ = 0;
-    bool asleep_ = false;   // the last tick was quiet: waiting for an event, not for nextTick_
-    bool pushed_ = false;   // input reached the game since the last tick
-    Uint64 lookAgain_ = 0;  // when to pump once more after a wake-up; 0: not needed
+    bool asleep_ = false;        // the last tick was quiet: waiting for an event, not for nextTick_
+    bool wokenByInput_ = false;  // input came while asleep: the next tick runs at once
+    bool spoke_ = false;         // the window system was asked something since the last pump
+    Uint64 lookAgain_ = 0;       // when to pump once more for what SDL holds back; 0: not needed
 };
 
 }  // namespace

@@ -45,7 +45,11 @@ MixLevels WaveLevels(int32_t volume, int32_t pan) {
     return {channel, byte(left), byte(right)};
 }
 
-SdlSound::SdlSound() : opening_([this] { OpenDevice(); }) {}
+SdlSound::SdlSound()
+    : opening_([this] {
+          OpenDevice();
+          opened_.store(true);
+      }) {}
 
 void SdlSound::OpenDevice() {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
@@ -142,12 +146,13 @@ void SdlSound::Pause() {
 void SdlSound::Resume() { Ready(); }
 
 uint64_t SdlSound::RestAt() {
-    Ready();
+    if (!ReadyNow()) return 0;
     return awake_ ? silentFrom_ + kRestMs : 0;
 }
 
 void SdlSound::RestIfSilent(uint64_t now) {
-    if (!awake_ || now < RestAt()) return;
+    const uint64_t rest = RestAt();
+    if (rest == 0 || now < rest) return;
     // The lengths are the mixer's own; should a wave still play, look again later.
     if (Mix_Playing(-1) != 0) {
         silentFrom_ = now;

@@ -10,6 +10,7 @@
 // within the tick that raised it; the waves stay decoded in between.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <thread>
 
@@ -53,10 +54,13 @@ public:
     void Resume();
 
     // When the device may go to sleep if nothing is started before, in the
-    // milliseconds of SDL_GetTicks64; 0 while it sleeps.
+    // milliseconds of SDL_GetTicks64; 0 while it sleeps, and while it is
+    // still being opened (neither waits for that).
     uint64_t RestAt();
     // Puts the device to sleep once nothing has sounded since RestAt.
     void RestIfSilent(uint64_t now);
+    // The device is still being opened (RestAt cannot tell yet).
+    bool Opening() const { return !opened_.load(); }
     bool Awake() {
         Ready();
         return awake_;
@@ -72,6 +76,12 @@ private:
     void Ready() {
         if (opening_.joinable()) opening_.join();
     }
+    // Ready without waiting: false while the device is still being opened.
+    bool ReadyNow() {
+        if (!opened_.load()) return false;
+        Ready();
+        return true;
+    }
     int FreeChannel();
 
     bool ready_ = false;  // the waves are decoded
@@ -80,6 +90,7 @@ private:
     int channels_ = 0;
     uint64_t silentFrom_ = 0;  // when the last wave started ends
     std::array<Mix_Chunk*, 5> chunks_{};
+    std::atomic<bool> opened_{false};  // the opening thread has done its work
     std::thread opening_;  // last: it starts once every member above is made
 };
 

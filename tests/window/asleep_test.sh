@@ -5,12 +5,16 @@
 # happens; the first pointer move wakes it and is answered (START lights up);
 # after the player turns away the game sleeps again. Counted, not timed: the
 # voluntary context switches of every thread, which only an event can cause.
+# The ticks slept through count as run: the record shows them before the
+# move that woke the game, and it replays to the same state.
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
 CLOCK=1000
 start_xvfb
-start_game "$RUN_DIR" --clock "$CLOCK"
+mkdir -p "$WORK/run"
+cp -r "$RUN_DIR/res" "$RUN_DIR/groar.dat" "$WORK/run/"
+start_game "$WORK/run" --clock "$CLOCK" --record "$WORK/record.txt"
 find_window
 replay_shot "$WORK/idle.png" "tick 20"
 replay_shot "$WORK/hover.png" "tick 20" "move 241 43" "tick 2"
@@ -41,4 +45,12 @@ poll 10 still 1 || fail "the game did not fall asleep again after the pointer le
 close_window
 wait_game 20
 [ "$GAME_STATUS" = 0 ] || fail "status $GAME_STATUS after the window was closed"
+
+# Seconds of sleep before the move onto START: many ticks, not one.
+slept=$(awk '/^move 241 43$/ { print last; exit } /^tick / { last = $2 }' "$WORK/record.txt")
+[ "${slept:-0}" -ge 30 ] || fail "the record shows ${slept:-no} ticks before the move onto START (see $WORK/record.txt)"
+mkdir -p "$WORK/replay"
+cp -r "$RUN_DIR/res" "$RUN_DIR/groar.dat" "$WORK/replay/"
+"$REPLAY" --dir "$WORK/replay" "$WORK/record.txt" > "$WORK/replay.out" 2>&1 ||
+    fail "the record does not replay: $(cat "$WORK/replay.out")"
 echo "asleep window test passed"
