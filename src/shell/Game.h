@@ -37,6 +37,9 @@
 namespace orbitex {
 
 struct ShellState {
+    // The tick that starts the game up: the tick counter is read for nothing else.
+    static constexpr int32_t kStartUpTick = 10;
+
     int32_t TickCount = 0;
     int32_t ScreenWidth = 0;
     int32_t ScreenHeight = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/Input.h"
+#include "shell/Quiescence.h"
 #include "text/Catalogue.h"
 
 namespace orbitex {
@@ -32,6 +33,14 @@ public:
     // stderr says about the entries saved or lost.
     void Close(const std::string& cause = "");
 
+    // The last tick changed nothing that a later tick without input could
+    // change (shell/Quiescence.h): until the next event, the front end may wait
+    // instead of ticking.
+    bool Quiet() const { return quiet_; }
+    // `ticks` ticks that would have changed nothing went by while the front end
+    // waited: they count as run, so the tick counter stays the game's clock.
+    void Elapse(int32_t ticks);
+
     bool Ticking() const;          // the timer is on: another tick is due
     bool QuitRequested() const;    // the run ends after the tick that saw it
     const std::string& StartUpError() const;  // why the run could not start, if it could not
@@ -44,6 +53,9 @@ public:
 
 private:
     std::unique_ptr<Game> game_;
+    QuiescenceWatch watch_;
+    bool pushed_ = false;  // events came since the last tick
+    bool quiet_ = false;
 };
 
 }  // namespace orbitex
