@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,10 @@ public:
     virtual FileOutcome HoldFile(const std::string& path, std::string& error);
     virtual void ReleaseFile(const std::string& path);
 
+    // The calendar: seconds since 1970-01-01 00:00 UTC, when a game ended
+    // (the statistics keep the date of each).
+    virtual int64_t CalendarSeconds();
+
     // Tells the player about a fault the game goes on after (a table that could
     // not be saved): one line on stderr, "orbitex: " and `message`, with every
     // byte a terminal would act on shown escaped (\xNN).
@@ -169,5 +174,6 @@ inline FileOutcome Machine::HoldFile(const std::string&, std::string& error) {
     return FileOutcome::Failed;
 }
 inline void Machine::ReleaseFile(const std::string&) {}
+inline int64_t Machine::CalendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
 }  // namespace orbitex

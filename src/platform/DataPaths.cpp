@@ -67,17 +67,29 @@ std::string HomeFromPasswd() {
 
 // Every missing folder on the way to `folder` (absolute), each private to the
 // player as the XDG rules ask of the data folders.
-bool MakeFolders(const std::string& folder, std::string& error) {
+bool MakeFolders(const std::string& folder, std::string& error, const char* what = "the lowscores") {
     size_t at = 0;
     while (at != std::string::npos) {
         at = folder.find('/', at + 1);
         const std::string step = folder.substr(0, at);
         if (::mkdir(step.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(step))) continue;
         if (errno == EEXIST) errno = ENOTDIR;
-        error = Reason(step + ": cannot make the folder for the lowscores");
+        error = Reason(step + ": cannot make the folder for " + what);
         return false;
     }
     return true;
+}
+
+std::string FolderBy(const char* xdg, const char* home, const char* fromHome) {
+    std::filesystem::path folder;
+    if (Absolute(xdg)) folder = std::filesystem::path(xdg) / "orbitex";
+    else if (Absolute(home)) folder = std::filesystem::path(home) / fromHome;
+    else return "";
+    return folder.lexically_normal().string();
+}
+
+bool KeptName(const std::string& path) {
+    return path == "settings" || path == "statistics" || path.rfind("saved-game-", 0) == 0;
 }
 
 // Whether the pictures' folder `res` (shown as `shown`) can be read and holds
@@ -104,14 +116,19 @@ bool PicturesThere(const std::string& res, const std::string& shown, std::string
 
 std::string GameFiles::Locate(const std::string& path) const {
     if (path == kLowscoreFile) return lowscoreFile;
+    if (path == "settings") return settingsFile;
+    if (path == "statistics") return FolderOf(lowscoreFile) + "/statistics";
+    if (path.rfind("saved-game-", 0) == 0 && path.find('/') == std::string::npos) return stateFolder + "/" + path;
     if (!installed) return path;
     return dataFolder + "/" + path;
 }
 
 std::string GameFiles::LocateMessage(const std::string& message) const {
     const size_t colon = message.find(": ");
-    if (!installed || colon == std::string::npos) return message;
+    if (colon == std::string::npos) return message;
     const std::string file = message.substr(0, colon);
+    if (KeptName(file)) return Locate(file) + message.substr(colon);
+    if (!installed) return message;
     if (file != kLowscoreFile && file.rfind("res/", 0) != 0) return message;
     return Locate(file) + message.substr(colon);
 }
@@ -122,6 +139,18 @@ std::string LowscoreFolder(const char* xdgDataHome, const char* home) {
     else if (Absolute(home)) folder = std::filesystem::path(home) / ".local/share/orbitex";
     else return "";
     return folder.lexically_normal().string();
+}
+
+std::string ConfigFolder(const char* xdgConfigHome, const char* home) {
+    return FolderBy(xdgConfigHome, home, ".config/orbitex");
+}
+
+std::string StateFolder(const char* xdgStateHome, const char* home) {
+    return FolderBy(xdgStateHome, home, ".local/state/orbitex");
+}
+
+bool MakeKeptFolder(const std::string& folder, std::string& error) {
+    return MakeFolders(folder, error, "the files the game keeps");
 }
 
 std::string DataFolderBeside(const std::string& program, const std::string& relative) {
@@ -141,6 +170,12 @@ bool ChooseGameFiles(GameFiles& files, std::string& error) {
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     files = GameFiles{false, "", ec ? std::string(kLowscoreFile) : (here / kLowscoreFile).string()};
+    std::string home = Absolute(std::getenv("HOME")) ? std::getenv("HOME") : "";
+    if (home.empty() && !(Absolute(std::getenv("XDG_CONFIG_HOME")) && Absolute(std::getenv("XDG_STATE_HOME"))))
+        home = HomeFromPasswd();
+    const std::string config = ConfigFolder(std::getenv("XDG_CONFIG_HOME"), home.c_str());
+    files.settingsFile = config.empty() ? "" : config + "/settings";
+    files.stateFolder = ec ? std::string(".") : here.string();
     if (IsFolder("res") && Exists(kLowscoreFile)) return true;
     const std::string program = ProgramPath();
     if (program.empty()) return true;
@@ -150,15 +185,16 @@ bool ChooseGameFiles(GameFiles& files, std::string& error) {
     if (!IsFolder(data + "/res")) return true;
 
     std::string folder = LowscoreFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (folder.empty()) {
-        const std::string home = HomeFromPasswd();
-        folder = LowscoreFolder(nullptr, home.c_str());
-    }
+    if (folder.empty()) folder = LowscoreFolder(nullptr, HomeFromPasswd().c_str());
     if (folder.empty()) {
         error = "no folder for the lowscores: neither XDG_DATA_HOME nor HOME is an absolute path";
         return false;
     }
-    files = GameFiles{true, data, folder + "/" + kLowscoreFile};
+    const std::string settings = files.settingsFile;
+    files = GameFiles{true, data, folder + "/" + kLowscoreFile, settings,
+                      StateFolder(std::getenv("XDG_STATE_HOME"), home.c_str())};
+    // Without a home for them, the games in progress stay beside the table.
+    if (files.stateFolder.empty()) files.stateFolder = folder;
     return true;
 }
 

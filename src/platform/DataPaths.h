@@ -13,11 +13,17 @@
 namespace orbitex {
 
 // The files of one run. The core names its files relative to the game's folder
-// ("res/...", "groar.dat"); Locate says where each really is.
+// ("res/...", "groar.dat", the kept "settings", "statistics" and
+// "saved-game-N"); Locate says where each really is: the settings in
+// $XDG_CONFIG_HOME/orbitex, the statistics beside the lowscore table, the
+// games in progress in $XDG_STATE_HOME/orbitex for an installed game and
+// beside the table in a run folder.
 struct GameFiles {
     bool installed = false;
     std::string dataFolder;    // the installed pictures' folder; unused in a run folder
     std::string lowscoreFile;  // where the core's "groar.dat" is
+    std::string settingsFile{};  // where the core's "settings" is; empty when there is no home for it
+    std::string stateFolder{};   // the folder of the games in progress
 
     std::string Locate(const std::string& path) const;
     // A message that begins with one of the core's files ("res/a.bmp: ...") with
@@ -29,6 +35,17 @@ struct GameFiles {
 // absolute path (a relative one is ignored), else $HOME/.local/share/orbitex;
 // empty when neither gives an absolute folder. Null means unset.
 std::string LowscoreFolder(const char* xdgDataHome, const char* home);
+
+// The folders of the settings and of the games in progress by the XDG rules:
+// $XDG_CONFIG_HOME/orbitex (else $HOME/.config/orbitex) and
+// $XDG_STATE_HOME/orbitex (else $HOME/.local/state/orbitex); a relative
+// variable is ignored; empty when neither gives an absolute folder.
+std::string ConfigFolder(const char* xdgConfigHome, const char* home);
+std::string StateFolder(const char* xdgStateHome, const char* home);
+
+// Makes `folder` and every missing folder on the way, private to the player
+// (mode 0700, as the XDG rules ask). False with a message naming the folder.
+bool MakeKeptFolder(const std::string& folder, std::string& error);
 
 // The data folder of a program at `program` (an absolute path), `relative` to the
 // folder that holds it, without "." or ".." steps.

@@ -58,6 +58,9 @@ int FileCalls::Close(int fd) { return ::close(fd); }
 int FileCalls::Rename(int folder, const std::string& from, const std::string& to) {
     return ::renameat(folder, from.c_str(), folder, to.c_str());
 }
+int FileCalls::RenameNoReplace(int folder, const std::string& from, const std::string& to) {
+    return ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE);
+}
 int FileCalls::Link(int folder, const std::string& from, const std::string& to) {
     return ::linkat(folder, from.c_str(), folder, to.c_str(), 0);
 }
@@ -394,7 +397,8 @@ void SyncFolder(FileCalls& calls, int folder, unsigned& notes) {
 // Where no new copy can be made: the file itself rewritten from its first
 // byte, cut to the new length, synced. Not crash-proof, so said with `note`.
 FileOutcome WriteInPlace(const Spot& spot, const std::vector<uint8_t>& bytes, unsigned note, unsigned& notes,
-                         std::string& error, FileCalls& calls, const std::string& whyNoCopy, int* keepOpen) {
+                         std::string& error, FileCalls& calls, const std::string& whyNoCopy, int* keepOpen,
+                         FileKind kind) {
     Fd f{calls, calls.Open(spot.at.folder.fd, spot.name, O_WRONLY | O_NOCTTY | O_NONBLOCK)};
     if (f.fd < 0) {
         error = whyNoCopy + ", nor can the file itself be opened for writing: " + std::strerror(errno);
@@ -407,6 +411,11 @@ FileOutcome WriteInPlace(const Spot& spot, const std::vector<uint8_t>& bytes, un
     }
     if (st.st_dev != spot.st.st_dev || st.st_ino != spot.st.st_ino) {
         error = whyNoCopy + ", and the file was replaced by another meanwhile";
+        return FileOutcome::Failed;
+    }
+    // A private file is the player's alone before anything is written into it.
+    if (kind == FileKind::Private && calls.Chmod(f.fd, 0600) != 0) {
+        error = Reason(whyNoCopy + ", nor can the file itself be made private to rewrite it in place");
         return FileOutcome::Failed;
     }
     // A longer file needs room that a full disk may not have: it is reserved
@@ -559,9 +568,9 @@ FileOutcome WriteFileWhole(const std::string& path, const std::vector<uint8_t>& 
         const std::string reason = Reason("cannot create a temporary file beside it");
         // A folder closed to new files, with the file itself open to writing.
         if (mayRewrite && (why == EACCES || why == EPERM || why == EROFS))
-            return WriteInPlace(spot, bytes, kNoteInPlace, notes, error, calls, reason, keepOpen);
+            return WriteInPlace(spot, bytes, kNoteInPlace, notes, error, calls, reason, keepOpen, kind);
         if (mayRewrite && NoRoom(why))
-            return WriteInPlace(spot, bytes, kNoteInPlaceNoRoom, notes, error, calls, reason, keepOpen);
+            return WriteInPlace(spot, bytes, kNoteInPlaceNoRoom, notes, error, calls, reason, keepOpen, kind);
         error = reason;
         return FileOutcome::Failed;
     }
@@ -574,12 +583,12 @@ FileOutcome WriteFileWhole(const std::string& path, const std::vector<uint8_t>& 
         f.Drop();
         calls.Unlink(folder, temp);
         if (mayRewrite && NoRoom(why))
-            return WriteInPlace(spot, bytes, kNoteInPlaceNoRoom, notes, error, calls, error, keepOpen);
+            return WriteInPlace(spot, bytes, kNoteInPlaceNoRoom, notes, error, calls, error, keepOpen, kind);
         errno = why;
         return FileOutcome::Failed;
     };
     if (!WriteAll(calls, f.fd, bytes, false)) return fail("cannot write");
-    if (had) {
+    if (had && kind != FileKind::Private) {
         // The owner first: changing it clears the set-id bits the mode then restores.
         struct stat now {};
         if (::fstat(f.fd, &now) == 0 && (now.st_uid != spot.st.st_uid || now.st_gid != spot.st.st_gid) &&
@@ -590,7 +599,8 @@ FileOutcome WriteFileWhole(const std::string& path, const std::vector<uint8_t>& 
         }
     }
     // A new temporary file is private; a new file gets what any file the user makes gets.
-    if (calls.Chmod(f.fd, had ? spot.st.st_mode & 07777 : 0666 & ~Umask()) != 0)
+    const mode_t fileMode = kind == FileKind::Private ? mode_t(0600) : had ? spot.st.st_mode & 07777 : 0666 & ~Umask();
+    if (calls.Chmod(f.fd, fileMode) != 0)
         return fail("cannot set its permissions");
     if (calls.Sync(f.fd) != 0) return fail("cannot sync");
     if (keepOpen == nullptr) {
@@ -786,10 +796,176 @@ void FileLock::Release() {
     name_.clear();
 }
 
-FileOutcome MachineFiles::Write(const std::string& path, const std::string& shown, const std::vector<uint8_t>& bytes,
-                                WriteMode mode, std::string& error, Machine& report) {
+namespace {
+
+// The folder of `path`, walked to as a write walks to it (a link among the
+// folders followed only where no one else can change its folder), and the
+// last name in it, not followed.
+bool FindFolder(const std::string& path, Place& at, std::string& name, std::string& error) {
+    std::string folder;
+    if (!Split(path, folder, name)) {
+        error = "not the name of a file";
+        return false;
+    }
+    if (!Start(at, !path.empty() && path[0] == '/', error)) return false;
+    int links = 0;
+    std::deque<std::string> steps;
+    PushSteps(steps, folder);
+    return Walk(at, steps, links, error);
+}
+
+// The folder's entries made durable; a failure costs durability only.
+void SyncFolderOf(FileCalls& calls, int folder) {
     unsigned notes = kNoteNone;
-    const FileOutcome result = WriteFileWhole(path, bytes, mode, notes, error, calls_);
+    SyncFolder(calls, folder, notes);
+}
+
+}  // namespace
+
+FileOutcome ReadFileIfPresent(const std::string& path, size_t most, std::vector<uint8_t>& bytes, std::string& error) {
+    bytes.clear();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return FileOutcome::Missing;
+    return ReadFileStart(path, most, bytes, error) ? FileOutcome::Done : FileOutcome::Failed;
+}
+
+FileOutcome RemoveKeptFile(const std::string& path, std::string& error, FileCalls& calls) {
+    Place at;
+    std::string name;
+    if (!FindFolder(path, at, name, error)) {
+        if (error.find("does not exist") != std::string::npos) return FileOutcome::Missing;
+        return FileOutcome::Failed;
+    }
+    struct stat st {};
+    if (::fstatat(at.folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return FileOutcome::Missing;
+        error = Reason("cannot look at it");
+        return FileOutcome::Failed;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = "a folder, not a file";
+        return FileOutcome::Failed;
+    }
+    if (calls.Unlink(at.folder.fd, name) != 0) {
+        if (errno == ENOENT) return FileOutcome::Missing;
+        error = Reason("cannot remove it");
+        return FileOutcome::Failed;
+    }
+    SyncFolderOf(calls, at.folder.fd);
+    return FileOutcome::Done;
+}
+
+FileOutcome MoveKeptFile(const std::string& from, const std::string& to, std::string& error, FileCalls& calls) {
+    Place at;
+    std::string name, folderFrom, folderTo, newName;
+    Split(from, folderFrom, name);
+    if (!Split(to, folderTo, newName) || folderTo != folderFrom) {
+        error = "not a name in the same folder: " + to;
+        return FileOutcome::Failed;
+    }
+    if (!FindFolder(from, at, name, error)) {
+        if (error.find("does not exist") != std::string::npos) return FileOutcome::Missing;
+        return FileOutcome::Failed;
+    }
+    if (calls.RenameNoReplace(at.folder.fd, name, newName) != 0) {
+        const int why = errno;
+        if (why == ENOENT) return FileOutcome::Missing;
+        if (why == EEXIST) {
+            error = "there is a file named " + newName + " already";
+            return FileOutcome::Exists;
+        }
+        // A file system without the flag: a hard link never lands on a taken
+        // name either, then the old name goes.
+        if (why == EINVAL || why == ENOSYS) {
+            if (calls.Link(at.folder.fd, name, newName) != 0) {
+                if (errno == ENOENT) return FileOutcome::Missing;
+                if (errno == EEXIST) {
+                    error = "there is a file named " + newName + " already";
+                    return FileOutcome::Exists;
+                }
+                error = Reason("cannot give it the name " + newName);
+                return FileOutcome::Failed;
+            }
+            calls.Unlink(at.folder.fd, name);
+        } else {
+            errno = why;
+            error = Reason("cannot give it the name " + newName);
+            return FileOutcome::Failed;
+        }
+    }
+    SyncFolderOf(calls, at.folder.fd);
+    return FileOutcome::Done;
+}
+
+FileHolds::~FileHolds() {
+    for (Held& h : held_) Drop(h);
+}
+
+void FileHolds::Drop(Held& h) {
+    if (h.fd >= 0) {
+        if (StillNamed(h.folder, h.name, h.fd)) calls_.Unlink(h.folder, h.name);
+        calls_.Close(h.fd);
+    }
+    if (h.folder >= 0) ::close(h.folder);
+    h.fd = h.folder = -1;
+}
+
+FileOutcome FileHolds::Hold(const std::string& path, std::string& error) {
+    for (const Held& h : held_)
+        if (h.path == path) return FileOutcome::Done;
+    Place at;
+    std::string name;
+    if (!FindFolder(path, at, name, error)) {
+        error = "cannot hold it: " + error;
+        return FileOutcome::Failed;
+    }
+    const std::string holdName = name + ".hold";
+    // A few rounds at most: each lost one means another run let go of the
+    // hold file just as this one opened it.
+    for (int round = 0; round < 20; ++round) {
+        Fd f{calls_, calls_.Open(at.folder.fd, holdName, O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY, 0600)};
+        if (f.fd < 0) {
+            error = Reason("cannot hold it: cannot open " + Join(at.path, holdName));
+            return FileOutcome::Failed;
+        }
+        struct stat st {};
+        if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            error = "cannot hold it: " + Join(at.path, holdName) + " is not a regular file";
+            return FileOutcome::Failed;
+        }
+        if (calls_.Lock(f.fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) return FileOutcome::Busy;
+            if (errno == EINTR) continue;
+            error = Reason("cannot hold it");
+            return FileOutcome::Failed;
+        }
+        if (!StillNamed(at.folder.fd, holdName, f.fd)) continue;
+        Held h;
+        h.path = path;
+        h.fd = f.fd;
+        f.fd = -1;
+        h.folder = ::fcntl(at.folder.fd, F_DUPFD_CLOEXEC, 0);
+        h.name = holdName;
+        held_.push_back(std::move(h));
+        return FileOutcome::Done;
+    }
+    error = "cannot hold it: its hold file keeps changing";
+    return FileOutcome::Failed;
+}
+
+void FileHolds::Release(const std::string& path) {
+    for (auto h = held_.begin(); h != held_.end(); ++h) {
+        if (h->path != path) continue;
+        Drop(*h);
+        held_.erase(h);
+        return;
+    }
+}
+
+FileOutcome MachineFiles::Write(const std::string& path, const std::string& shown, const std::vector<uint8_t>& bytes,
+                                WriteMode mode, std::string& error, Machine& report, FileKind kind) {
+    unsigned notes = kNoteNone;
+    const FileOutcome result = WriteFileWhole(path, bytes, mode, notes, error, calls_, kind);
     if (result != FileOutcome::Done) return result;
     for (unsigned note = 1; note <= kNoteLast; note <<= 1) {
         if ((notes & note) == 0 || (said_ & note) != 0) continue;

@@ -52,6 +52,8 @@ public:
     virtual int Sync(int fd);
     virtual int Close(int fd);
     virtual int Rename(int folder, const std::string& from, const std::string& to);  // renameat within `folder`
+    // renameat2 with RENAME_NOREPLACE within `folder`: EEXIST when `to` is taken.
+    virtual int RenameNoReplace(int folder, const std::string& from, const std::string& to);
     virtual int Link(int folder, const std::string& from, const std::string& to);    // linkat within `folder`
     virtual int Unlink(int folder, const std::string& name);                         // unlinkat
     virtual int Lock(int fd, int operation);                                         // flock
@@ -86,6 +88,10 @@ enum class FileKind {
     // never through a symbolic link at its name, never a pipe, a device or a
     // folder, never another user's file.
     Output,
+    // A file the game keeps that is the player's alone (a game in progress,
+    // which holds its secret code): links as for Kept, but the new file is the
+    // player's with mode 0600, whatever the old one was.
+    Private,
 };
 
 // Whether the existing file at `path` can be opened for reading and writing,
@@ -181,6 +187,52 @@ private:
     std::string name_;  // the lock file's name in it; empty for a write lock on the file
 };
 
+// Reads the regular file at `path` as ReadFileStart does, for a file that may
+// not be there: Missing when nothing is at the name (nor its folder), with
+// `bytes` empty; Failed with the reason for anything else that cannot be read
+// as a file (a folder, a pipe, a device, unreadable).
+FileOutcome ReadFileIfPresent(const std::string& path, size_t most, std::vector<uint8_t>& bytes, std::string& error);
+
+// Removes the name at `path` (a link there is removed, not what it leads to),
+// reached folder by folder as a write reaches it, then syncs its folder: Done,
+// Missing (nothing there) or Failed with the reason (a folder, say).
+FileOutcome RemoveKeptFile(const std::string& path, std::string& error, FileCalls& calls = SystemFileCalls());
+
+// Gives the name at `from` the name `to`, which must lie in the same folder,
+// never over anything there: Done, Missing (nothing at `from`), Exists (`to` is
+// taken, nothing moved) or Failed with the reason; the folder is synced after.
+FileOutcome MoveKeptFile(const std::string& from, const std::string& to, std::string& error,
+                         FileCalls& calls = SystemFileCalls());
+
+// Names held by this run, so that two runs never take the same file: a hold
+// is a flock on a file beside the name (`path`.hold, mode 0600) kept open
+// until it is released or the run ends, however it ends, since the system
+// lets go of a dead process's locks. The hold file is removed while it is
+// held, when released; who took it meanwhile finds it nameless and makes a
+// new one, as with FileLock.
+class FileHolds {
+public:
+    explicit FileHolds(FileCalls& calls = SystemFileCalls()) : calls_(calls) {}
+    ~FileHolds();
+    FileHolds(const FileHolds&) = delete;
+    FileHolds& operator=(const FileHolds&) = delete;
+
+    // Done (held from now on), Busy (another run holds it) or Failed with the reason.
+    FileOutcome Hold(const std::string& path, std::string& error);
+    void Release(const std::string& path);
+
+private:
+    struct Held {
+        std::string path;
+        int fd = -1;
+        int folder = -1;
+        std::string name;  // the hold file's name in its folder
+    };
+    void Drop(Held& h);
+    FileCalls& calls_;
+    std::vector<Held> held_;
+};
+
 // The file side of a machine: reads, the lock, whole writes of kept files, and
 // the notes of a write, each said once a run through `report`.
 class MachineFiles {
@@ -194,11 +246,21 @@ public:
     void Unlock() { lock_.Release(); }
     // `shown` is the name the player knows the file by, for the notes.
     FileOutcome Write(const std::string& path, const std::string& shown, const std::vector<uint8_t>& bytes,
-                      WriteMode mode, std::string& error, Machine& report);
+                      WriteMode mode, std::string& error, Machine& report, FileKind kind = FileKind::Kept);
+    FileOutcome ReadIfAny(const std::string& path, size_t most, std::vector<uint8_t>& bytes, std::string& error) const {
+        return ReadFileIfPresent(path, most, bytes, error);
+    }
+    FileOutcome Remove(const std::string& path, std::string& error) { return RemoveKeptFile(path, error, calls_); }
+    FileOutcome Move(const std::string& from, const std::string& to, std::string& error) {
+        return MoveKeptFile(from, to, error, calls_);
+    }
+    FileOutcome Hold(const std::string& path, std::string& error) { return holds_.Hold(path, error); }
+    void Release(const std::string& path) { holds_.Release(path); }
 
 private:
     FileCalls& calls_;
     FileLock lock_;
+    FileHolds holds_{calls_};
     unsigned said_ = kNoteNone;
 };
 

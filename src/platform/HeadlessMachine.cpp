@@ -56,6 +56,31 @@ bool HeadlessMachine::CheckWritable(const std::string& path, std::string& error)
     return CheckReadWrite(PathOf(path), error);
 }
 
+FileOutcome HeadlessMachine::ReadFileIfAny(const std::string& path, size_t most, std::vector<uint8_t>& bytes,
+                                           std::string& error) {
+    return files_.ReadIfAny(PathOf(path), most, bytes, error);
+}
+
+bool HeadlessMachine::ReplacePrivateFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                                         std::string& error) {
+    return files_.Write(PathOf(path), path, bytes, WriteMode::Replace, error, *this, FileKind::Private) ==
+           FileOutcome::Done;
+}
+
+FileOutcome HeadlessMachine::RemoveFile(const std::string& path, std::string& error) {
+    return files_.Remove(PathOf(path), error);
+}
+
+FileOutcome HeadlessMachine::MoveFile(const std::string& from, const std::string& to, std::string& error) {
+    return files_.Move(PathOf(from), PathOf(to), error);
+}
+
+FileOutcome HeadlessMachine::HoldFile(const std::string& path, std::string& error) {
+    return files_.Hold(PathOf(path), error);
+}
+
+void HeadlessMachine::ReleaseFile(const std::string& path) { files_.Release(PathOf(path)); }
+
 void HeadlessMachine::Report(const std::string& message) {
     reports_.push_back(message);
     std::fprintf(stderr, "orbitex: %s\n", Printable(message).c_str());

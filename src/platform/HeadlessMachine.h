@@ -36,12 +36,24 @@ public:
     FileOutcome LockFile(const std::string& path, std::string& error) override;
     void UnlockFile() override;
     bool CheckWritable(const std::string& path, std::string& error) override;
+    FileOutcome ReadFileIfAny(const std::string& path, size_t most, std::vector<uint8_t>& bytes,
+                              std::string& error) override;
+    bool ReplacePrivateFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) override;
+    FileOutcome RemoveFile(const std::string& path, std::string& error) override;
+    FileOutcome MoveFile(const std::string& from, const std::string& to, std::string& error) override;
+    FileOutcome HoldFile(const std::string& path, std::string& error) override;
+    void ReleaseFile(const std::string& path) override;
+    // A calendar of its own, as scripted as the time of day: the first day of
+    // 2026 (UTC) at the time of day.
+    int64_t CalendarSeconds() override { return kCalendarStart + clockMs_ / 1000; }
     // Kept for tests as given, and printed to stderr like the real game's,
     // its outside bytes escaped.
     void Report(const std::string& message) override;
     void StartWave(const char* name, int32_t volume, int32_t pan) override;
     int32_t TimeOfDayMs() override { return clockMs_; }
     void Present(const Surface& backBuffer, const FrameChange& change) override;
+
+    static constexpr int64_t kCalendarStart = 1767225600;  // 2026-01-01T00:00:00Z
 
     // The time of day the next board is seeded from.
     void SetClock(int32_t ms) { clockMs_ = ms; }
