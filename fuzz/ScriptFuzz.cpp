@@ -68,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case Op::Lang:
                 Require(!c.language.empty() && c.language.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos);
                 break;
+            case Op::Keep: Require(c.kept == "settings" || c.kept == "games"); break;
+            case Op::Settings:
+            case Op::Saved: Require(!c.text.empty()); break;
             case Op::Down:
             case Op::Up:
             case Op::Click: break;

@@ -10,10 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "keep/Statistics.h"
+#include "keep/StatisticsStore.h"
 #include "shell/CommandLine.h"
 #include "platform/Catalogues.h"
 #include "platform/DataPaths.h"
 #include "platform/GameArguments.h"
+#include "platform/KeptFilesMachine.h"
 #include "platform/Printable.h"
 #include "platform/SdlFrontEnd.h"
 #include "text/TextEncoding.h"
@@ -32,6 +35,26 @@ int WrongCommandLine(const orbitex::Catalogue& texts, const std::string& error) 
     std::fprintf(stderr, "orbitex: %s\n%s\n", orbitex::Printable(Terminal(error)).c_str(),
                  Terminal(orbitex::Tr(texts, N_("Mehr dazu mit 'orbitex --help'."))).c_str());
     return 2;
+}
+
+// --statistics: the statistics this start would keep, as a table on standard
+// output, without a window. A file that cannot be read is said on stderr and
+// fails; a missing one is a table without rows.
+int PrintStatistics() {
+    orbitex::GameFiles files;
+    std::string error;
+    if (!orbitex::ChooseGameFiles(files, error)) {
+        std::fprintf(stderr, "orbitex: %s\n", orbitex::Printable(error).c_str());
+        return 1;
+    }
+    orbitex::KeptFilesMachine kept(files);
+    orbitex::StoredStatistics stored;
+    if (orbitex::ReadStatistics(stored, kept, error) == orbitex::StatisticsFound::Refused) {
+        kept.Report(error);
+        return 1;
+    }
+    const std::string table = orbitex::StatisticsTable(orbitex::ShownStatistics(stored));
+    return std::fputs(table.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
 }
 
 int Run(int argc, char** argv) {
@@ -80,6 +103,7 @@ int Run(int argc, char** argv) {
                     licence.c_str());
         return 0;
     }
+    if (options.Statistics) return PrintStatistics();
     options.Language = language;  // the one chosen, for the record of this run
     return orbitex::RunGame(options, std::move(texts));
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "game/BoardLayout.h"
 #include "rules/Modes.h"
 #include "text/DecimalText.h"
 
@@ -115,6 +116,15 @@ int32_t NextScrollSpeed(const ScrollInput& in) {
     if (speed < 0) ++speed;
     if (speed > 0) --speed;
     return speed;
+}
+
+int32_t BoardShift(const ObjectTable& t, const BoardState& b, const Rules& r) {
+    if (r.Mode < 1 || r.Mode > kModeCount || !ModeOf(r.Mode).Is3D) return 0;
+    return t.ObjX[b.CellSlot[1][1]] - CellPosition3D(r.Mode, 1, 1, 1).X;
+}
+
+void SlideBoard(ObjectTable& t, const BoardState& b, const Rules& r, int32_t dx) {
+    if (ModeOf(r.Mode).Is3D) ShiftBoard(t, b, r, dx);
 }
 
 std::span<const NumberLine> NumberLinesOf(int32_t mode) {

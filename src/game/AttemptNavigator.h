@@ -68,6 +68,12 @@ inline bool OverNumber(int32_t x, int32_t y, int32_t w, int32_t mouseX, int32_t 
     return StrictlyInside({x + 5.0, y + 0.0, x + 0.0 + w, y + 10.0}, mouseX, mouseY);
 }
 
+// How far a 3D board stands right of where it was built (negative: left);
+// 0 for a 2D board. And the board slid by `dx` (the palette stays), as a game
+// kept with its view is put back.
+int32_t BoardShift(const ObjectTable& t, const BoardState& board, const Rules& rules);
+void SlideBoard(ObjectTable& t, const BoardState& board, const Rules& rules, int32_t dx);
+
 // Slides a 3D board within a screen `screenWidth` wide, shows the number row and
 // jumps to a held number or to the attempt a ViewAttempt command of the keys
 // names; brings the keys' focused hole into view; once a game has ended,

@@ -21,7 +21,7 @@ enum class Key : uint8_t {
     Left, Right, Up, Down,
     Return, Space, Backspace, Delete, Tab,
     PageUp, PageDown, Home, End,
-    Escape, F1, F2, F3, F4, F5, F6, F11,
+    Escape, F1, F2, F3, F4, F5, F6, F7, F11,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Typed,
 };
@@ -49,7 +49,7 @@ inline constexpr KeyWordRow kKeyWords[] = {
     {Key::Tab, "tab"},
     {Key::PageUp, "pageup"}, {Key::PageDown, "pagedown"}, {Key::Home, "home"}, {Key::End, "end"},
     {Key::Escape, "escape"}, {Key::F1, "f1"}, {Key::F2, "f2"}, {Key::F3, "f3"}, {Key::F4, "f4"},
-    {Key::F5, "f5"}, {Key::F6, "f6"}, {Key::F11, "f11"},
+    {Key::F5, "f5"}, {Key::F6, "f6"}, {Key::F7, "f7"}, {Key::F11, "f11"},
     {Key::A, "a"}, {Key::B, "b"}, {Key::C, "c"}, {Key::D, "d"}, {Key::E, "e"}, {Key::F, "f"}, {Key::G, "g"},
     {Key::H, "h"}, {Key::I, "i"}, {Key::J, "j"}, {Key::K, "k"}, {Key::L, "l"}, {Key::M, "m"}, {Key::N, "n"},
     {Key::O, "o"}, {Key::P, "p"}, {Key::Q, "q"}, {Key::R, "r"}, {Key::S, "s"}, {Key::T, "t"}, {Key::U, "u"},

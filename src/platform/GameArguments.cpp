@@ -11,14 +11,15 @@ namespace orbitex {
 namespace {
 
 // The long options' codes, beyond every character a short option could be.
-enum Option : int { kWindowed = 256, kHelp, kVersion, kClock, kRenderer, kRecord, kLang };
+enum Option : int { kWindowed = 256, kHelp, kVersion, kClock, kRenderer, kRecord, kLang, kStatistics };
 
 // Every option the game takes; the usage names each of them.
 const option kOptions[] = {
     {"windowed", no_argument, nullptr, kWindowed},  {"renderer", required_argument, nullptr, kRenderer},
     {"clock", required_argument, nullptr, kClock},  {"record", required_argument, nullptr, kRecord},
     {"lang", required_argument, nullptr, kLang},    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},    {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, kVersion},    {"statistics", no_argument, nullptr, kStatistics},
+    {nullptr, 0, nullptr, 0},
 };
 // `-` first: an argument that is no option comes back in its place (as 1),
 // so it is refused rather than moved to the end; `:` then: a missing value
@@ -107,6 +108,9 @@ bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& op
             return true;
         case kVersion:
             options.Version = true;
+            return true;
+        case kStatistics:
+            options.Statistics = true;
             return true;
         case kClock:
             if (!ParseTimeOfDay(v, options.ClockMs)) {

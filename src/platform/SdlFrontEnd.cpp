@@ -30,11 +30,15 @@
 #include <utility>
 #include <climits>
 
+#include "keep/SavedGameStore.h"
+#include "keep/SettingsFile.h"
+#include "keep/StatisticsStore.h"
 #include "lowscore/LowscoreFile.h"
 #include "platform/Bmp.h"
 #include "platform/Catalogues.h"
 #include "platform/DataPaths.h"
 #include "platform/Files.h"
+#include "platform/KeptFilesMachine.h"
 #include "platform/PicturePreload.h"
 #include "platform/Printable.h"
 #include "platform/RecordFile.h"
@@ -195,7 +199,7 @@ constexpr KeyRow kKeys[] = {
     {SDLK_END, Key::End, false},
     {SDLK_ESCAPE, Key::Escape, false}, {SDLK_F1, Key::F1, false}, {SDLK_F2, Key::F2, false},
     {SDLK_F3, Key::F3, false}, {SDLK_F4, Key::F4, false}, {SDLK_F5, Key::F5, false},
-    {SDLK_F6, Key::F6, false}, {SDLK_F11, Key::F11, false},
+    {SDLK_F6, Key::F6, false}, {SDLK_F7, Key::F7, false}, {SDLK_F11, Key::F11, false},
 };
 
 bool ToButton(Uint8 sdlButton, MouseButton& button) {
@@ -223,6 +227,10 @@ public:
 
     // Whether the record could not be written to the end.
     bool RecordFailed() const { return recordFailed_; }
+
+    // How the player last chose to see the game (the settings' screen):
+    // `--windowed` opens a window without changing it, F11 does.
+    void StartKeptScreen(bool fullScreen) { keptFullScreen_ = fullScreen; }
 
     // The record's last lines and its `expect` lines, after the last tick.
     void FinishRecord() {
@@ -264,6 +272,7 @@ public:
                         screen_.Redraw();
                         screen_.KeepMinimumSize();
                         spoke_ = true;
+                        KeepScreen();
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         return false;
@@ -276,7 +285,12 @@ public:
                 ctrl_.Track(e.key);
                 if (const std::optional<KeyPress> key = GameKey(e.key)) {
                     Push({InputKind::KeyDown, MouseButton::Left, key->Ctrl, 0, 0, *key});
-                    if (SwitchesFullScreen(*key) && e.key.repeat == 0) screen_.SetFullScreen(!screen_.FullScreen());
+                    if (SwitchesFullScreen(*key) && e.key.repeat == 0) {
+                        screen_.SetFullScreen(!screen_.FullScreen());
+                        // The player's choice, kept for the next start.
+                        keptFullScreen_ = screen_.FullScreen();
+                        KeepScreen();
+                    }
                 }
                 break;
             case SDL_TEXTINPUT:
@@ -434,6 +448,8 @@ private:
     void RecordTick(int32_t clockRead) {
         if (recorder_ == nullptr) return;
         recorder_->Tick(clockRead);
+        if (!resumedRecorded_ && !game_.ResumedGame().empty()) recorder_->Resumed(game_.ResumedGame());
+        resumedRecorded_ = resumedRecorded_ || !game_.ResumedGame().empty();
         // Handed to the system at the end of every tick that added a line, so a
         // crash or a kill leaves the record up to here.
         std::string error;
@@ -445,7 +461,7 @@ private:
     // closes; a key or a click cuts that short. Quit events are no reason to:
     // closing the window sends one after its own close event.
     int Ended() {
-        if (!game_.LowscoresLost()) return 0;
+        if (!game_.LowscoresLost() && !game_.StatisticsLost()) return 0;
         const Uint64 until = SDL_GetTicks64() + kLossShownMs;
         SDL_Event e;
         for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
@@ -456,6 +472,14 @@ private:
                 screen_.Redraw();
         }
         return 1;
+    }
+
+    // The screen as the settings keep it: the player's choice, and the
+    // window's size whenever the game shows in a window.
+    void KeepScreen() {
+        const WindowSize size = screen_.Size();
+        const bool window = !screen_.FullScreen();
+        game_.SetScreen(keptFullScreen_, window ? size.Width : 0, window ? size.Height : 0);
     }
 
     static int16_t ScreenX(int32_t x) { return static_cast<int16_t>(ClampToScreen(x, kScreenWidth)); }
@@ -492,6 +516,8 @@ private:
     const EndSignals& signals_;
     const EventWake& wake_;  // what a signal ends the loop's wait with
     bool displayLost_ = false;
+    bool keptFullScreen_ = true;
+    bool resumedRecorded_ = false;  // the record holds the game this run resumed
     CtrlKeys ctrl_;
     std::vector<KeyPress> typed_;  // the characters of one text event, kept so typing allocates once
     bool active_ = true;  // the game starts active, also without a window manager to give it the focus
@@ -569,9 +595,30 @@ bool SwitchesFullScreen(const KeyPress& key) {
 
 namespace {
 
+// The files kept for the player, by the core's names.
+std::vector<std::string> KeptNames() {
+    std::vector<std::string> names = {kSettingsFile, kStatisticsFile};
+    for (int32_t slot = 1; slot <= kSavedGameSlots; ++slot) names.push_back(SavedGameName(slot));
+    return names;
+}
+
+// The settings a run started with, as the replay tool reads them, when they
+// are not the defaults: a record replays from the same start.
+std::string SettingsLine(const KeptSettings& s) {
+    const KeptSettings defaults;
+    if (s.Mode == defaults.Mode && s.Limit == defaults.Limit && s.SoundOn == defaults.SoundOn &&
+        s.Volume == defaults.Volume && s.CoachOn == defaults.CoachOn)
+        return "";
+    return "settings mode " + std::to_string(s.Mode) + " limit " + std::to_string(s.Limit) + " sound " +
+           (s.SoundOn ? "on" : "off") + " volume " + std::to_string(s.Volume) + " coach " + (s.CoachOn ? "on" : "off") +
+           "\n";
+}
+
 // The files a record must never replace: every file this start reads.
 std::vector<std::string> OwnFiles(const GameFiles& files) {
     std::vector<std::string> own = {files.Locate(kLowscoreFile), files.Locate(sheets::kWindowIcon), "/proc/self/exe"};
+    for (const std::string& name : KeptNames())
+        if (!files.Locate(name).empty()) own.push_back(files.Locate(name));
     for (const sheets::PictureSheet& p : sheets::kPictures) own.push_back(files.Locate(p.Path));
     if (files.installed) own.push_back(files.dataFolder + "/" + kLowscoreFile);
     // As the start looked for them: a run folder's own, then those beside the program.
@@ -636,12 +683,22 @@ int RunGame(const GameOptions& options, Catalogue texts) {
         return 1;
     }
     RemoveStaleTemporaries(files.Locate(kLowscoreFile));
+    // The files kept for the player: what a killed write left beside them
+    // goes, the settings are read before the window opens (its size is among
+    // them), and an installed game's state folder is made for the games in
+    // progress (where that fails, the claim of a slot says so).
+    KeptFilesMachine kept(files);
+    for (const std::string& name : KeptNames()) RemoveStaleTemporaries(files.Locate(name));
+    KeptSettings start;
+    if (ReadSettings(start, kept, error) == SettingsFound::Refused) kept.Report(error);
+    if (files.installed) MakeKeptFolder(files.stateFolder, error);
     std::optional<ScriptRecorder> recorder;
     RecordFile record;
     if (recording) {
         recorder.emplace(std::string("# recorded by orbitex ") + ORBITEX_VERSION +
                          "; replay with orbitex-replay in the game's folder\n" +
-                         (options.Language.empty() ? "" : "lang " + options.Language + "\n"));
+                         (options.Language.empty() ? "" : "lang " + options.Language + "\n") +
+                         SettingsLine(start));
         if (!record.Open(options.RecordFile, recorder->TakeLines(), error)) {
             std::fprintf(stderr, "orbitex: --record %s: %s\n", Printable(options.RecordFile).c_str(),
                          Printable(error).c_str());
@@ -677,16 +734,23 @@ int RunGame(const GameOptions& options, Catalogue texts) {
         SdlSound sound;
         SdlMachine machine(screen, sound, options, files);
         machine.StartPreload();
-        if (!screen.Open(options.Windowed, options.Renderer, error)) {
+        const bool windowed = options.Windowed || !start.FullScreen;
+        if (!screen.Open(windowed, options.Renderer, error, {start.WindowWidth, start.WindowHeight})) {
             std::fprintf(stderr, "orbitex: cannot open the window: %s\n", Printable(error).c_str());
         } else {
             const std::string icon = files.Locate(sheets::kWindowIcon);
             if (!SetWindowIcon(screen.WindowId(), icon, error))
                 std::fprintf(stderr, "orbitex: %s: %s; the window goes without its icon\n", Printable(icon).c_str(),
                              Printable(error).c_str());
-            GameRun game(machine, std::move(texts));
+            KeepOptions keep;
+            keep.Files = &kept;
+            keep.Settings = !files.settingsFile.empty();
+            keep.Games = true;
+            keep.Statistics = true;
+            GameRun game(machine, std::move(texts), keep, start);
             Session session(game, machine, screen, sound, recorder ? &*recorder : nullptr, &record, files, endSignals,
                             wake);
+            session.StartKeptScreen(start.FullScreen);
             WatchDisplay([&session] { session.DisplayLostExit(); });
             status = session.Run();
             session.FinishRecord();

@@ -109,15 +109,17 @@ std::string Suggestion(bool otherRenderer) {
 
 }  // namespace
 
-bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
+bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error, WindowSize size) {
     SDL_Rect display{0, 0, 800, 600};
     if (SDL_GetDisplayBounds(0, &display) != 0) display = {0, 0, 800, 600};
+    // A kept size larger than this display shrinks to it, never below the game's own.
+    windowed_ = {std::max(std::min(size.Width, display.w), 800), std::max(std::min(size.Height, display.h), 600)};
     // Full screen opens as a window that already covers the display: without a
     // window manager nobody would enlarge an 800 x 600 one, and SDL would draw
     // the whole display's picture into it, its top left corner only.
     SDL_ClearError();
-    window_ = windowed ? SDL_CreateWindow("Orbitex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
-                                          SDL_WINDOW_RESIZABLE)
+    window_ = windowed ? SDL_CreateWindow("Orbitex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_.Width,
+                                          windowed_.Height, SDL_WINDOW_RESIZABLE)
                        : SDL_CreateWindow("Orbitex", display.x, display.y, display.w, display.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (!window_) {
@@ -194,6 +196,12 @@ bool SdlScreen::OpenSoftware() {
     scaler_.Prepare(LayoutFor(surface->w, surface->h));
     drawnSurface_ = surface;
     return true;
+}
+
+WindowSize SdlScreen::Size() const {
+    WindowSize s{800, 600};
+    SDL_GetWindowSize(window_, &s.Width, &s.Height);
+    return s;
 }
 
 bool SdlScreen::FullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }

@@ -39,9 +39,12 @@ public:
     SdlScreen(const SdlScreen&) = delete;
     SdlScreen& operator=(const SdlScreen&) = delete;
 
-    // Opens the window (desktop full screen, or a resizable 800 x 600 window)
-    // and the renderer `choice` asks for.
-    bool Open(bool windowed, RendererChoice choice, std::string& error);
+    // Opens the window (desktop full screen, or a resizable window of `size`,
+    // no larger than the display) and the renderer `choice` asks for. A
+    // window made later from full screen has `size` too.
+    bool Open(bool windowed, RendererChoice choice, std::string& error, WindowSize size = {800, 600});
+    // The size of the window, and whether it is full screen.
+    WindowSize Size() const;
 
     // Shows a new frame. The tick presents only frames that changed, and says
     // where; only those areas are uploaded (OpenGL) or enlarged and sent to the

@@ -59,18 +59,53 @@ constexpr int16_t k3DWidth = (k3DBlocks - 1) * k3DBlock + kSlices[5].End;
 
 // The layout picture's pieces: 1 top strip, 2 bottom strip, 3 bottom band,
 // 4 right column, 5 the dialog frame, 6 the plain ground a page of text stands
-// on, below the rest of the sheet. Right and bottom exclusive.
+// on, below the rest of the sheet; 7 the screen the statistics page draws its
+// chart on, and from 8 on the chart's bars, below the ground. Right and bottom
+// exclusive.
 struct PieceBox {
     int16_t Left, Top, Right, Bottom;
 };
-constexpr PieceBox kLayoutPieces[7] = {
-    {0, 0, 0, 0},       {0, 0, 800, 190},    {0, 480, 800, 600},  {0, 540, 800, 600},
-    {590, 60, 800, 540}, {240, 190, 560, 410}, {0, 600, 800, 930},
-};
-constexpr int16_t kLayoutPieceCount = 6;
 constexpr int16_t kPageGroundPiece = 6;
+constexpr int16_t kChartScreenPiece = 7;
+constexpr int16_t kChartScreenWidth = 384;
+constexpr int16_t kChartScreenHeight = 182;
+// A bar of the chart is stacked from parts of 1, 2, 4 ... 64 pixels, in
+// three tints: the wins without the coach, those with it, and the bar of the
+// game just won. Each part is shaded alike from top to bottom, so parts laid
+// on each other join without a seam.
+constexpr int16_t kBarWidth = 12;
+constexpr int16_t kBarParts = 7;
+constexpr int16_t kBarTints = 3;
+constexpr int16_t kBarTallest = (1 << kBarParts) - 1;
+constexpr int16_t kFirstBarPiece = 8;
+constexpr int16_t BarPiece(int tint, int part) { return static_cast<int16_t>(kFirstBarPiece + tint * kBarParts + part); }
+constexpr int16_t kLayoutPieceCount = kFirstBarPiece + kBarTints * kBarParts - 1;
+constexpr int16_t kChartTop = 930;
+constexpr int16_t kBarsLeft = 400;
+struct LayoutPieceTable {
+    PieceBox Box[kLayoutPieceCount + 1];
+    constexpr const PieceBox& operator[](int i) const { return Box[i]; }
+    constexpr const PieceBox* begin() const { return Box; }
+    constexpr const PieceBox* end() const { return Box + kLayoutPieceCount + 1; }
+};
+constexpr LayoutPieceTable MakeLayoutPieces() {
+    LayoutPieceTable t{{
+        {0, 0, 0, 0},       {0, 0, 800, 190},    {0, 480, 800, 600},  {0, 540, 800, 600},
+        {590, 60, 800, 540}, {240, 190, 560, 410}, {0, 600, 800, 930},
+        {0, kChartTop, kChartScreenWidth, kChartTop + kChartScreenHeight},
+    }};
+    for (int tint = 0; tint < kBarTints; ++tint)
+        for (int part = 0; part < kBarParts; ++part) {
+            const int left = kBarsLeft + (tint * kBarParts + part) * kBarWidth;
+            t.Box[BarPiece(tint, part)] = {static_cast<int16_t>(left), kChartTop,
+                                           static_cast<int16_t>(left + kBarWidth),
+                                           static_cast<int16_t>(kChartTop + (1 << part))};
+        }
+    return t;
+}
+constexpr LayoutPieceTable kLayoutPieces = MakeLayoutPieces();
 constexpr int16_t kLayoutWidth = 800;
-constexpr int16_t kLayoutHeight = 930;
+constexpr int16_t kLayoutHeight = kChartTop + kChartScreenHeight;
 
 // Buttons: six looks stacked, each with three states (1 up, 2 hovered, 3
 // pressed); below them, one inactive face per look, in the order of the looks

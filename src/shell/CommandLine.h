@@ -20,6 +20,7 @@ struct GameOptions {
     bool Windowed = false;
     bool Help = false;
     bool Version = false;
+    bool Statistics = false;  // --statistics: print the statistics as a table and end
     bool ClockFrozen = false;
     int32_t ClockMs = 0;  // the frozen time of day, when ClockFrozen
     std::string RecordFile;  // where to write the replay script of this run, if anywhere

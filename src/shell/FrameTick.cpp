@@ -36,18 +36,19 @@
 #include "shell/FrameTick.h"
 #include "shell/Game.h"
 #include "shell/Input.h"
+#include "shell/Keeping.h"
 #include "shell/NewGame.h"
 #include "shell/PageDispatch.h"
 #include "sound/SoundPlayback.h"
 #include "text/GlyphDrawing.h"
 #include "text/GlyphQueue.h"
+#include "ui/StatisticsPage.h"
 
 namespace orbitex {
 
 namespace {
 
 constexpr int32_t kStartUpTick = ShellState::kStartUpTick;
-constexpr int32_t kDefaultVolume = 50000;
 
 bool LoadPictures(Game& game) {
     for (const sheets::PictureSheet& p : sheets::kPictures) {
@@ -76,7 +77,9 @@ void StartUp(Game& game) {
     game.shell.ScreenHeight = game.backBuffer.Height;
     StartUpInit(game);
     if (!game.shell.StartUpError.empty()) return;  // the timer stays off; the front end reports and ends the run
+    const bool resume = KeepStartUp(game);
     NewGame(game);
+    if (resume) ResumeKeptGame(game);
     // A press made before the game started does not count.
     UsePress(game);
     if (!LoadPictures(game)) return;
@@ -93,17 +96,19 @@ void CreateGame(Game& game) {
 }
 
 void StartUpInit(Game& game) {
-    game.settings.SoundOn = true;
-    game.settings.SoundVolume = kDefaultVolume;
+    // The defaults, unless the front end read the player's settings.
+    const KeptSettings& start = game.keep.Start;
+    game.settings.SoundOn = start.SoundOn;
+    game.settings.SoundVolume = start.Volume;
     game.shell.QuitRequested = false;
     game.mouse.MouseX = kScreenWidth / 2;
     game.mouse.MouseY = kScreenHeight / 2;
     game.random.Reseed(game.machine->TimeOfDayMs());
     ResetAllObjects(game.objects);
     game.panel.DialogOpen = false;
-    game.settings.GameMode = 1;
-    game.settings.RepeatLimit = 1;
-    game.settings.CoachOn = false;
+    game.settings.GameMode = start.Mode;
+    game.settings.RepeatLimit = start.Limit;
+    game.settings.CoachOn = start.CoachOn;
     // The coach's thread starts with the game, so that no tick has to make it.
     if (!game.coach.Worker) game.coach.Worker = std::make_unique<CoachWorker>();
     std::string error;
@@ -144,6 +149,7 @@ void Tick(Game& game) {
         // whether that failed.
         if (shell.QuitRequested && shell.TimerEnabled) SaveBeforeQuit(game);
         UnsavedNotice(game.lowscores.SaveFailed, game.texts, game.glyphs);
+        StatisticsNotice(game.keep.Stats.SaveFailed, game.texts, game.glyphs);
         game.mouse.ClickPending = false;
     }
     const bool changed = DrawFrame(game, started);

@@ -15,6 +15,7 @@
 
 #include "game/Board.h"
 #include "game/CoachView.h"
+#include "keep/KeepState.h"
 #include "lowscore/LowscoreFile.h"
 #include "lowscore/LowscorePage.h"
 #include "machine/Machine.h"
@@ -72,6 +73,7 @@ struct Game {
     Random random;
     Surface backBuffer;
     FrameMemo frame;
+    KeepState keep;
 };
 
 }  // namespace orbitex

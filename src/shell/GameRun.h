@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "keep/KeepState.h"
 #include "shell/Input.h"
 #include "shell/Quiescence.h"
 #include "text/Catalogue.h"
@@ -19,8 +20,11 @@ struct Game;
 class GameRun {
 public:
     // A new run on `machine` showing the texts of `texts` (German when empty),
-    // its timer on and its first tick next.
-    explicit GameRun(Machine& machine, Catalogue texts = {});
+    // its timer on and its first tick next. It keeps the files `keep` asks for
+    // and starts with the settings `start` (the defaults unless the front end
+    // read the player's).
+    explicit GameRun(Machine& machine, Catalogue texts = {}, const KeepOptions& keep = {},
+                     const KeptSettings& start = {});
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -28,6 +32,9 @@ public:
     void Push(const InputEvent& event);  // PushInput
     void Tick();                         // RunTick
     void ApplyPending();                 // the events pushed since the last tick, applied without a tick
+    // The front end shows the game full screen, or in a window of this size,
+    // now: kept with the settings.
+    void SetScreen(bool fullScreen, int width, int height);
     // The window closed, a signal came or the display was lost: CloseGame, the
     // last tick. A `cause` other than the window ("SIGHUP") is named in what
     // stderr says about the entries saved or lost.
@@ -48,6 +55,11 @@ public:
     // quit: the last frame says so, stderr named them, and the run must end
     // with a failure status.
     bool LowscoresLost() const;
+    // The same for games the statistics could not count, even at quit.
+    bool StatisticsLost() const;
+
+    // The game this run resumed at its start, as its file had it; empty: none.
+    const std::vector<uint8_t>& ResumedGame() const;
 
     const Game& State() const { return *game_; }
 

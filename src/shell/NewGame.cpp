@@ -3,11 +3,14 @@
 
 #include "game/BoardBuilder.h"
 #include "shell/Game.h"
+#include "shell/Keeping.h"
 #include "ui/ControlPanel.h"
 
 namespace orbitex {
 
 void NewGame(Game& game) {
+    // The game this board held: counted if it was being played, its saved file to go.
+    KeepBoardReplaced(game);
     BoardState& b = game.board;
     b.ScrollSpeed = 0;
     b.EndGlideDone = false;

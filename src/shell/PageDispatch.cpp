@@ -12,12 +12,14 @@
 #include "lowscore/LowscoreStore.h"
 #include "rules/Modes.h"
 #include "shell/Game.h"
+#include "shell/Keeping.h"
 #include "shell/NewGame.h"
 #include "ui/ControlPanel.h"
 #include "ui/ExitDialog.h"
 #include "ui/InfoPages.h"
 #include "ui/KeyCommands.h"
 #include "ui/ModeMenu.h"
+#include "ui/StatisticsPage.h"
 
 namespace orbitex {
 
@@ -83,6 +85,7 @@ bool Apply(Game& game, const Request& r, From from) {
         case RequestKind::StartPlay:
             StartPlay(game.rules);
             game.coach.Coached = game.settings.CoachOn;
+            KeepGameStarted(game);
             return true;
         case RequestKind::GiveUp:
             GiveUp(game.rules);
@@ -181,6 +184,10 @@ Requests RunLowscore(Game& game, const TickInput& input, const PageCommands& com
     LowscorePage(input, commands.Name, game.rules, game.lowscores, game.nameEntry, game.texts, game.glyphs);
     return {};
 }
+Requests RunStatistics(Game& game, const TickInput&, const PageCommands&) {
+    StatisticsPage(game.keep.Shown, game.rules, game.keep.LastWin, game.texts, game.objects, game.glyphs);
+    return {};
+}
 template <void (*Page)(const Catalogue&, GlyphQueue&)>
 Requests RunInfo(Game& game, const TickInput&, const PageCommands&) {
     Page(game.texts, game.glyphs);
@@ -192,6 +199,7 @@ constexpr PageRow kPages[] = {
     {kHelpPage, RunInfo<HelpPage>},
     {kKeysPage, RunInfo<KeysPage>},
     {kMakerPage, RunInfo<MakerPage>},
+    {kStatisticsPage, RunStatistics},
     {kLowscorePage, RunLowscore},
     {kTipsPage, RunInfo<TipsPage>},
     {kTricksPage, RunInfo<TricksPage>},
@@ -277,6 +285,8 @@ void RunPages(Game& game, const TickInput& input) {
     for (const PageRow& row : kPages) {
         if (game.panel.CurrentPage == row.Page) Apply(game, row.Run(game, Seen(game, input), commands), From::Pointer);
     }
+    // The chart belongs to its page alone.
+    if (game.panel.CurrentPage != kStatisticsPage) RemoveStatisticsChart(game.objects);
     // The looks follow the page that ran and the game as it now stands; they are
     // kept for this tick, so a new game made later in it shows them too.
     game.panel.Looks = LooksOf(game.panel, GameInProgress(game.rules));
@@ -284,11 +294,19 @@ void RunPages(Game& game, const TickInput& input) {
     PanelLabels(game.objects, game.settings, game.panel.Looks, game.texts, game.glyphs);
     Apply(game, ModeMenus(Seen(game, input), game.settings, game.rules, game.texts, game.glyphs), From::Pointer);
     LowscoreSummary(game.settings.GameMode, game.rules, game.lowscores, game.texts, game.glyphs);
+    // A click on the winners' box shows how the player is doing, as a page
+    // button would (not while a name is typed).
+    if (const TickInput seen = Seen(game, input);
+        seen.ClickPending && OverWinnersBox(seen.MouseX, seen.MouseY) && game.panel.CurrentPage != kLowscorePage)
+        Apply(game, Request{RequestKind::ShowPage, kStatisticsPage}, From::Pointer);
     DialogQuestion(game.panel.DialogOpen, game.objects, game.texts, game.glyphs);
     PanelTitle(game.texts, game.glyphs);
 }
 
 void SaveBeforeQuit(Game& game) {
+    // The settings, the game in progress and the statistics first: they stand
+    // apart from the table, whose write may wait for another game's lock.
+    KeepBeforeQuit(game);
     // A won place whose name is still being typed is stored as ENTER would
     // store it: quitting never throws it away.
     if (game.panel.CurrentPage == kLowscorePage && game.nameEntry.LowscoreEntered) TakeTypedName(game);

@@ -36,6 +36,7 @@ struct GameParts {
     Random random;
     Surface backBuffer;
     FrameMemo frame;
+    KeepState keep;
 };
 static_assert(sizeof(GameParts) == sizeof(Game) && alignof(GameParts) == alignof(Game),
               "Game has a part the quiescence watch does not know: say in Kept whether a tick can change it");
@@ -99,7 +100,10 @@ struct KeptTable {
 //   backBuffer, frame    written only when a tick draws, and a quiet tick draws
 //                        nothing;
 //   shell.TickCount      the one thing every tick changes; read only by the
-//                        start-up, which comes before any tick may sleep.
+//                        start-up, which comes before any tick may sleep;
+//   keep                 but what a tick reads or writes of it, below; the
+//                        rest changes between ticks, and its worker is asked
+//                        apart, as the coach's is.
 struct QuiescenceWatch::Kept {
     KeptBytes<int32_t> screenWidth, screenHeight;
     KeptBytes<bool> quitRequested, timerEnabled;
@@ -120,6 +124,10 @@ struct QuiescenceWatch::Kept {
     KeptText nameEntry;
     KeptBytes<int16_t> nameLength;
     KeptBytes<Random> random;
+    KeptBytes<int32_t> keptShown;
+    KeptBytes<bool> keptSaveFailed, keptEnded, keptClearSlot;
+    KeptBytes<uint64_t> keptGame, keptLastWin;
+    KeptBytes<int32_t> keptFinished;
 
     // Whether `g` is as kept; keeps every part that is not. Every part is
     // looked at, so that what is kept is all of this tick.
@@ -147,6 +155,13 @@ struct QuiescenceWatch::Kept {
         same &= nameEntry.Same(g.nameEntry.NameEntry);
         same &= nameLength.Same(g.nameEntry.NameLength);
         same &= random.Same(g.random);
+        same &= keptShown.Same(g.keep.ShownSerial);
+        same &= keptSaveFailed.Same(g.keep.Stats.SaveFailed);
+        same &= keptEnded.Same(g.keep.Ended);
+        same &= keptClearSlot.Same(g.keep.ClearSlot);
+        same &= keptGame.Same(g.keep.GameId);
+        same &= keptLastWin.Same(g.keep.LastWin.Id);
+        same &= keptFinished.Same(g.keep.FinishedCount);
         return same;
     }
 };
@@ -159,7 +174,8 @@ bool QuiescenceWatch::AfterTick(const Game& game, bool hadInput) {
     const Damage& drawn = game.frame.Changed;
     const bool quiet = game.shell.TickCount > ShellState::kStartUpTick && game.shell.TimerEnabled &&
                        !game.shell.QuitRequested && !drawn.Everything && drawn.Count == 0 &&
-                       game.cues.StartedCount == 0 && !(game.coach.Worker && game.coach.Worker->Busy());
+                       game.cues.StartedCount == 0 && !(game.coach.Worker && game.coach.Worker->Busy()) &&
+                       !(game.keep.Worker && game.keep.Worker->Busy());
     // A tick that showed or played something is followed by one that keeps
     // what it left; only the tick after that can find it unchanged.
     if (!quiet) {

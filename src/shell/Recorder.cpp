@@ -55,6 +55,20 @@ void ScriptRecorder::Tick(int32_t clockMs) {
     ++pendingTicks_;
 }
 
+void ScriptRecorder::Resumed(const std::vector<uint8_t>& file) {
+    FlushTicks();
+    script_ += "# the game this run resumed at its start\n";
+    const std::string text(file.begin(), file.end());
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = text.find('\n', from);
+        const std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        from = end == std::string::npos ? text.size() : end + 1;
+        if (line.empty() || line[0] == '#' || line == "end" || line.rfind("orbitex ", 0) == 0) continue;
+        script_ += "saved " + line + "\n";
+    }
+}
+
 std::string ScriptRecorder::TakeLines() {
     std::string lines;
     lines.swap(script_);

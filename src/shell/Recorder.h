@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/Input.h"
 
@@ -24,6 +25,9 @@ public:
 
     // One tick ran; `clockMs` is the time of day it read, if it read one (< 0: none).
     void Tick(int32_t clockMs);
+    // The run resumed the game kept in `file` at its start: its lines, as
+    // `saved` lines, which the replay tool reads before anything runs.
+    void Resumed(const std::vector<uint8_t>& file);
 
     // The lines completed since the last call (the header first), to be
     // written out now. Ticks are written when the next line begins.

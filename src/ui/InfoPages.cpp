@@ -143,6 +143,8 @@ constexpr PageLine kKeysLines[] = {
     {kKeysRight, 330, kFontGreen, N_("STRG+L: N\xC4" "CHSTE FARBWIEDERHOLUNG")},
     {kKeysRight, 352, kFontPlain, N_("FENSTER")},
     {kKeysRight, 364, kFontGreen, N_("F11, ALT+ENTER: VOLLBILD ODER FENSTER")},
+    {kKeysRight, 386, kFontPlain, N_("BILANZ")},
+    {kKeysRight, 398, kFontGreen, N_("F7 ODER KLICK AUF DIE SIEGER: DIE BILANZ")},
 };
 
 void QueueLines(const Catalogue& texts, GlyphQueue& glyphs, std::span<const PageLine> lines) {

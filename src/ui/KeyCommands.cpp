@@ -62,6 +62,7 @@ constexpr KeyRow kKeys[] = {
     {Key::F4, Mods::None, When::Anywhere, Press(kTricksButton)},
     {Key::F5, Mods::None, When::Anywhere, Press(kWerbungButton)},
     {Key::F6, Mods::None, When::NotOnLowscorePage, Do(ShowPage, kKeysPage)},
+    {Key::F7, Mods::None, When::NotOnLowscorePage, Do(ShowPage, kStatisticsPage)},
     {Key::M, Mods::Ctrl, When::Anywhere, Do(SwitchSound)},
     {Key::Up, Mods::Ctrl, When::Anywhere, Press(kSoundButton)},
     {Key::Down, Mods::Ctrl, When::Anywhere, Press(kSoundButton, true)},

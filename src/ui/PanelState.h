@@ -13,6 +13,7 @@ enum Page : int32_t {
     kKeysPage = 3,  // the keys, on a page of their own
     kLowscorePage = 4,
     kMakerPage = 5,
+    kStatisticsPage = 6,  // how the player is doing: the winners' box or F7
     kTipsPage = 7,
     kTricksPage = 8,
 };

@@ -71,7 +71,7 @@ other_sheet|schriftz/font3.bmp|wrong size: 60 x 40 pixels, the game needs 300 x 
 png|layouts/layout2.bmp|not a BMP file
 pipe|schriftz/font2gruen.bmp|not a regular file
 endless|schriftz/font1dgruen.bmp|not a regular file
-huge|hgs/hg3.bmp|too large: 4000000 bytes, the game reads at most 3041536
+huge|hgs/hg3.bmp|too large: 4000000 bytes, the game reads at most 3623936
 CASES
 
 # Lowscore files beyond those of lowscore_file_test.sh: name|the fault.

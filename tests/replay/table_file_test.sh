@@ -155,7 +155,9 @@ while read -r CASE limit_a limit_b first second; do
     [ "$place_a" != 0 ] || fail "$CASE: ANNA is not in row $limit_a of the table"
     [ "$place_b" != 0 ] || fail "$CASE: BERT is not in row $limit_b of the table"
     echo "$CASE: ANNA at place $place_a of row $limit_a, BERT at place $place_b of row $limit_b"
-    [ "$(ls "$dir")" = "$(printf 'groar.dat\nres')" ] || fail "$CASE: files left: $(ls "$dir")"
+    # The statistics beside the table count both games.
+    [ "$(ls "$dir")" = "$(printf 'groar.dat\nres\nstatistics')" ] || fail "$CASE: files left: $(ls "$dir")"
+    [ "$(grep -c '^game ' "$dir/statistics")" = 2 ] || fail "$CASE: the statistics do not count both games"
 done <<'CASES'
 one-row-anna-first 1 1 ANNA BERT
 one-row-bert-first 1 1 BERT ANNA
@@ -244,8 +246,10 @@ status=$?
 chmod 755 "$dir"
 [ "$status" = 0 ] || fail "$CASE: status $status: $(cat "$WORK/FEST.err")"
 [ "$(entry "$dir" 1 FEST)" = 1 ] || fail "$CASE: the entry is not in the table"
-[ "$(cat "$WORK/FEST.err")" = "orbitex: groar.dat: its folder takes no new file, so it is rewritten in place; such a write is not crash-proof" ] ||
-    fail "$CASE: stderr is not the one line about the write in place: $(cat "$WORK/FEST.err")"
+# The folder takes no new statistics file either, which is said in a line of its own.
+[ "$(cat "$WORK/FEST.err")" = "orbitex: statistics: cannot store the statistics: cannot create a temporary file beside it: Permission denied; kept to be stored with the next game's end or when the game ends
+orbitex: groar.dat: its folder takes no new file, so it is rewritten in place; such a write is not crash-proof" ] ||
+    fail "$CASE: stderr is not the lines about the statistics and the write in place: $(cat "$WORK/FEST.err")"
 [ "$(ls "$dir")" = "$(printf 'groar.dat\nres')" ] || fail "$CASE: files left: $(ls "$dir")"
 
 # ENTER fails (groar.dat is a folder for the moment), then EXIT and JA end the

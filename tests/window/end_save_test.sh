@@ -74,7 +74,7 @@ end_case() {
     [ "$GAME_STATUS" = "$status" ] || fail "$how: status $GAME_STATUS, not $status: $(said)"
     lowscore_replay "$WORK/confirmed" "${SCRIPT[@]}" "move 400 43" "tick 1" "down left" "tick 3" "click" "up left" "tick 3"
     cmp -s "$GAME_DIR/groar.dat" "$WORK/confirmed.dat" || fail "$how: groar.dat does not hold EVA as ENTER writes it"
-    [ "$(ls -A "$GAME_DIR")" = "$(printf 'groar.dat\nres')" ] || fail "$how: files left beside groar.dat: $(ls -A "$GAME_DIR")"
+    [ "$(ls -A "$GAME_DIR")" = "$(printf 'groar.dat\nres\nstatistics')" ] || fail "$how: files left beside groar.dat: $(ls -A "$GAME_DIR")"
     local saved="orbitex: groar.dat: saved EVA with 1 attempt in row 1 as the game ended \(($cause)\)"
     if [ "$how" = X ]; then
         [ "$(said | head -n 1)" = "orbitex: the connection to the display $display was lost; the game ends" ] &&

@@ -60,7 +60,11 @@ wait_game 20
 [ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS after JA"
 [ "$(head -c 4 "$TABLE" | od -An -c | tr -s ' ')" = " 003 K I M" ] || fail "groar.dat does not begin with KIM"
 [ "$(stat -c %s "$TABLE")" = 4208 ] || fail "groar.dat is not 4208 bytes long"
-[ "$(ls -A "$XDG_DATA_HOME/orbitex")" = groar.dat ] || fail "files left beside groar.dat: $(ls -A "$XDG_DATA_HOME/orbitex")"
+# The won game is counted in the statistics beside the table.
+[ "$(ls -A "$XDG_DATA_HOME/orbitex")" = "$(printf 'groar.dat\nstatistics')" ] ||
+    fail "files left beside groar.dat: $(ls -A "$XDG_DATA_HOME/orbitex")"
+grep -q '^row mode 1 limit 1 lost 0 given-up 0 streak 1 longest 1 ' "$XDG_DATA_HOME/orbitex/statistics" ||
+    fail "the statistics do not count the won game: $(cat "$XDG_DATA_HOME/orbitex/statistics")"
 made=$(find "$WORK/elsewhere" "$HOME" -mindepth 1)
 [ -z "$made" ] || fail "files made outside the lowscore folder: $made"
 grep '^orbitex: ' "$WORK/game.err" && fail "messages on stderr"

@@ -27,7 +27,7 @@ check() {
     shift
     pointer_home
     # Only the game sees them: the X tools around it stay in their own locale.
-    ( cd "$RUN_DIR" && unset LANGUAGE LC_ALL LC_MESSAGES LANG && export "${vars[@]}" &&
+    ( cd "$(game_folder "$RUN_DIR")" && unset LANGUAGE LC_ALL LC_MESSAGES LANG && export "${vars[@]}" &&
       SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" \
       exec "$ORBITEX" --windowed --clock "$CLOCK" "$@" > "$WORK/game.out" 2> "$WORK/game.err" ) &
     GAME_PID=$!

@@ -11,6 +11,10 @@ REPLAY="$BUILD/orbitex-replay"
 CLOSE_WINDOW="$BUILD/tests/window/orbitex_close_window"
 RUN_DIR="$BUILD/run"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/orbitex-window.XXXXXX")
+# The settings the game keeps and its games in progress stay within the
+# test, whatever the machine's home holds: every test starts from the
+# defaults.
+export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state"
 XVFB_PID=""
 WM_PID=""
 GAME_PID=""
@@ -90,9 +94,29 @@ start_game() {
 # machine's locale (only the game sees these; the X tools keep theirs).
 GAME_LOCALE=(LANGUAGE= LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8)
 
+# game_folder FOLDER: where a game started in FOLDER plays. The build's run
+# folder is shared by the tests that run at once, so a game started there
+# plays in a folder of this test's own that reads the same pictures and
+# table: a game it leaves in progress, or its statistics, stay with it.
+game_folder() {
+    if [ "$(cd "$1" && pwd)" != "$(cd "$RUN_DIR" && pwd)" ]; then
+        echo "$1"
+        return
+    fi
+    local own="$WORK/game-run"
+    if [ ! -d "$own" ]; then
+        mkdir -p "$own"
+        ln -s "$(cd "$RUN_DIR" && pwd)/res" "$own/res"
+        [ -d "$RUN_DIR/locale" ] && ln -s "$(cd "$RUN_DIR" && pwd)/locale" "$own/locale"
+        cp "$RUN_DIR/groar.dat" "$own/groar.dat"
+    fi
+    echo "$own"
+}
+
 # start_game_as FOLDER ARGS...: orbitex with exactly these flags (full screen without --windowed).
 start_game_as() {
-    local folder=$1; shift
+    local folder
+    folder=$(game_folder "$1"); shift
     ( cd "$folder" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" \
         exec env "${GAME_LOCALE[@]}" "$ORBITEX" "$@" > "$WORK/game.out" 2> "$WORK/game.err" ) &
     GAME_PID=$!

@@ -92,7 +92,7 @@ wait_game 20
 cmp -s "$GAME_DIR/groar.dat" "$WORK/entered2.dat" || fail "groar.dat after JA does not hold KIM and UWE as the headless game writes them"
 [ "$(head -c 4 "$GAME_DIR/groar.dat" | od -An -c | tr -s ' ')" = " 003 K I M" ] || fail "groar.dat does not begin with KIM"
 [ "$(stat -c %s "$GAME_DIR/groar.dat")" = 4208 ] || fail "groar.dat is not 4208 bytes long"
-[ "$(ls "$GAME_DIR")" = "$(printf 'groar.dat\nres')" ] || fail "files left beside groar.dat: $(ls "$GAME_DIR")"
+[ "$(ls "$GAME_DIR")" = "$(printf 'groar.dat\nres\nstatistics')" ] || fail "files left beside groar.dat: $(ls "$GAME_DIR")"
 # Besides the disk audio driver's two lines, only the one message about the write.
 [ "$(grep -v -e '^CRITICAL: .*disk' -e '^CRITICAL:  Writing to file' "$WORK/game.err" | wc -l)" = 1 ] ||
     fail "unexpected messages on stderr"

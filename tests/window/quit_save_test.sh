@@ -48,7 +48,7 @@ wait_game 30
 # As the headless game writes the table when EVA is confirmed.
 lowscore_replay "$WORK/confirmed" "${SCRIPT[@]}" "move 400 43" "tick 1" "down left" "tick 3" "click" "up left" "tick 3"
 cmp -s "$GAME_DIR/groar.dat" "$WORK/confirmed.dat" || fail "SIGTERM: groar.dat does not hold EVA as ENTER writes it"
-[ "$(ls "$GAME_DIR")" = "$(printf 'groar.dat\nres')" ] || fail "SIGTERM: files left beside groar.dat: $(ls "$GAME_DIR")"
+[ "$(ls "$GAME_DIR")" = "$(printf 'groar.dat\nres\nstatistics')" ] || fail "SIGTERM: files left beside groar.dat: $(ls "$GAME_DIR")"
 
 # A table that cannot be written from ENTER to the end.
 cp "$STARTING_TABLE" "$GAME_DIR/groar.dat"

@@ -67,7 +67,10 @@ sed 's/^expect current_attempt 2$/expect current_attempt 3/' "$WORK/record.txt" 
 [ -n "${SAVE_RECORD:-}" ] && cp "$WORK/record.txt" "$SAVE_RECORD"
 
 # Killed: the record holds every line up to the last tick in which something
-# happened, each whole, and no expect lines.
+# happened, each whole, and no expect lines. The game the first run left in
+# progress goes first, so that this one starts on an idle board.
+[ -f "$WORK/run/saved-game-1" ] || fail "the first game was not kept in progress: $(ls "$WORK/run")"
+rm "$WORK/run/saved-game-1"
 start_game "$WORK/run" --clock "$CLOCK" --record "$WORK/killed.txt"
 find_window
 poll 30 screen_shows "$WORK/idle.png" || fail "the second game never showed the idle board (see $WORK/now.png)"

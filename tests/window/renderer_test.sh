@@ -35,6 +35,8 @@ doubled_shows() {
 window_size() { xwininfo -id "$WINDOW" | grep -q "Width: $1" && xwininfo -id "$WINDOW" | grep -q "Height: $2"; }
 
 for renderer in auto software gpu; do
+    # Each from the game's own 800 x 600, not the size the last window was left at.
+    rm -rf "$XDG_CONFIG_HOME"
     start_game "$RUN_DIR" --clock "$CLOCK" --renderer "$renderer"
     find_window
     poll 30 screen_shows "$WORK/idle.png" || fail "$renderer: the window never showed the idle board (see $WORK/now.png)"

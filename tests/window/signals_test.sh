@@ -3,7 +3,8 @@
 # SIGTERM and SIGINT end the real game as closing its window does: status 0,
 # nothing said, the sound device and the window closed on the way out, the
 # record of the game written whole (it replays and holds its own expect lines),
-# and no file half written or left behind in the game's folder.
+# the game in progress kept, private to the player, and no other file half
+# written or left behind in the game's folder.
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -41,6 +42,9 @@ for sig in TERM INT; do
     wait_game 30
     [ "$GAME_STATUS" = 0 ] || fail "$sig: status $GAME_STATUS, not 0"
     grep -q "^orbitex" "$WORK/game.err" && fail "$sig: the game said something: $(cat "$WORK/game.err")"
+    [ "$(stat -c %a "$dir/saved-game-1" 2>/dev/null)" = 600 ] && grep -qx 'current 1 1 1 1' "$dir/saved-game-1" ||
+        fail "$sig: the game in progress is not kept, private: $(ls -la "$dir")"
+    rm "$dir/saved-game-1"
     [ "$(folder_state "$dir")" = "$before" ] || fail "$sig: the game's folder changed: $(ls -la "$dir")"
     [ -s "$record" ] && tail -n 1 "$record" | grep -q "^expect " || fail "$sig: the record is missing or cut short"
     grep -qx "expect game_running 1" "$record" || fail "$sig: the record does not end in the running game"

@@ -122,5 +122,5 @@ for g in A B; do
         fail "game $g said something: $(cat "$WORK/game-$g.err")"
     fi
 done
-[ "$(ls "$GAME_DIR")" = "$(printf 'groar.dat\nres')" ] || fail "files left beside groar.dat: $(ls "$GAME_DIR")"
+[ "$(ls "$GAME_DIR")" = "$(printf 'groar.dat\nres\nstatistics')" ] || fail "files left beside groar.dat: $(ls "$GAME_DIR")"
 echo "two windows test passed"

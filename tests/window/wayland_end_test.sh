@@ -61,7 +61,7 @@ wait_game 30
 [ "$GAME_STATUS" = 1 ] || fail "status $GAME_STATUS, not 1: $(said)"
 lowscore_replay "$WORK/confirmed" "${SCRIPT[@]}" "move 400 43" "tick 1" "down left" "tick 3" "click" "up left" "tick 3"
 cmp -s "$GAME_DIR/groar.dat" "$WORK/confirmed.dat" || fail "groar.dat does not hold EVA as ENTER writes it"
-[ "$(ls -A "$GAME_DIR")" = "$(printf 'groar.dat\nres')" ] || fail "files left beside groar.dat: $(ls -A "$GAME_DIR")"
+[ "$(ls -A "$GAME_DIR")" = "$(printf 'groar.dat\nres\nstatistics')" ] || fail "files left beside groar.dat: $(ls -A "$GAME_DIR")"
 [ "$(said)" = "$(printf '%s\n%s' 'orbitex: the connection to the display orbitex-test was lost; the game ends' \
     'orbitex: groar.dat: saved EVA with 1 attempt in row 1 as the game ended (the display was lost)')" ] ||
     fail "stderr does not say the display was lost and what was saved: $(said)"

@@ -38,7 +38,9 @@ start_on() {
         wayland) unset_vars=(-u DISPLAY) set_vars=(SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY="$SOCKET") ;;
         xwayland) unset_vars=(-u WAYLAND_DISPLAY) set_vars=(SDL_VIDEODRIVER=x11 DISPLAY="$XWAYLAND") ;;
     esac
-    ( cd "$RUN_DIR" && exec env "${unset_vars[@]}" "${set_vars[@]}" "${GAME_LOCALE[@]}" SDL_AUDIODRIVER=disk \
+    # Every start from an idle board: the game the one before left in progress goes.
+    rm -f "$(game_folder "$RUN_DIR")"/saved-game-*
+    ( cd "$(game_folder "$RUN_DIR")" && exec env "${unset_vars[@]}" "${set_vars[@]}" "${GAME_LOCALE[@]}" SDL_AUDIODRIVER=disk \
         SDL_DISKAUDIOFILE="$WORK/audio.raw" "$ORBITEX" "$@" > "$WORK/game.out" 2> "$WORK/game.err" ) &
     GAME_PID=$!
 }

@@ -170,6 +170,44 @@ void PageGround(Canvas& c) {
     });
 }
 
+// The frame of the statistics page's chart: a raised plate, as the dialog's,
+// around a sunken screen for the bars to stand on.
+void ChartScreen(Canvas& c) {
+    const sheets::PieceBox& box = sheets::kLayoutPieces[sheets::kChartScreenPiece];
+    const Rect f{float(box.Left), float(box.Top), float(box.Right), float(box.Bottom)};
+    const float cx = (f.x0 + f.x1) / 2, cy = (f.y0 + f.y1) / 2;
+    ShadePiece(c, sheets::kChartScreenPiece, [&](float px, float py) {
+        const float d = RoundRectDistance(px, py, f.x0, f.y0, f.x1, f.y1, 8);
+        if (d > 0) return Ink{};
+        const Ink s = ScreenInk(px, py, f.x0 + 6, f.y0 + 6, f.x1 - 6, f.y1 - 6);
+        if (s.alpha > 0) return s;
+        Colour col = PlateAt(px, py, f.y0, f.y1);
+        if (d > -3) {
+            const float lit = Clamp01(0.5f - ((px - cx) / (f.x1 - f.x0) + (py - cy) / (f.y1 - f.y0)));
+            col = Mix(kBevelDark, Mix(kBevelLight, Rgb(0xA8B8D0), 0.4f), lit);
+            if (d > -1) col = kBevelDark;
+        }
+        return Ink{col, 1};
+    });
+}
+
+// The bars' parts: lit like a rod from the upper left, the same in every row,
+// so that parts stacked on each other read as one bar.
+void Bars(Canvas& c) {
+    const Colour kTints[sheets::kBarTints] = {Rgb(0x3CD070), Rgb(0x58A8F0), Rgb(0xF0B838)};
+    for (int tint = 0; tint < sheets::kBarTints; ++tint)
+        for (int part = 0; part < sheets::kBarParts; ++part) {
+            const sheets::PieceBox& b = sheets::kLayoutPieces[sheets::BarPiece(tint, part)];
+            ShadePiece(c, sheets::BarPiece(tint, part), [&](float px, float) {
+                const float u = (px - float(b.Left)) / float(b.Right - b.Left);  // 0..1 across
+                const float light = 0.5f + 0.7f * std::exp(-std::pow((u - 0.35f) / 0.3f, 2.0f));
+                Colour col = light > 1 ? Mix(kTints[tint], Rgb(0xFFFFFF), light - 1) : Scale(kTints[tint], light);
+                if (u < 0.09f || u > 0.91f) col = Scale(kTints[tint], 0.35f);  // a dark rim on either side
+                return Ink{col, 1};
+            });
+        }
+}
+
 } // namespace
 
 Canvas Layout() {
@@ -184,6 +222,8 @@ Canvas Layout() {
     BottomStrip(c);
     DialogFrame(c);
     PageGround(c);
+    ChartScreen(c);
+    Bars(c);
     return c;
 }
 

@@ -25,7 +25,11 @@
 #include "platform/Png.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameTick.h"
+#include "keep/SavedGameFile.h"
+#include "keep/SettingsFile.h"
+#include "keep/StatisticsStore.h"
 #include "shell/Game.h"
+#include "shell/Keeping.h"
 #include "shell/Quiescence.h"
 #include "shell/StateDump.h"
 
@@ -45,13 +49,23 @@ const char* kUsage =
     "  tick N | move X Y | down left|right [ctrl] | up left|right | click\n"
     "  key KEY [ctrl] [alt] [shift]   (KEY: 0..9, minus, kp_0..kp_9, kp_plus, kp_minus,\n"
     "      left, right, up, down, return, space, backspace, delete, tab, pageup,\n"
-    "      pagedown, home, end, escape, f1..f6, f11, a..z)\n"
+    "      pagedown, home, end, escape, f1..f7, f11, a..z)\n"
     "  type LETTERS   (letters typed as text: A..Z, umlauts, ?)\n"
     "  clock MS | shot FILE.bmp|FILE.png | dump FILE|- | expect KEY VALUE...\n"
     "  lang LANG (before the first tick)\n"
+    "  keep settings|games (before the first tick)\n"
+    "  settings mode M limit L sound on|off volume V coach on|off (before the first tick)\n"
+    "  saved LINE   (a line of the game in progress the run starts with)\n"
     "The texts are German unless --lang or a lang command asks for another\n"
     "language; its catalogue is looked up under DIR/locale, then where the tool\n"
     "is installed. The environment's language plays no part.\n"
+    "The run keeps its statistics in DIR, beside groar.dat. It starts from the\n"
+    "default settings and keeps no game in progress, unless `keep settings` (read\n"
+    "and write DIR/settings) or `keep games` (resume and save a game in progress\n"
+    "in DIR, as the game does) asks for it; `settings` starts it from others (over\n"
+    "the file's), and\n"
+    "`saved` lines, wherever they stand, give the game it resumes (a record of a\n"
+    "run that resumed one holds them).\n"
     "The time of day starts at 0 ms and advances 33 ms per tick; --clock MS (or a\n"
     "clock command) freezes it. An expect line that the dump does not hold stops\n"
     "the run with status 1, and so does a game that quits with lowscore entries it\n"
@@ -91,6 +105,11 @@ public:
         : clockFrozen_(clockFrozen), clockMs_(clockMs), sleepWhenIdle_(sleepWhenIdle), trace_(trace) {
         game_ = std::make_unique<orbitex::Game>(machine_);
         orbitex::CreateGame(*game_);
+        // The statistics are kept in DIR, as the lowscore table is; every write
+        // is done before the next command.
+        keep_.Files = &machine_;
+        keep_.Statistics = true;
+        keep_.Lockstep = true;
         // The coach answers within the tick here, so a script sees its answer
         // in the same tick on every run, however busy the machine.
         game_->coach.Lockstep = true;
@@ -109,12 +128,32 @@ public:
         return true;
     }
 
+    // The game the run resumes at its start, from the `saved` lines. False with
+    // the reason when they are no saved game.
+    bool Resume(const std::string& lines, std::string& error) {
+        const std::string text = "orbitex saved-game 1\n" + lines + "end\n";
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
+        return orbitex::DecodeSavedGame(bytes, resume_, error);
+    }
+    bool Resuming() const { return resume_.Id != 0; }
+
     // The exit status if the run has to end here, or -1 to go on. `shown` is
     // the name a shot or a dump was given in the script, for messages.
     int Run(const Command& c, const std::string& shown) {
         orbitex::Game& g = *game_;
         switch (c.op) {
             case Op::Tick:
+                if (ticks_ == 0 && !kept_) {
+                    kept_ = true;
+                    // The player's settings, as the game reads them, unless the script gives its own.
+                    if (keep_.Settings && !startGiven_) {
+                        std::string error;
+                        if (orbitex::ReadSettings(start_, machine_, error) == orbitex::SettingsFound::Refused)
+                            machine_.Report(error);
+                    }
+                    orbitex::KeepFrom(g, keep_, start_);
+                    g.keep.Resuming = resume_;
+                }
                 for (int32_t i = 0; i < c.count && g.shell.TimerEnabled; ++i) {
                     machine_.SetClock(clockFrozen_ ? clockMs_ : static_cast<int32_t>((int64_t(ticks_) * kTickMs) % kDayMs));
                     // The dump shows the waves of the last tick from the game's own
@@ -125,6 +164,7 @@ public:
                         ++slept_;
                     } else {
                         orbitex::RunTick(g);
+                        orbitex::KeepAfterTick(g);
                         quiet_ = watch_.AfterTick(g, pushed_);
                         pushed_ = false;
                     }
@@ -186,6 +226,35 @@ public:
                 }
                 break;
             }
+            case Op::Keep:
+                if (ticks_ > 0) {
+                    std::fprintf(stderr, "orbitex-replay: line %d: keep must come before the first tick\n", c.line);
+                    return 2;
+                }
+                if (c.kept == "settings") keep_.Settings = true;
+                if (c.kept == "games") {
+                    if (Resuming()) {
+                        std::fprintf(stderr, "orbitex-replay: line %d: a run given saved lines keeps no games\n", c.line);
+                        return 2;
+                    }
+                    keep_.Games = true;
+                }
+                break;
+            case Op::Settings: {
+                if (ticks_ > 0) {
+                    std::fprintf(stderr, "orbitex-replay: line %d: settings must come before the first tick\n", c.line);
+                    return 2;
+                }
+                std::string error;
+                if (!StartSettings(c.text, error)) {
+                    std::fprintf(stderr, "orbitex-replay: line %d: %s\n", c.line, Escaped(error).c_str());
+                    return 2;
+                }
+                startGiven_ = true;
+                break;
+            }
+            case Op::Saved:
+                break;  // read before the run
             case Op::Shot: {
                 // Before the first tick nothing was presented: the screen is the black back buffer.
                 const orbitex::Surface& frame = machine_.PresentCount() > 0 ? machine_.LastFrame() : g.backBuffer;
@@ -218,6 +287,35 @@ public:
     int64_t Slept() const { return slept_; }
 
 private:
+    // The words of a `settings` line, pairs of a setting and its value, over
+    // the defaults; read as the settings file is.
+    bool StartSettings(const std::string& words, std::string& error) {
+        std::istringstream in(words);
+        std::vector<std::string> w;
+        for (std::string word; in >> word;) w.push_back(word);
+        if (w.size() % 2 != 0) {
+            error = "settings takes pairs: a setting and its value";
+            return false;
+        }
+        std::string text = "orbitex settings 1\n";
+        const char* defaults[][2] = {{"mode", "1"},      {"limit", "1"},       {"sound", "on"}, {"volume", "50000"},
+                                     {"coach", "off"},   {"screen", "full"},   {"window", "800 600"}};
+        for (size_t i = 0; i < w.size(); i += 2) text += w[i] + " " + w[i + 1] + "\n";
+        for (const auto& d : defaults) {
+            bool given = false;
+            for (size_t i = 0; i < w.size(); i += 2) given |= w[i] == d[0];
+            if (!given) text += std::string(d[0]) + " " + d[1] + "\n";
+        }
+        text += "end\n";
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
+        std::string reason;
+        if (orbitex::DecodeSettings(bytes, start_, reason)) return true;
+        // The file's reason names a line of the file made here: the setting is what counts.
+        const size_t colon = reason.find(": ");
+        error = "settings: " + (reason.rfind("line ", 0) == 0 && colon != std::string::npos ? reason.substr(colon + 2) : reason);
+        return false;
+    }
+
     // A shot or a dump, written as a file the player asked for: a new file or
     // a regular file of their own replaced whole, never through a link, never
     // into a pipe or a device. False, said in one line, otherwise.
@@ -294,6 +392,11 @@ private:
     bool sleepWhenIdle_;
     std::ostream* trace_;
     orbitex::QuiescenceWatch watch_;
+    orbitex::KeepOptions keep_;
+    orbitex::KeptSettings start_;
+    orbitex::SavedGame resume_;
+    bool kept_ = false;    // the files kept are settled: the first tick ran
+    bool startGiven_ = false;  // a settings line gave the settings to start with
     bool quiet_ = false;   // the last tick run was judged quiet
     bool pushed_ = false;  // events came since the last tick run
     int64_t slept_ = 0;
@@ -357,6 +460,8 @@ int Run(int argc, char** argv) {
     // Every line is checked before anything runs; the commands are read again
     // one by one as they run, so a long script is held only as its text.
     bool relativeOutput = false;
+    std::string savedLines;
+    int firstSaved = 0;
     {
         ScriptReader reader(text);
         Command c;
@@ -366,6 +471,10 @@ int Run(int argc, char** argv) {
                 return 2;
             }
             relativeOutput |= (c.op == Op::Shot || c.op == Op::Dump) && c.file != "-" && c.file[0] != '/';
+            if (c.op == Op::Saved) {
+                savedLines += c.text + "\n";
+                if (firstSaved == 0) firstSaved = c.line;
+            }
         }
     }
     // Output files are named from where the tool was started; the game itself
@@ -387,10 +496,16 @@ int Run(int argc, char** argv) {
     }
     // As the game does at its start: what a killed write left behind goes.
     orbitex::RemoveStaleTemporaries(std::filesystem::absolute(orbitex::kLowscoreFile).string());
+    orbitex::RemoveStaleTemporaries(std::filesystem::absolute(orbitex::kStatisticsFile).string());
 
     Replay replay(clockFrozen, clockMs, sleepWhenIdle, trace.empty() ? nullptr : &traceFile);
     if (std::string why; !replay.SetLanguage(language, why)) {
         std::fprintf(stderr, "orbitex-replay: --lang: %s\n", why.c_str());
+        return 2;
+    }
+    if (std::string why; !savedLines.empty() && !replay.Resume(savedLines, why)) {
+        std::fprintf(stderr, "orbitex-replay: %s: the saved lines from line %d: %s\n", Escaped(script).c_str(),
+                     firstSaved, Escaped(why).c_str());
         return 2;
     }
     ScriptReader reader(text);

@@ -99,6 +99,19 @@ bool ParseLine(const std::string& text, Command& c, std::string& why) {
         if (args != 1 || w[1].empty() || w[1].find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
             return Fail(why, "lang takes a language code such as de or en");
         c.language = w[1];
+    } else if (op == "keep") {
+        c.op = Op::Keep;
+        if (args != 1 || (w[1] != "settings" && w[1] != "games"))
+            return Fail(why, "keep takes settings or games");
+        c.kept = w[1];
+    } else if (op == "settings") {
+        c.op = Op::Settings;
+        c.text = RestOf(text, op);
+        if (args == 0) return Fail(why, "settings takes settings: mode M limit L sound on|off volume V coach on|off");
+    } else if (op == "saved") {
+        c.op = Op::Saved;
+        c.text = RestOf(text, op);
+        if (args == 0) return Fail(why, "saved takes a line of a saved game");
     } else if (op == "expect") {
         c.op = Op::Expect;
         c.expected = RestOf(text, op);

@@ -18,7 +18,7 @@ namespace orbitex::replay {
 constexpr size_t kMaxScriptBytes = size_t(64) << 20;
 constexpr size_t kMaxLineBytes = 4096;
 
-enum class Op { Tick, Move, Down, Up, Click, Key, Type, Clock, Shot, Dump, Expect, Lang };
+enum class Op { Tick, Move, Down, Up, Click, Key, Type, Clock, Shot, Dump, Expect, Lang, Keep, Settings, Saved };
 
 struct Command {
     Op op = Op::Tick;
@@ -32,6 +32,8 @@ struct Command {
     std::string file;  // shot, dump ("-" = standard output)
     std::string expected;  // expect: the dump line that must be there
     std::string language;  // lang: the language's code (de, en, ...)
+    std::string kept;      // keep: settings or games
+    std::string text;      // settings: the words after the command; saved: the line of the saved game
 };
 
 // The commands of a script's text, one at a time, so that running a long
