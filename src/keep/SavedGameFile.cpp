@@ -102,6 +102,7 @@ std::vector<uint8_t> EncodeSavedGame(const SavedGame& game) {
     const int32_t cells = CellsPerAttempt(m);
     assert(r.GameRunning && game.Id != 0);
     assert(game.BoardShift >= -MaxBoardShift(r.Mode) && game.BoardShift <= MaxBoardShift(r.Mode));
+    assert(m.Is3D ? game.BoardGlide >= -kMostBoardGlide && game.BoardGlide <= kMostBoardGlide : game.BoardGlide == 0);
     assert(game.SelectedColour == 0 ||
            (game.SelectedColour >= kFirstColour && game.SelectedColour < kFirstColour + m.Colours));
 
@@ -120,6 +121,7 @@ std::vector<uint8_t> EncodeSavedGame(const SavedGame& game) {
     w.Line("selected " + std::to_string(game.SelectedColour));
     w.Line(std::string("coached ") + (game.Coached ? "yes" : "no"));
     w.Line("shift " + std::to_string(game.BoardShift));
+    w.Line("glide " + std::to_string(game.BoardGlide));
     return w.End();
 }
 
@@ -258,6 +260,15 @@ bool DecodeSavedGame(std::span<const uint8_t> bytes, SavedGame& game, std::strin
         return false;
     }
     g.BoardShift = int32_t(v);
+    if (!(line = in.Take("glide", reason))) return false;
+    const int32_t fastest = m.Is3D ? kMostBoardGlide : 0;
+    if (line->Words.size() != 2 || !ParseKeptNumber(line->Words[1], -fastest, fastest, v)) {
+        reason = AtLine(*line, m.Is3D ? "the board's glide is a number of pixels per tick within " +
+                                            std::to_string(-fastest) + ".." + std::to_string(fastest)
+                                      : "a 2D board never glides: its glide is 0");
+        return false;
+    }
+    g.BoardGlide = int32_t(v);
     if (!in.AtEnd()) {
         reason = AtLine(in.Peek(), "no line " + Quoted(in.Peek().Words[0]) + " belongs here");
         return false;

@@ -25,11 +25,14 @@ struct SavedGame {
     bool Coached = false;        // the coach was on during the game: a win enters no lowscore table
     int32_t SelectedColour = 0;  // the colour picked from the palette, 0 = none
     int32_t BoardShift = 0;      // 3D: pixels the board was slid right of where it was built; 2D: 0
+    int32_t BoardGlide = 0;      // 3D: the pixels per tick it was still gliding by (negative: left); 2D: 0
 };
 
 // How far a 3D board of `mode` may be slid either way: the length of its row
 // of attempts and code. The navigator keeps it within narrower bounds.
 int32_t MaxBoardShift(int32_t mode);
+// The fastest a 3D board glides, either way, in pixels per tick.
+constexpr int32_t kMostBoardGlide = 10;
 
 // The file's text for `game`, a started game of a board built by the rules
 // (ResetRules, NewCode, StartPlay, the moves since). A game given up is not
@@ -43,7 +46,8 @@ std::vector<uint8_t> EncodeSavedGame(const SavedGame& game);
 // file, a mode or limit that does not exist, a code out of range or against
 // the limit, more attempts than the board has or any after a win, a rating
 // that does not follow from the code, a full current attempt, a colour the
-// mode lacks, a slide beyond MaxBoardShift.
+// mode lacks, a slide beyond MaxBoardShift, a glide beyond kMostBoardGlide (or
+// any on a 2D board).
 bool DecodeSavedGame(std::span<const uint8_t> bytes, SavedGame& game, std::string& reason);
 
 }  // namespace orbitex

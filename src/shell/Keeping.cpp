@@ -75,6 +75,7 @@ SavedGame Capture(const Game& g) {
     s.SelectedColour = g.board.SelectedColour;
     const int32_t most = MaxBoardShift(g.rules.Mode);
     s.BoardShift = std::clamp(BoardShift(g.objects, g.board, g.rules), -most, most);
+    s.BoardGlide = ModeOf(g.rules.Mode).Is3D ? std::clamp(g.board.ScrollSpeed, -kMostBoardGlide, kMostBoardGlide) : 0;
     return s;
 }
 
@@ -99,7 +100,10 @@ uint64_t GatherEntropy(const Game& g) {
 
 void Submit(KeepState& k, KeepJob job) { k.Worker->Submit(std::move(job)); }
 
-void TakeOutcomes(Game& g) {
+// What the worker did is taken in; a failure is said once until a write of
+// its kind succeeds. At quit a failed save of the game in progress says what
+// stands in its place.
+void TakeOutcomes(Game& g, bool atQuit = false) {
     KeepState& k = g.keep;
     bool statistics = false;
     for (KeepOutcome& o : k.Worker->Take()) {
@@ -111,7 +115,14 @@ void TakeOutcomes(Game& g) {
                 break;
             case KeepJobKind::SaveGame:
             case KeepJobKind::ClearGame:
-                if (!o.Done && !k.GameSaveFailed) g.machine->Report(o.Error + "; tried again with the next move");
+                if (!o.Done && atQuit) {
+                    const std::string& cause = g.shell.EndCause;
+                    g.machine->Report(o.Error +
+                                      (k.GameSaveFailed ? "; the game in progress is lost" : "; its last move's save stands") +
+                                      (cause.empty() ? "" : " (" + cause + ")"));
+                } else if (!o.Done && !k.GameSaveFailed) {
+                    g.machine->Report(o.Error + "; tried again with the next move");
+                }
                 k.GameSaveFailed = !o.Done;
                 break;
             case KeepJobKind::StoreStatistics:
@@ -277,6 +288,7 @@ void ResumeKeptGame(Game& g) {
     if (g.rules.CellColour[size_t(g.rules.CurrentAttempt)][1] != kEmptyHole)
         b.FocusHole = static_cast<int16_t>(NextEmptyHole(g.rules, 1));
     SlideBoard(g.objects, b, g.rules, s.BoardShift);
+    b.ScrollSpeed = s.BoardGlide;
     k.ResumedFile = EncodeSavedGame(s);
     k.GameId = s.Id;
     k.Ended = false;
@@ -313,6 +325,8 @@ void KeepAfterTick(Game& g) {
     SettingsStep(g, false);
     EndStep(g);
     SaveStep(g);
+    // What is done already shows from the next tick on.
+    TakeOutcomes(g);
 }
 
 void KeepBeforeQuit(Game& g) {
@@ -325,7 +339,7 @@ void KeepBeforeQuit(Game& g) {
     k.SavedValid = false;
     SaveStep(g);
     k.Worker->Finish();
-    TakeOutcomes(g);
+    TakeOutcomes(g, true);
     Machine& files = k.Worker->Files();
     const bool playing = k.GameId != 0 && !k.Ended && g.rules.GameRunning && !g.rules.GameOver;
     const std::string& cause = g.shell.EndCause;
@@ -342,8 +356,6 @@ void KeepBeforeQuit(Game& g) {
         }
         UpdateShown(k);
     }
-    if (k.GameSaveFailed && playing)
-        g.machine->Report(SavedGameName(k.Slot) + ": the game in progress could not be kept" + why);
     ReleaseSavedGame(k.Slot, files);
     k.Closed = true;
 }

@@ -18,7 +18,9 @@
 #include "BuiltTexts.h"
 #include "TestSupport.h"
 #include "rules/Modes.h"
+#include "shell/Keeping.h"
 #include "shell/Quiescence.h"
+#include "ui/PanelState.h"
 
 namespace {
 thread_local bool counting = false;
@@ -290,6 +292,73 @@ TEST_P(Allocation, TicksWithTheCoachOnAllocateNothing) {
     countedTick();
     EXPECT_NE(g.rules.CellColour[g.rules.CurrentAttempt][1], kEmptyHole) << "the suggestion was not placed";
     for (int i = 0; i < 3; ++i) countedTick();
+    EXPECT_EQ(worst, 0);
+    std::filesystem::remove_all(folder);
+}
+
+// A run that keeps its files: games started, replaced, won and given up,
+// each saved and counted between the ticks (which may allocate, as the front
+// end's step after a tick does), and the statistics page shown with its
+// chart, over a finished game and over one in progress.
+TEST_P(Allocation, AKeptGameAndTheStatisticsPageAllocateNothing) {
+    const std::string folder = test::MakePictureFolder();
+    test::HeadlessGame h(folder, Texts());
+    Game& g = *h.game;
+    KeepOptions keep;
+    keep.Files = &h.machine;
+    keep.Games = true;
+    keep.Statistics = true;
+    keep.Lockstep = true;
+    KeepFrom(g, keep, KeptSettings{});
+    for (int i = 0; i < 12; ++i) {
+        RunTick(g);
+        KeepAfterTick(g);
+    }
+    ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
+    long worst = 0;
+    QuiescenceWatch watch;
+    const auto countedTick = [&] {
+        h.machine.Waves().clear();
+        allocations = 0;
+        counting = true;
+        RunTick(g);
+        watch.AfterTick(g, false);
+        counting = false;
+        worst = std::max<long>(worst, allocations);
+        KeepAfterTick(g);
+    };
+    const auto key = [&](Key k, bool ctrl = false) {
+        InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, 400, 300};
+        e.Key = KeyPress{k, ctrl, false, false, 0};
+        PushInput(g, e);
+        countedTick();
+    };
+    const auto playCode = [&] {
+        for (int32_t c = 1; c <= g.rules.CodeSize; ++c) {
+            int swatch = 1;
+            while (g.board.SwatchColour[swatch] != g.rules.SecretCode[c]) ++swatch;
+            key(DigitRowKey(swatch));
+        }
+    };
+    key(Key::N, true);  // START: saved
+    key(Key::Digit1);
+    key(Key::N, true);  // replaced: counted as given up
+    key(Key::E, true);  // ENDE: counted
+    key(Key::N, true);
+    key(Key::T, true);  // the coach: a coached win, which enters no table
+    playCode();
+    ASSERT_TRUE(g.rules.GameWon);
+    countedTick();
+    key(Key::F7);
+    for (int i = 0; i < 3; ++i) countedTick();
+    ASSERT_EQ(g.panel.CurrentPage, kStatisticsPage);
+    ASSERT_EQ(g.keep.Shown.Recent.size(), 3u);
+    key(Key::N, true);  // a game in progress, its chart over it
+    key(Key::Digit2);
+    key(Key::F7);
+    for (int i = 0; i < 3; ++i) countedTick();
+    key(Key::F2);
+    countedTick();
     EXPECT_EQ(worst, 0);
     std::filesystem::remove_all(folder);
 }

@@ -29,6 +29,7 @@ void ExpectSameGame(const SavedGame& a, const SavedGame& b) {
     EXPECT_EQ(a.Coached, b.Coached);
     EXPECT_EQ(a.SelectedColour, b.SelectedColour);
     EXPECT_EQ(a.BoardShift, b.BoardShift);
+    EXPECT_EQ(a.BoardGlide, b.BoardGlide);
 }
 
 TEST(SavedGameFile, AGameIsAFewLinesOfWhatWasPlayed) {
@@ -52,7 +53,7 @@ TEST(SavedGameFile, AGameIsAFewLinesOfWhatWasPlayed) {
     }
     expected += "current";
     for (int c = 1; c <= 4; ++c) expected += " " + std::to_string(r.CellColour[3][size_t(c)]);
-    expected += "\nselected 5\ncoached no\nshift 0\nend\n";
+    expected += "\nselected 5\ncoached no\nshift 0\nglide 0\nend\n";
     EXPECT_EQ(text, expected);
     EXPECT_EQ(r.CellColour[3][4], kEmptyHole) << "three balls placed, the fourth hole empty";
 }
@@ -69,6 +70,7 @@ TEST(SavedGameFile, EveryModeLimitAndPointOfPlayReadsBackAsTheSameGame) {
                     g.Coached = (checked % 2) == 1;
                     g.SelectedColour = checked % 3 == 0 ? 0 : kFirstColour + checked % m.Colours;
                     g.BoardShift = m.Is3D ? (checked % 5 - 2) * MaxBoardShift(mode) / 2 : 0;
+                    g.BoardGlide = m.Is3D ? (checked % 3 - 1) * kMostBoardGlide : 0;
                     SavedGame back;
                     std::string reason;
                     ASSERT_TRUE(DecodeSavedGame(EncodeSavedGame(g), back, reason)) << reason << "\n"
@@ -104,7 +106,7 @@ TEST(SavedGameFile, RatingsAreWorkedOutFromTheCodeAndOnlyCheckedAgainstTheFile) 
     const std::string text =
         "orbitex saved-game 1\nid 00000000000000aa\nmode 1\nlimit 2\ncode 2 2 3 4\n"
         "attempt 2 5 2 2 gold 1 silver 1\nattempt 3 4 3 3 gold 1 silver 1\n"
-        "current 1 1 1 1\nselected 0\ncoached yes\nshift 0\nend\n";
+        "current 1 1 1 1\nselected 0\ncoached yes\nshift 0\nglide 0\nend\n";
     SavedGame g;
     std::string reason;
     ASSERT_TRUE(DecodeSavedGame(BytesOf(text), g, reason)) << reason;
@@ -127,7 +129,7 @@ TEST(SavedGameFile, RatingsAreWorkedOutFromTheCodeAndOnlyCheckedAgainstTheFile) 
     const std::string square =
         "orbitex saved-game 1\nid 00000000000000bb\nmode 6\nlimit 4\ncode 3 2 5 4\n"
         "attempt 2 3 4 5 gold 0 silver 0 bronze 4\ncurrent 1 2 1 1\nselected 2\n"
-        "coached no\nshift -150\nend\n";
+        "coached no\nshift -150\nglide 0\nend\n";
     ASSERT_TRUE(DecodeSavedGame(BytesOf(square), g, reason)) << reason;
     EXPECT_EQ(g.rules.BronzeCount[1], 4);
     EXPECT_EQ(g.BoardShift, -150);
@@ -171,11 +173,11 @@ TEST(SavedGameFile, AGameTheRulesCouldNotHaveReachedIsRefusedWithItsReason) {
     // Mode 1, limit 2, code 2 2 3 4; attempt 1 is 2 5 2 2 (gold 1 silver 1).
     const std::string good =
         "orbitex saved-game 1\nid 00000000000000aa\nmode 1\nlimit 2\ncode 2 2 3 4\n"
-        "attempt 2 5 2 2 gold 1 silver 1\ncurrent 3 1 1 1\nselected 4\ncoached no\nshift 0\nend\n";
+        "attempt 2 5 2 2 gold 1 silver 1\ncurrent 3 1 1 1\nselected 4\ncoached no\nshift 0\nglide 0\nend\n";
     // Mode 6 (2 x 2, 8 attempts, colours 2..9), limit 1, columns within the limit.
     const std::string square =
         "orbitex saved-game 1\nid 00000000000000bb\nmode 6\nlimit 1\ncode 3 5 2 4\n"
-        "current 1 1 1 1\nselected 0\ncoached no\nshift 0\nend\n";
+        "current 1 1 1 1\nselected 0\ncoached no\nshift 0\nglide 0\nend\n";
     struct Case {
         const std::string* file;
         const char* from;
@@ -230,8 +232,11 @@ TEST(SavedGameFile, AGameTheRulesCouldNotHaveReachedIsRefusedWithItsReason) {
         {&good, "shift 0", "shift 1", "line 10: a 2D board is never slid: its slide is 0"},
         {&square, "shift 0", "shift 1001", "line 9: the board's slide is a number of pixels within -1000..1000"},
         {&square, "shift 0", "shift -1001", "line 9: the board's slide is a number of pixels within -1000..1000"},
-        {&good, "shift 0\n", "shift 0\nscore 12\n", "line 11: no line \"score\" belongs here"},
-        {&good, "shift 0\n", "", "the line \"shift\" is missing"},
+        {&good, "glide 0\n", "glide 0\nscore 12\n", "line 12: no line \"score\" belongs here"},
+        {&good, "shift 0\nglide 0\n", "", "the line \"shift\" is missing"},
+        {&good, "glide 0", "glide 1", "line 11: a 2D board never glides: its glide is 0"},
+        {&square, "glide 0", "glide -11", "line 10: the board's glide is a number of pixels per tick within -10..10"},
+        {&good, "glide 0\n", "", "the line \"glide\" is missing"},
         {&good, "selected 4\ncoached no\n", "coached no\nselected 4\n",
          "line 8: expected the line \"selected\", found \"coached\""},
         {&good, "orbitex saved-game 1", "orbitex saved-game 2", "format version 2, this game reads version 1"},
