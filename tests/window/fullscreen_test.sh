@@ -24,17 +24,6 @@ poll 20 full_screen || fail "the window does not cover the 1024 x 768 screen: $(
 replay_shot "$WORK/idle.png" "tick 20"
 replay_shot "$WORK/started.png" "tick 20" "move 240 43" "down left" "tick 2" "up left" "tick 2"
 
-# The screen scaled back down to 800 x 600 is compared by how far it is from
-# each expected frame: scaling blurs single pixels, never the whole picture.
-distance() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
-closer_to() {
-    import -window root "$WORK/screen.png" 2>/dev/null || return 1
-    convert "$WORK/screen.png" -resize '800x600!' "$WORK/small.png"
-    local near far
-    near=$(distance "$WORK/small.png" "$1")
-    far=$(distance "$WORK/small.png" "$2")
-    awk -v n="$near" -v f="$far" 'BEGIN { exit !(n < 0.03 && n < f * 0.8) }'
-}
 poll 30 closer_to "$WORK/idle.png" "$WORK/started.png" || fail "the full screen does not show the idle board (see $WORK/small.png)"
 
 # START lies at (240, 43) of the game: (307, 55) on the 1.28 times larger screen.

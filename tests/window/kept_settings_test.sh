@@ -23,15 +23,6 @@ WINDOW=$(xdotool search --name '^Orbitex$' | head -n1)
 full_screen() { xwininfo -id "$WINDOW" | grep -q 'Width: 1024' && xwininfo -id "$WINDOW" | grep -q 'Height: 768'; }
 poll 20 full_screen || fail "the first start is not full screen"
 replay_shot "$WORK/idle.png" "tick 20"
-distance() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
-closer_to() {
-    import -window root "$WORK/screen.png" 2>/dev/null || return 1
-    convert "$WORK/screen.png" -resize '800x600!' "$WORK/small.png"
-    local near far
-    near=$(distance "$WORK/small.png" "$1")
-    far=$(distance "$WORK/small.png" "$2")
-    awk -v n="$near" -v f="$far" 'BEGIN { exit !(n < 0.03 && n < f * 0.8) }'
-}
 replay_shot "$WORK/kept.png" "settings mode 3 limit 2 sound off volume 49700 coach on" "tick 20"
 poll 30 closer_to "$WORK/idle.png" "$WORK/kept.png" || fail "the first start did not show the default board (see $WORK/small.png)"
 [ -e "$SETTINGS" ] && fail "settings were written before any changed"

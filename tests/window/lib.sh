@@ -169,6 +169,20 @@ replay_shot() {
     "$REPLAY" --dir "$RUN_DIR" --clock "$CLOCK" "$WORK/replay.txt" || fail "orbitex-replay failed on: $*"
 }
 
+# closer_to NEAR FAR: the whole screen, scaled back down to 800 x 600, is
+# nearer the frame NEAR than FAR: a full-screen game is compared by how far it
+# is from each expected frame, as scaling blurs single pixels, never the
+# whole picture.
+distance() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
+closer_to() {
+    import -window root "$WORK/screen.png" 2>/dev/null || return 1
+    convert "$WORK/screen.png" -resize '800x600!' "$WORK/small.png"
+    local near far
+    near=$(distance "$WORK/small.png" "$1")
+    far=$(distance "$WORK/small.png" "$2")
+    awk -v n="$near" -v f="$far" 'BEGIN { exit !(n < 0.03 && n < f * 0.8) }'
+}
+
 # pointer X Y: moves the real pointer to (X, Y) of the drawing area.
 pointer() { xdotool mousemove "$((WIN_X + $1))" "$((WIN_Y + $2))"; }
 

@@ -26,7 +26,6 @@ replay_shot "$WORK/started.png" "tick 20" "move 240 43" "down left" "tick 2" "up
 
 # The game's 4:3 picture on the 16:9 screen: 1440 x 1080 in the middle, scaled
 # by 1.8, and 240 black columns on each side.
-distance() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
 shows_scaled() {
     import -window root "$WORK/screen.png" 2>/dev/null || return 1
     convert "$WORK/screen.png" -crop 1440x1080+240+0 +repage -resize '800x600!' "$WORK/small.png"

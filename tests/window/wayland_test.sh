@@ -86,7 +86,6 @@ shows() {
 }
 # The whole output, scaled back to 800 x 600, is nearer the frame FIRST than
 # SECOND (scaling blurs single pixels, never the whole picture).
-distance() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
 output_nearer() {
     import -window root -crop "${OUT_W}x$OUT_H+0+0" +repage "$WORK/output.png" 2> /dev/null || return 1
     convert "$WORK/output.png" -resize '800x600!' "$WORK/small.png"

@@ -127,22 +127,30 @@ void BottomStrip(Canvas& c) {
     });
 }
 
+// A raised plate over the rectangle `f`: brushed metal, its rim `bevel`
+// pixels wide lit from the upper left, a dark edge outermost; `d` is the
+// point's distance to the plate's rounded edge.
+Colour RaisedPlate(float px, float py, const Rect& f, float d, float bevel) {
+    const float cx = (f.x0 + f.x1) / 2, cy = (f.y0 + f.y1) / 2;
+    Colour col = PlateAt(px, py, f.y0, f.y1);
+    if (d > -bevel) {
+        const float lit = Clamp01(0.5f - ((px - cx) / (f.x1 - f.x0) + (py - cy) / (f.y1 - f.y0)));
+        col = Mix(kBevelDark, Mix(kBevelLight, Rgb(0xA8B8D0), 0.4f), lit);
+        if (d > -1) col = kBevelDark;
+    }
+    return col;
+}
+
 // The exit dialog: a raised frame with a sunken field for the question.
 void DialogFrame(Canvas& c) {
     const sheets::PieceBox& box = sheets::kLayoutPieces[kDialogFrame];
     const Rect f{float(box.Left), float(box.Top), float(box.Right), float(box.Bottom)};
-    const float cx = (f.x0 + f.x1) / 2, cy = (f.y0 + f.y1) / 2;
     ShadePiece(c, kDialogFrame, [&](float px, float py) {
         const float d = RoundRectDistance(px, py, f.x0, f.y0, f.x1, f.y1, 12);
         if (d > 0) return Ink{};
         const Ink s = ScreenInk(px, py, 250, 222, 550, 292);
         if (s.alpha > 0) return s;
-        Colour col = PlateAt(px, py, f.y0, f.y1);
-        if (d > -4) {
-            const float lit = Clamp01(0.5f - ((px - cx) / (f.x1 - f.x0) + (py - cy) / (f.y1 - f.y0)));
-            col = Mix(kBevelDark, Mix(kBevelLight, Rgb(0xA8B8D0), 0.4f), lit);
-            if (d > -1) col = kBevelDark;
-        }
+        Colour col = RaisedPlate(px, py, f, d, 4);
         // A thin accent line under the question field's title area.
         if (py >= 201 && py < 203 && px > 262 && px < 538) col = Rgb(0x2E8A50);
         return Ink{col, 1};
@@ -175,19 +183,12 @@ void PageGround(Canvas& c) {
 void ChartScreen(Canvas& c) {
     const sheets::PieceBox& box = sheets::kLayoutPieces[sheets::kChartScreenPiece];
     const Rect f{float(box.Left), float(box.Top), float(box.Right), float(box.Bottom)};
-    const float cx = (f.x0 + f.x1) / 2, cy = (f.y0 + f.y1) / 2;
     ShadePiece(c, sheets::kChartScreenPiece, [&](float px, float py) {
         const float d = RoundRectDistance(px, py, f.x0, f.y0, f.x1, f.y1, 8);
         if (d > 0) return Ink{};
         const Ink s = ScreenInk(px, py, f.x0 + 6, f.y0 + 6, f.x1 - 6, f.y1 - 6);
         if (s.alpha > 0) return s;
-        Colour col = PlateAt(px, py, f.y0, f.y1);
-        if (d > -3) {
-            const float lit = Clamp01(0.5f - ((px - cx) / (f.x1 - f.x0) + (py - cy) / (f.y1 - f.y0)));
-            col = Mix(kBevelDark, Mix(kBevelLight, Rgb(0xA8B8D0), 0.4f), lit);
-            if (d > -1) col = kBevelDark;
-        }
-        return Ink{col, 1};
+        return Ink{RaisedPlate(px, py, f, d, 3), 1};
     });
 }
 
