@@ -14,7 +14,8 @@
 // text over each and the board again after SPIEL; the lowscore page after a
 // win; the sound switched off; the exit dialog; a lost mode-8 game, while its
 // board glides to the code and after; the coach switched on, its count, its
-// suggestions in 2D and 3D and a coached win.
+// suggestions in 2D and 3D and a coached win; the statistics page before any
+// game and after the games of all these scenes and a few wins more.
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include "rules/Modes.h"
 #include "shell/FrameTick.h"
 #include "shell/Game.h"
+#include "shell/Keeping.h"
 
 namespace fs = std::filesystem;
 using namespace orbitex;
@@ -43,7 +45,7 @@ struct Point {
     int32_t x, y;
 };
 constexpr Point kStart{240, 43}, kEnde{320, 43}, kSpiel{47, 520}, kRest{400, 590}, kExit{561, 43}, kNein{481, 348};
-constexpr Point kCoach{197, 570}, kSuggest{603, 570};
+constexpr Point kCoach{197, 570}, kSuggest{603, 570}, kEnter{400, 43};
 struct PageButton {
     const char* name;
     Point at;
@@ -63,12 +65,21 @@ public:
         game_->texts = std::move(texts);
         CreateGame(*game_);
         game_->coach.Lockstep = true;  // the coach's answers in the frame they are asked for
+        // The statistics of these games, kept in the scratch folder.
+        KeepOptions keep;
+        keep.Files = &machine_;
+        keep.Statistics = true;
+        keep.Lockstep = true;
+        KeepFrom(*game_, keep, KeptSettings{});
         Tick(11);
         if (!game_->shell.StartUpError.empty()) throw std::runtime_error("cannot start: " + game_->shell.StartUpError);
     }
 
     void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) RunTick(*game_);
+        for (int i = 0; i < n; ++i) {
+            RunTick(*game_);
+            KeepAfterTick(*game_);
+        }
     }
     void Push(InputKind kind, MouseButton b = MouseButton::Left, bool ctrl = false) {
         PushInput(*game_, {kind, b, ctrl, static_cast<int16_t>(at_.x), static_cast<int16_t>(at_.y)});
@@ -201,6 +212,9 @@ void Scenes(const fs::path& folder, const fs::path& out, Catalogue texts) {
     Player p(folder, out, std::move(texts));
     p.Rest(2);
     p.Shot("01-idle-board");
+    p.KeyPressed(Key::F7);
+    p.Shot("21-statistics-none");
+    p.KeyPressed(Key::F2);
 
     // A 2D game in progress: NEU, ENTER and the menus greyed.
     p.NewBoard(3);
@@ -302,6 +316,26 @@ void Scenes(const fs::path& folder, const fs::path& out, Catalogue texts) {
     p.Shot("19-keys-focus-3d");
     p.KeyPressed(Key::F6);
     p.Shot("20-keys-page");
+
+    // A few wins on the first mode, the last in two attempts: its bar in gold;
+    // the first with the coach, the others without.
+    p.NewBoard(1);
+    bool coached = true;
+    for (const int misses : {0, 2, 1, 2, 1}) {
+        if (!p.State().rules.GameRunning || p.State().rules.GameOver) p.Hold(kStart);
+        const std::vector<int16_t> code = p.Code();
+        for (int m = 0; m < misses; ++m) p.Attempt(NearMiss(code, static_cast<int16_t>(2 + m)));
+        p.Attempt(code);
+        p.Rest(2);
+        if (!p.State().rules.GameWon) throw std::logic_error("a statistics win was not won");
+        // A place in the table is taken as "-".
+        if (p.State().panel.CurrentPage == kLowscorePage) p.Hold(kEnter);
+        if (coached) p.Hold(kCoach);
+        coached = false;
+        p.Rest();
+    }
+    p.KeyPressed(Key::F7);
+    p.Shot("22-statistics-after-games");
 }
 
 }  // namespace
