@@ -16,7 +16,9 @@ chmod 711 "$WORK"
 mkdir -p "$WORK/home" "$WORK/elsewhere"
 touch "$WORK/audio.raw"
 export HOME="$WORK/home"
-unset XDG_DATA_HOME
+# The player's own folders under that home, as the XDG rules have them
+# without these variables.
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_STATE_HOME
 TABLE="$HOME/.local/share/orbitex/groar.dat"
 if [ "$(id -u)" = 0 ]; then
     chown nobody:nogroup "$WORK/home" "$WORK/elsewhere" "$WORK/audio.raw"
@@ -54,6 +56,10 @@ wait_game 20
 [ "$GAME_STATUS" = 0 ] || fail "the game ended with status $GAME_STATUS after JA"
 [ "$(head -c 4 "$TABLE" | od -An -c | tr -s ' ')" = " 003 D E B" ] || fail "groar.dat does not begin with DEB"
 grep '^orbitex: ' "$WORK/game.err" && fail "messages on stderr"
+grep -q '^game .* result won attempts 1 ' "$HOME/.local/share/orbitex/statistics" ||
+    fail "the won game is not in the statistics beside the table: $(ls -la "$HOME/.local/share/orbitex")"
+[ -d "$HOME/.local/state/orbitex" ] && [ -z "$(ls -A "$HOME/.local/state/orbitex")" ] ||
+    fail "the state folder is not there, or keeps a game after a win: $(ls -la "$HOME/.local/state/orbitex" 2>&1)"
 if [ "$(id -u)" = 0 ]; then
     [ "$(stat -c %U "$TABLE")" = nobody ] || fail "the table was not written by the player nobody: $(stat -c %U "$TABLE")"
 fi
