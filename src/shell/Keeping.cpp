@@ -351,8 +351,8 @@ void KeepBeforeQuit(Game& g) {
         if (StoreStatistics(k.Stats, files, error)) {
             if (k.Slot != 0 && !playing) ClearSavedGame(k.Slot, files, error);
         } else {
-            g.machine->Report(error + "; lost: " + std::to_string(pending) + (pending == 1 ? " game" : " games") +
-                              " not counted" + why);
+            g.machine->Report(error + "; lost to the statistics: " + std::to_string(pending) +
+                              (pending == 1 ? " game" : " games") + why);
         }
         UpdateShown(k);
     }

@@ -504,7 +504,7 @@ TEST(KeptStatistics, AFailedStoreIsShownAndTriedAgainAtQuit) {
     a.Key(Key::Return);  // the name
     a.Quit();
     EXPECT_TRUE(a.run->StatisticsLost());
-    EXPECT_NE(a.machine.Reports().back().find("lost: 1 game not counted"), std::string::npos) << a.machine.Reports().back();
+    EXPECT_NE(a.machine.Reports().back().find("lost to the statistics: 1 game"), std::string::npos) << a.machine.Reports().back();
     EXPECT_EQ(folder.Text("statistics"), "");
 }
 
