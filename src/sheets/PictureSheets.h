@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "sheets/GlyphCells.h"
+
 namespace orbitex::sheets {
 
 // An object's kind is the picture table it draws from.
@@ -29,7 +31,7 @@ struct PictureSheet {
     int16_t Height;
 };
 
-constexpr int kPictureCount = 17;
+constexpr int kPictureCount = 18;
 
 // Cell sheets: one column per state (1 the empty hole, then the colours), one
 // row per marking (1 plain, 2 framed, 3 lit, 4 the keys' focus). Each holds
@@ -95,6 +97,8 @@ constexpr int16_t kGlyphColumns = 10;
 constexpr int16_t kSmallCell = 7;
 constexpr int16_t kSmallRows = 6;
 constexpr int16_t kLargeRows = 8;
+constexpr int16_t kMarkCell = 9;
+static_assert(kMarkCell == FontOf(kFontMarks).Cell);
 
 constexpr int16_t CellSheetWidth(int image) { return static_cast<int16_t>(kCellSheets[image].Cell * kCellSheets[image].Columns); }
 constexpr int16_t CellSheetHeight(int image) { return static_cast<int16_t>(kCellSheets[image].Cell * kCellMarkings); }
@@ -119,6 +123,8 @@ constexpr PictureSheet kPictures[kPictureCount] = {
     // Our own additions: the grey of what does nothing now, the narrow digits.
     {"res/schriftz/font1grau.bmp", true, 8, 0, 0, kGlyphColumns * kSmallCell, kSmallRows * kSmallCell},
     {"res/schriftz/ziffern.bmp", true, 9, 0, 0, kGlyphColumns * kSmallCell, kSmallRows * kSmallCell},
+    // The review's small balls, metals and signs.
+    {"res/schriftz/zeichen.bmp", true, 10, 0, 0, kGlyphColumns * kMarkCell, kMarkRows * kMarkCell},
 };
 
 // The colour keys as RGB565 values.

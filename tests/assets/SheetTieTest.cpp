@@ -182,8 +182,9 @@ std::vector<FontPicture> FontPictures() {
         if (s.Font == 0) continue;
         const sheets::FontInfo info = sheets::FontOf(s.Font);
         fonts.push_back({&s, info,
-                         info.Large ? std::vector<char32_t>(sheets::kLargeCells.begin(), sheets::kLargeCells.end())
-                                    : std::vector<char32_t>(sheets::kSmallCells.begin(), sheets::kSmallCells.end())});
+                         info.Marks   ? std::vector<char32_t>(sheets::kMarkCells.begin(), sheets::kMarkCells.end())
+                         : info.Large ? std::vector<char32_t>(sheets::kLargeCells.begin(), sheets::kLargeCells.end())
+                                      : std::vector<char32_t>(sheets::kSmallCells.begin(), sheets::kSmallCells.end())});
     }
     return fonts;
 }
@@ -197,7 +198,7 @@ std::string Name(char32_t c) {
 
 TEST(SheetTie, EveryUsedGlyphCellHoldsInkOfItsOwn) {
     const std::vector<FontPicture> fonts = FontPictures();
-    ASSERT_EQ(fonts.size(), 8u);
+    ASSERT_EQ(fonts.size(), 9u);
     for (const FontPicture& f : fonts) {
         SCOPED_TRACE(f.sheet->Path);
         const Picture& p = Cached(f.sheet->Path);
@@ -224,7 +225,7 @@ TEST(SheetTie, EveryUsedGlyphCellHoldsInkOfItsOwn) {
 
 TEST(SheetTie, SmallGlyphCellsShowTheirOwnPattern) {
     for (const FontPicture& f : FontPictures()) {
-        if (f.info.Large) continue;
+        if (f.info.Large || f.info.Marks) continue;  // the marks are pictures, not letters
         SCOPED_TRACE(f.sheet->Path);
         const Picture& p = Cached(f.sheet->Path);
         for (int g = 1; g <= int(f.cells.size()); ++g) {

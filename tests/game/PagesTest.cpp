@@ -203,7 +203,7 @@ TEST(PageTexts, OurOwnTextsHaveAGlyphForEveryCharacter) {
     ASSERT_EQ(own.size(), 1u + 1u + 12u);
     for (const PageLine& line : own) {
         SCOPED_TRACE(line.Text);
-        const auto& map = sheets::FontOf(line.Font).Large ? sheets::kLargeMap : sheets::kSmallMap;
+        const auto& map = sheets::MapOf(sheets::FontOf(line.Font));
         for (const char ch : line.Text) {
             if (ch == ' ') continue;
             EXPECT_NE(map[static_cast<unsigned char>(ch)], 0) << "no glyph for '" << ch << "' in font " << line.Font;
@@ -216,7 +216,7 @@ TEST(PageTexts, TheGivenTextsLoseNoCharacterEither) {
     for (const PageCase& p : kPages) {
         for (const Row& row : p.rows) {
             if (row.text == nullptr) continue;
-            const auto& map = sheets::FontOf(row.font).Large ? sheets::kLargeMap : sheets::kSmallMap;
+            const auto& map = sheets::MapOf(sheets::FontOf(row.font));
             for (const char ch : std::string_view(row.text))
                 if (ch != ' ') {
                     EXPECT_NE(map[static_cast<unsigned char>(ch)], 0) << row.text << ": '" << ch << "'";

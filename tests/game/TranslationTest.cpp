@@ -207,7 +207,7 @@ TEST_F(Translation, EveryEnglishScreenHasTheGermanOnesLinesAndFitsWhereTheyFit) 
                 EXPECT_GE(a.left, 0);
                 EXPECT_LE(a.right, 800);
             }
-            const auto& map = sheets::FontOf(e.Font).Large ? sheets::kLargeMap : sheets::kSmallMap;
+            const auto& map = sheets::MapOf(sheets::FontOf(e.Font));
             for (const char ch : e.Text) {
                 if (ch == ' ') continue;
                 EXPECT_NE(map[static_cast<unsigned char>(ch)], 0) << "no glyph for '" << ch << "'";
