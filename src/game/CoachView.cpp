@@ -21,6 +21,20 @@ namespace {
 constexpr int16_t kCentreX = 400;
 constexpr int16_t k3DLineY = 160;
 constexpr int16_t kHeadingY = 100, kCountY = 116, kWordsY = 135, kHowToAskY = 152, kMiddleY = 125;
+// The question before the coach acts: in 3D where the attempt chooser's
+// heading stands (it leaves its place meanwhile), over its numbers.
+constexpr int16_t kQuestion2DY[3] = {108, 120, 136};
+constexpr int16_t kQuestion3DY[3] = {100, 112, 124};
+
+// The question's words: what it costs, and what to press to go on. The
+// fonts have no apostrophe.
+namespace question_texts {
+constexpr const char* kHintCosts = N_("EIN TIPP NIMMT DEM SPIEL DIE CHANCE");
+constexpr const char* kCoachCosts = N_("DER TRAINER NIMMT DEM SPIEL DIE CHANCE");
+constexpr const char* kCostsPlace = N_("AUF EINEN LOWSCORE-PLATZ:");
+constexpr const char* kHintAgain = N_("H ODER <TIPP> NOCHMAL");
+constexpr const char* kCoachAgain = N_("STRG+T ODER <TRAINER> NOCHMAL");
+}  // namespace question_texts
 constexpr int16_t kSmallAdvance = 8, kLargeAdvance = 15;
 // The coach's thread answers a small board in the tick after the rating; for
 // so short a wait the last count stays (or, at first, nothing shows), so the
@@ -128,6 +142,7 @@ void ShowCount(const CoachAnswer& a, bool is3D, const Catalogue& texts, PageOutp
 void ResetCoach(CoachState& coach) {
     if (coach.Worker) coach.Worker->Cancel();
     coach.Coached = false;
+    coach.Question = kNoQuestion;
     coach.SuggestionFor = 0;
     coach.Posted = -1;
     coach.HasAnswer = false;
@@ -135,11 +150,35 @@ void ResetCoach(CoachState& coach) {
     coach.WaitedTicks = 0;
 }
 
+bool HintWouldAct(const Rules& r, const BoardState& board, const CoachState& coach) {
+    if (!r.GameRunning || r.GameOver) return false;
+    if (coach.SuggestionFor == r.CurrentAttempt) return false;  // one is on its way
+    if (!coach.Coached || !coach.HasAnswer || coach.Posted != r.CurrentAttempt - 1) return true;
+    if (!coach.Answer.HasSuggestion) return false;
+    const int32_t cells = CellsOf(r);
+    int32_t last = 0;
+    for (int32_t c = 1; c <= cells; ++c)
+        if (r.CellColour[r.CurrentAttempt][c] == kEmptyHole) last = c;
+    if (last == 0) return false;
+    for (int32_t c = 1; c < last; ++c)
+        if (r.CellColour[r.CurrentAttempt][c] == kEmptyHole) return true;  // it would fill this one
+    return board.SelectedColour != coach.Answer.Suggestion[static_cast<size_t>(last - 1)];  // it would pick the last one's colour
+}
+
 void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach,
                const Catalogue& texts, PageOutput& out) {
     const Rules& r = rules;
     if (!r.GameRunning) return;
     const bool is3D = ModeOf(r.Mode).Is3D;
+    if (coach.Question != kNoQuestion && !r.GameOver) {
+        namespace t = question_texts;
+        const bool hint = coach.Question == kAskHint;
+        const int16_t* ys = is3D ? kQuestion3DY : kQuestion2DY;
+        Show(out, ys[0], Tr(texts, hint ? t::kHintCosts : t::kCoachCosts), kFontPlain);
+        Show(out, ys[1], Tr(texts, t::kCostsPlace), kFontPlain);
+        Show(out, ys[2], Tr(texts, hint ? t::kHintAgain : t::kCoachAgain), kFontGreen);
+        return;
+    }
     if (r.GameOver) {
         // The big verdict is hidden under the dialog, and so is this.
         if (coach.Coached && r.GameWon && !dialogOpen)
