@@ -178,16 +178,17 @@ ReviewSummary SummaryOf(std::span<const ReviewRow> rows) {
         }
     }
     // From the first count and the last, the whole game's information is
-    // known even where a row between is not.
+    // known even where a row between is not; otherwise the rows known stand
+    // for all of them, as an estimate unless every one is exact.
     const ReviewCount& first = rows.front().Before;
     const ReviewCount& last = rows.back().After;
     if (first.Exact && last.Exact && last.Value > 0) {
         s.PlayerBits = {std::log2(static_cast<double>(first.Value) / static_cast<double>(last.Value)) / static_cast<double>(rows.size()),
                         Sureness::Exact};
-    } else if (playerRows == s.Rows) {
-        s.PlayerBits = {player / playerRows, playerExact ? Sureness::Exact : Sureness::About};
+    } else if (playerRows > 0) {
+        s.PlayerBits = {player / playerRows, playerExact && playerRows == s.Rows ? Sureness::Exact : Sureness::About};
     }
-    if (coachRows == s.Rows) s.CoachBits = {coach / coachRows, coachExact ? Sureness::Exact : Sureness::About};
+    if (coachRows > 0) s.CoachBits = {coach / coachRows, coachExact && coachRows == s.Rows ? Sureness::Exact : Sureness::About};
     return s;
 }
 

@@ -89,8 +89,11 @@ void ReviewAll(GameReview& review, const StopToken& stop = {});
 struct ReviewSummary {
     int32_t Rows = 0;
     int32_t CouldNotBe = 0;   // attempts that could no longer have been the code
-    ReviewFigure PlayerBits;  // information gained per attempt
-    ReviewFigure CoachBits;   // information the coach's choices would have given per attempt, on average
+    // Information gained per attempt, and what the coach's choices would have
+    // given per attempt on average: over the rows where it is known, an
+    // estimate unless it is known exactly for every row.
+    ReviewFigure PlayerBits;
+    ReviewFigure CoachBits;
 };
 ReviewSummary SummaryOf(std::span<const ReviewRow> rows);
 

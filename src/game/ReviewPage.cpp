@@ -26,12 +26,12 @@ constexpr int16_t kGap = 8;
 constexpr int16_t kBoxMiddle = 400;
 constexpr int16_t kTitleY = 98;
 constexpr int16_t kPlotLeft = 266, kPlotRight = 548, kPlotTop = 112, kPlotBottom = 160;
-constexpr int16_t kLegendY = 168;
+constexpr int16_t kLegendY = 172;
 // The table on the ground below, and the three lines under it; the last one
 // ends above the lower strip's plates.
 constexpr int16_t kLeft = 8;
-constexpr int16_t kGroupY = 190, kHeadY = 200, kRowsTop = 212, kRowsBottom = 452, kLineHeight = 10;
-constexpr int16_t kSummaryY = 456, kLegendLineY = 476;
+constexpr int16_t kGroupY = 190, kHeadY = 200, kRowsTop = 212, kRowsBottom = 442, kLineHeight = 10;
+constexpr int16_t kSummaryY = 452, kLegendLineY = 472;
 constexpr int16_t kRight = 792;
 
 // The texts, in German; their translations are looked up by them.
@@ -43,7 +43,7 @@ constexpr const char* kGivenUp = N_("ANALYSE: AUFGEGEBEN NACH %d VERSUCHEN");
 constexpr const char* kGivenUpAfterOne = N_("ANALYSE: AUFGEGEBEN NACH 1 VERSUCH");
 constexpr const char* kGivenUpAtOnce = N_("ANALYSE: AUFGEGEBEN OHNE VERSUCH");
 constexpr const char* kYou = N_("DU");
-constexpr const char* kScale = N_("CODES \xDC" "BRIG, LOGARITHMISCH");
+constexpr const char* kScale = N_("CODES, LOGARITHMISCH");
 constexpr const char* kYourGame = N_("DEIN SPIEL");
 constexpr const char* kPossible = N_("M\xD6GLICHE CODES");
 constexpr const char* kTheCoach = N_("DER TRAINER");
@@ -438,10 +438,10 @@ void Summary(GlyphQueue& q, const ReviewRows& rows, const Catalogue& texts) {
     Put(q, x, kLegendLineY, expected, kFontDarkGreen);
     x += static_cast<int32_t>(expected.size()) * kAdvance + 16;
     PutMark(q, x, kLegendLineY, sheets::kMarkAtLeast, false);
-    Put(q, x + kAdvance, kLegendLineY, atLeast, kFontDarkGreen);
-    x += static_cast<int32_t>(atLeast.size() + 1) * kAdvance + 16;
+    Put(q, x + kMark + 2, kLegendLineY, atLeast, kFontDarkGreen);
+    x += kMark + 2 + static_cast<int32_t>(atLeast.size()) * kAdvance + 16;
     PutMark(q, x, kLegendLineY, sheets::kMarkAbout, false);
-    Put(q, x + kAdvance, kLegendLineY, estimated, kFontDarkGreen);
+    Put(q, x + kMark + 2, kLegendLineY, estimated, kFontDarkGreen);
 }
 
 // The page's arrows, when the rows take more than one page: where they stand

@@ -48,7 +48,7 @@ constexpr int16_t kMaxNameLength = 7;
 constexpr int16_t kHighlight = 128;
 
 // The page, top to bottom, in the order its lines are queued.
-enum class LineKind { Fixed, Cells, Rank, Name, Alphabet };
+enum class LineKind { Fixed, Cells, Rank, Won, Name, Alphabet };
 
 struct LowscoreLine {
     LineKind Kind;
@@ -58,6 +58,8 @@ struct LowscoreLine {
 
 constexpr LowscoreLine kPage[] = {
     {LineKind::Fixed, 305, 120, kFontLargeGreen, 0, N_(" LOWSCORE ")},
+    // Under the title, in the status box: the game was won, and in how many.
+    {LineKind::Won, 400, 150, kFontLargeIce, 0, nullptr},
     {LineKind::Rank, 230, 200, kFontLargeGreen, 0, nullptr},
     {LineKind::Fixed, 170, 240, kFontLargeGreen, 0, N_("BITTE AUF BUCHSTABEN KLICKEN.")},
     {LineKind::Fixed, 170, 260, kFontLargeGreen, 0, N_("<NEU>  : EINGABE KORRIGIEREN")},
@@ -168,6 +170,15 @@ void LowscorePage(const TickInput& input, const Commands& commands, const Rules&
                 text.Format(attempts == 1 ? Tr(texts, "%d. PLATZ  %d VERSUCH") : Tr(texts, "%d. PLATZ  %d VERSUCHE"),
                             {entry.LowscoreRank, attempts});
                 QueueText(glyphs, line.X, line.Y, text.View(), line.Font, line.Alpha);
+                break;
+            }
+            case LineKind::Won: {
+                Line text;
+                // TRANSLATORS: the won game's attempts; it must fit the status box in large letters (21 at most).
+                text.Format(attempts == 1 ? Tr(texts, "GEWONNEN: 1 VERSUCH") : Tr(texts, "GEWONNEN: %d VERSUCHE"), {attempts});
+                const int16_t advance = sheets::FontOf(line.Font).Advance;
+                const auto x = static_cast<int16_t>(line.X - advance - advance * static_cast<int32_t>(text.View().size()) / 2);
+                QueueText(glyphs, x, line.Y, text.View(), line.Font, line.Alpha);
                 break;
             }
             case LineKind::Name: {

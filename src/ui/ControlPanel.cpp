@@ -239,6 +239,11 @@ void ApplyPanelLooks(ObjectTable& t, const PanelLooks& looks) {
     } else if (t.ObjUsed[kPageGroundSlot] > 0) {
         ResetObject(t, kPageGroundSlot);
     }
+    // A page of text has strips of its own: the heading box open into the
+    // ground, the lower side plates a little lower.
+    if (t.ObjUsed[kTopStripSlot] > 0) t.ObjPiece[kTopStripSlot] = looks.PlainGround ? sheets::kTextTopStripPiece : 1;
+    if (t.ObjUsed[kBottomStripSlot] > 0)
+        t.ObjPiece[kBottomStripSlot] = looks.PlainGround ? sheets::kTextBottomStripPiece : 2;
 }
 
 }  // namespace orbitex

@@ -45,8 +45,8 @@ std::vector<BoxQuery> EveryBoxTheGameAsksFor() {
     auto add = [&](int kind, int image, int state, int piece, int slice) {
         q.push_back({int16_t(kind), int16_t(image), int16_t(state), int16_t(piece), int16_t(slice)});
     };
-    // Piece 6: the plain ground of the pages of text.
-    for (int piece = 1; piece <= 6; ++piece) add(sheets::kLayoutKind, 1, 1, piece, 0);
+    // Piece 6: the plain ground of the pages of text; 7 and 8 the strips over it.
+    for (int piece = 1; piece <= sheets::kLayoutPieceCount; ++piece) add(sheets::kLayoutKind, 1, 1, piece, 0);
     // State 4: the inactive face.
     for (int look = 1; look <= 6; ++look)
         for (int state = 1; state <= 4; ++state) add(sheets::kButtonKind, 1, state, look, 0);
