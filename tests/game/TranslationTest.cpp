@@ -221,8 +221,9 @@ TEST_F(Translation, EveryEnglishScreenHasTheGermanOnesLinesAndFitsWhereTheyFit) 
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         GameDriver de, en;
-        de.Start();
-        en.Start(english);
+        // Each in a folder of its own: a win stored with ENTER writes its table.
+        de.Start({}, true);
+        en.Start(english, true);
         c.steps(de);
         c.steps(en);
         const Screen german = ScreenOf(*de.game), shown = ScreenOf(*en.game);
@@ -275,8 +276,8 @@ TEST_F(Translation, EveryGermanTextReachesTheScreenUnchangedWithoutACatalogue) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         GameDriver plain, loaded;
-        plain.Start();
-        loaded.Start(german);
+        plain.Start({}, true);
+        loaded.Start(german, true);
         c.steps(plain);
         c.steps(loaded);
         const Screen a = ScreenOf(*plain.game), b = ScreenOf(*loaded.game);
