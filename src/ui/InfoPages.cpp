@@ -146,6 +146,9 @@ constexpr PageLine kKeysLines[] = {
     {kKeysRight, 330, kFontGreen, N_("STRG+L: N\xC4" "CHSTE FARBWIEDERHOLUNG")},
     {kKeysRight, 352, kFontPlain, N_("FENSTER")},
     {kKeysRight, 364, kFontGreen, N_("F11, ALT+ENTER: VOLLBILD ODER FENSTER")},
+    {kKeysRight, 386, kFontPlain, N_("NACH DEM SPIEL")},
+    {kKeysRight, 398, kFontGreen, N_("R: <ANALYSE> DES LETZTEN SPIELS")},
+    {kKeysRight, 410, kFontGreen, N_("  BILD AUF, BILD AB, POS1, ENDE: SEITEN")},
 };
 
 void QueueLines(const Catalogue& texts, GlyphQueue& glyphs, std::span<const PageLine> lines) {
