@@ -89,7 +89,8 @@ bool GameReview::Step(const StopToken& stop) {
 
     // The codes possible before, split by the attempt and by the coach's choice.
     const CoachCode choice = row.HasChoice ? row.Choice : attempt.Cells;
-    const ReviewSplit parts = SplitPossible(b, before.History(), {attempt.Cells, choice}, limits_.Split, SeedOf(before), stop);
+    const ReviewSplit parts =
+        SplitPossible(b, before.History(), {attempt.Cells, choice}, limits_.Split, SeedOf(before), stop);
     if (parts.Stopped) return false;
 
     // The coach on the position after: the count, and its choice for the next row.
@@ -108,14 +109,16 @@ bool GameReview::Step(const StopToken& stop) {
             ReviewRow& previous = rows_[static_cast<size_t>(j - 1)];
             previous.After = row.Before;
             if (previous.Before.Exact && previous.After.Value > 0)
-                previous.Bits = {std::log2(static_cast<double>(previous.Before.Value) / static_cast<double>(previous.After.Value)),
-                                 Sureness::Exact};
+                previous.Bits = {
+                    std::log2(static_cast<double>(previous.Before.Value) / static_cast<double>(previous.After.Value)),
+                    Sureness::Exact};
         }
         row.After = {parts.Parts[0][rated], true};
     } else if (won) {
         row.After = {1, true};  // all gold: the attempt was the code
     } else {
-        row.After = {std::max<uint64_t>(after.Count, 1), after.Exact && after.Count > 0};  // the code itself was possible
+        row.After = {std::max<uint64_t>(after.Count, 1),
+                     after.Exact && after.Count > 0};  // the code itself was possible
     }
 
     if (parts.Listed) {
@@ -144,7 +147,8 @@ bool GameReview::Step(const StopToken& stop) {
             row.Bits = {-std::log2(parts.Shares[0][rated]), Sureness::About};
     }
     if (row.Before.Exact && row.After.Exact && row.After.Value > 0)
-        row.Bits = {std::log2(static_cast<double>(row.Before.Value) / static_cast<double>(row.After.Value)), Sureness::Exact};
+        row.Bits = {std::log2(static_cast<double>(row.Before.Value) / static_cast<double>(row.After.Value)),
+                    Sureness::Exact};
 
     rows_[static_cast<size_t>(j)] = row;
     before_ = after;
@@ -183,12 +187,14 @@ ReviewSummary SummaryOf(std::span<const ReviewRow> rows) {
     const ReviewCount& first = rows.front().Before;
     const ReviewCount& last = rows.back().After;
     if (first.Exact && last.Exact && last.Value > 0) {
-        s.PlayerBits = {std::log2(static_cast<double>(first.Value) / static_cast<double>(last.Value)) / static_cast<double>(rows.size()),
+        s.PlayerBits = {std::log2(static_cast<double>(first.Value) / static_cast<double>(last.Value)) /
+                            static_cast<double>(rows.size()),
                         Sureness::Exact};
     } else if (playerRows > 0) {
         s.PlayerBits = {player / playerRows, playerExact && playerRows == s.Rows ? Sureness::Exact : Sureness::About};
     }
-    if (coachRows > 0) s.CoachBits = {coach / coachRows, coachExact && coachRows == s.Rows ? Sureness::Exact : Sureness::About};
+    if (coachRows > 0)
+        s.CoachBits = {coach / coachRows, coachExact && coachRows == s.Rows ? Sureness::Exact : Sureness::About};
     return s;
 }
 

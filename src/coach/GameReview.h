@@ -39,12 +39,12 @@ struct ReviewCount {
 };
 
 struct ReviewRow {
-    ReviewCount Before;          // codes possible when the attempt was made
-    ReviewCount After;           // and after its rating
-    bool CouldNotBe = false;     // it contradicted an earlier rating or broke the limit: it could not win
+    ReviewCount Before;       // codes possible when the attempt was made
+    ReviewCount After;        // and after its rating
+    bool CouldNotBe = false;  // it contradicted an earlier rating or broke the limit: it could not win
     bool HasChoice = false;
-    CoachCode Choice{};          // what the coach would have played there
-    ReviewFigure Bits;           // the information its rating gave: log2(Before / After)
+    CoachCode Choice{};  // what the coach would have played there
+    ReviewFigure Bits;   // the information its rating gave: log2(Before / After)
     // The codes each would leave on average over those possible before:
     // the sum of the squared parts its ratings make, over Before.
     ReviewFigure PlayerLeft, CoachLeft;
@@ -53,7 +53,7 @@ struct ReviewRow {
 };
 
 struct ReviewLimits {
-    CoachLimits Coach;                   // the counts and the choices, as the coach works in play
+    CoachLimits Coach;  // the counts and the choices, as the coach works in play
     ReviewSplitLimits Split;
 };
 
@@ -88,7 +88,7 @@ void ReviewAll(GameReview& review, const StopToken& stop = {});
 // The summary line's figures over rows 1 .. done.
 struct ReviewSummary {
     int32_t Rows = 0;
-    int32_t CouldNotBe = 0;   // attempts that could no longer have been the code
+    int32_t CouldNotBe = 0;  // attempts that could no longer have been the code
     // Information gained per attempt, and what the coach's choices would have
     // given per attempt on average: over the rows where it is known, an
     // estimate unless it is known exactly for every row.

@@ -51,7 +51,8 @@ uint64_t FillsWithinLimit(int32_t cells, int32_t colours, int32_t limit) {
             if (ways[static_cast<size_t>(taken)] == 0) continue;
             for (int32_t m = 0; m <= limit && taken + m <= cells; ++m)
                 next[static_cast<size_t>(taken + m)] +=
-                    ways[static_cast<size_t>(taken)] * choose[static_cast<size_t>(cells - taken)][static_cast<size_t>(m)];
+                    ways[static_cast<size_t>(taken)] *
+                    choose[static_cast<size_t>(cells - taken)][static_cast<size_t>(m)];
         }
         ways = next;
     }
@@ -70,15 +71,15 @@ class Lister {
 public:
     Lister(const CoachBoard& b, std::span<const CoachAttempt> history, const std::array<CoachCode, 2>& attempts,
            uint64_t nodeBudget, const StopToken& stop, ReviewSplit& out)
-        : board_(b), cells_(CellsOf(b)), side_(b.Is3D ? b.Side : 1), budget_(nodeBudget),
-          stop_(stop), out_(out) {
+        : board_(b), cells_(CellsOf(b)), side_(b.Is3D ? b.Side : 1), budget_(nodeBudget), stop_(stop), out_(out) {
         assert(history.size() <= static_cast<size_t>(kCoachAttempts));
         // 3D squares are filled column by column, so that each column's pairs
         // are settled as early as they can be.
         int32_t at = 0;
         if (b.Is3D) {
             for (int32_t d = 0; d < b.Side; ++d)
-                for (int32_t h = 0; h < b.Side; ++h) order_[static_cast<size_t>(at++)] = static_cast<uint8_t>(b.Side * h + d);
+                for (int32_t h = 0; h < b.Side; ++h)
+                    order_[static_cast<size_t>(at++)] = static_cast<uint8_t>(b.Side * h + d);
         } else {
             for (int32_t c = 0; c < cells_; ++c) order_[static_cast<size_t>(at++)] = static_cast<uint8_t>(c);
         }
@@ -132,15 +133,19 @@ public:
             const int32_t choices = fixedCount_ + std::min(freeUsed + 1, freeCount_);
             Frame& next = frames[1 - at];
             for (int32_t k = 0; k < choices; ++k) {
-                const uint8_t colour = k >= fixedCount_ ? free_[static_cast<size_t>(k - fixedCount_)] : fixed_[static_cast<size_t>(k)];
-                if (board_.Is3D ? columns_[column][colour] >= board_.RepeatLimit : colours_[colour] >= board_.RepeatLimit)
+                const uint8_t colour =
+                    k >= fixedCount_ ? free_[static_cast<size_t>(k - fixedCount_)] : fixed_[static_cast<size_t>(k)];
+                if (board_.Is3D ? columns_[column][colour] >= board_.RepeatLimit
+                                : colours_[colour] >= board_.RepeatLimit)
                     continue;
-                if (Place(depth, colour, frames[at], next)) open[static_cast<size_t>(opened++)] = static_cast<uint8_t>(k);
+                if (Place(depth, colour, frames[at], next))
+                    open[static_cast<size_t>(opened++)] = static_cast<uint8_t>(k);
             }
             if (opened == 0) break;
             const int32_t k = open[draw.Below(static_cast<uint32_t>(opened))];
             const bool isFree = k >= fixedCount_;
-            const uint8_t colour = isFree ? free_[static_cast<size_t>(k - fixedCount_)] : fixed_[static_cast<size_t>(k)];
+            const uint8_t colour =
+                isFree ? free_[static_cast<size_t>(k - fixedCount_)] : fixed_[static_cast<size_t>(k)];
             Place(depth, colour, frames[at], next);
             at = 1 - at;
             weight *= opened;
@@ -208,7 +213,8 @@ private:
         const int32_t choices = fixedCount_ + std::min(freeUsed + 1, freeCount_);
         for (int32_t k = 0; k < choices && !halted_; ++k) {
             const bool isFree = k >= fixedCount_;
-            const uint8_t colour = isFree ? free_[static_cast<size_t>(k - fixedCount_)] : fixed_[static_cast<size_t>(k)];
+            const uint8_t colour =
+                isFree ? free_[static_cast<size_t>(k - fixedCount_)] : fixed_[static_cast<size_t>(k)];
             if (board_.Is3D ? columns_[column][colour] >= limit : colours_[colour] >= limit) continue;
             if (++nodes_ > budget_ || ((nodes_ & 0xFFFF) == 0 && stop_.Stopped())) {
                 halted_ = true;
@@ -349,7 +355,8 @@ ReviewSplit SplitPossible(const CoachBoard& board, std::span<const CoachAttempt>
         }
         if (split.Found >= limits.Enough) {
             split.Estimated = true;
-            split.EstimatedCodes = static_cast<double>(CodesWithinLimit(board)) * split.Found / (drawn + (drawn < limits.Draws ? 1 : 0));
+            split.EstimatedCodes =
+                static_cast<double>(CodesWithinLimit(board)) * split.Found / (drawn + (drawn < limits.Draws ? 1 : 0));
             normalise(static_cast<double>(split.Found));
         }
     }
@@ -371,7 +378,8 @@ ReviewSplit SplitPossible(const CoachBoard& board, std::span<const CoachAttempt>
         split.EstimatedCodes = limits.Probes > 0 ? total / limits.Probes : 0;
         normalise(total);
     }
-    if (limits.ListNodes <= kQuickList || (split.Estimated && split.EstimatedCodes > static_cast<double>(limits.ListableCodes)))
+    if (limits.ListNodes <= kQuickList ||
+        (split.Estimated && split.EstimatedCodes > static_cast<double>(limits.ListableCodes)))
         return split;
     {
         Lister lister(board, history, attempts, limits.ListNodes, stop, split);

@@ -27,16 +27,16 @@ inline size_t RatingSlot(const RatingCounts& r) {
 }
 
 struct ReviewSplitLimits {
-    uint64_t ListNodes = 4'000'000;   // cells placed while listing; past it the set is only estimated
+    uint64_t ListNodes = 4'000'000;      // cells placed while listing; past it the set is only estimated
     uint64_t ListableCodes = 4'000'000;  // a set estimated larger is not listed at all
-    uint32_t Draws = 200'000;         // codes drawn evenly for the estimate
-    uint32_t Probes = 6'000;          // random paths to a code, when too few drawn codes fit
-    uint32_t Enough = 200;            // fitting codes (drawn or reached) an estimate needs
+    uint32_t Draws = 200'000;            // codes drawn evenly for the estimate
+    uint32_t Probes = 6'000;             // random paths to a code, when too few drawn codes fit
+    uint32_t Enough = 200;               // fitting codes (drawn or reached) an estimate needs
 };
 
 struct ReviewSplit {
-    bool Listed = false;   // every possible code was counted: Parts are exact
-    uint64_t Codes = 0;    // Listed: the codes counted
+    bool Listed = false;  // every possible code was counted: Parts are exact
+    uint64_t Codes = 0;   // Listed: the codes counted
     // Per attempt, per rating slot: the codes that would have received it (Listed).
     std::array<std::vector<uint64_t>, 2> Parts;
     // Otherwise an estimate: the number of codes, and per attempt the share
@@ -46,7 +46,7 @@ struct ReviewSplit {
     // (Knuth's estimator).
     bool Estimated = false;  // Enough codes were found for one
     double EstimatedCodes = 0;
-    uint32_t Found = 0;      // fitting codes drawn or reached
+    uint32_t Found = 0;  // fitting codes drawn or reached
     std::array<std::vector<double>, 2> Shares;
     bool Stopped = false;  // the stop token fired: nothing above holds
 };

@@ -162,7 +162,8 @@ bool HintWouldAct(const Rules& r, const BoardState& board, const CoachState& coa
     if (last == 0) return false;
     for (int32_t c = 1; c < last; ++c)
         if (r.CellColour[r.CurrentAttempt][c] == kEmptyHole) return true;  // it would fill this one
-    return board.SelectedColour != coach.Answer.Suggestion[static_cast<size_t>(last - 1)];  // it would pick the last one's colour
+    // It would pick the last one's colour.
+    return board.SelectedColour != coach.Answer.Suggestion[static_cast<size_t>(last - 1)];
 }
 
 void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach,

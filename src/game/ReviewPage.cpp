@@ -18,7 +18,7 @@ namespace {
 
 using sheets::MarkGlyph;
 
-constexpr int16_t kAdvance = 8;      // the small fonts
+constexpr int16_t kAdvance = 8;  // the small fonts
 constexpr int16_t kMark = sheets::FontOf(sheets::kFontMarks).Cell;
 constexpr int16_t kGap = 8;
 
@@ -202,7 +202,8 @@ void PutCode(GlyphQueue& q, const Layout& l, int32_t left, int32_t y, const int1
     }
     for (int32_t d = 0; d < l.Side; ++d) {
         for (int32_t h = 0; h < l.Side; ++h) balls[static_cast<size_t>(h)] = sheets::MarkByte(cells[l.Side * h + d]);
-        Put(q, left + d * (l.Side * kMark + kColumnGap), y - 1, {balls.data(), static_cast<size_t>(l.Side)}, kFontMarks);
+        Put(q, left + d * (l.Side * kMark + kColumnGap), y - 1, {balls.data(), static_cast<size_t>(l.Side)},
+            kFontMarks);
     }
 }
 
@@ -212,7 +213,8 @@ void PutCount(GlyphQueue& q, int32_t left, int32_t width, int32_t y, const Revie
     line << c.Value;
     const int32_t right = left + width;
     PutRight(q, right, y, line.View(), c.Exact ? kFontGreen : kFontDarkGreen);
-    if (!c.Exact) PutMark(q, right - static_cast<int32_t>(line.Size()) * kAdvance - kAdvance, y, sheets::kMarkAtLeast, false);
+    if (!c.Exact)
+        PutMark(q, right - static_cast<int32_t>(line.Size()) * kAdvance - kAdvance, y, sheets::kMarkAtLeast, false);
 }
 
 // A figure with `decimals` (0: as a whole number; -1: by its size), after
@@ -232,7 +234,8 @@ void PutFigure(GlyphQueue& q, int32_t left, int32_t width, int32_t y, const Revi
     }
     const bool exact = f.Kind == Sureness::Exact;
     PutRight(q, right, y, line.View(), exact ? kFontGreen : kFontDarkGreen);
-    if (!exact) PutMark(q, right - static_cast<int32_t>(line.Size()) * kAdvance - kAdvance, y, sheets::kMarkAbout, false);
+    if (!exact)
+        PutMark(q, right - static_cast<int32_t>(line.Size()) * kAdvance - kAdvance, y, sheets::kMarkAbout, false);
 }
 
 void PutRating(GlyphQueue& q, const Layout& l, int32_t y, const Rules& r, int32_t j) {
@@ -254,14 +257,14 @@ void Headings(GlyphQueue& q, const Layout& l, const Catalogue& texts) {
         Put(q, l.Before, kGroupY, Tr(texts, t::kPossible), kFontPlain);
         Put(q, l.Choice, kGroupY, Tr(texts, t::kTheCoach), kFontPlain);
         const std::pair<int32_t, const char*> heads[] = {
-            {l.Nr, t::kNumber},   {l.Code, t::kAttempt}, {l.Rating, t::kRating},         {l.Before, t::kBefore},
-            {l.After, t::kAfter}, {l.Bits, t::kBits},    {l.PlayerLeft, t::kExpected}, {l.Choice, t::kChoice},
-            {l.CoachLeft, t::kExpected}};
+            {l.Nr, t::kNumber},           {l.Code, t::kAttempt},  {l.Rating, t::kRating},
+            {l.Before, t::kBefore},       {l.After, t::kAfter},   {l.Bits, t::kBits},
+            {l.PlayerLeft, t::kExpected}, {l.Choice, t::kChoice}, {l.CoachLeft, t::kExpected}};
         for (const auto& [x, text] : heads) Put(q, x, kHeadY, Tr(texts, text), kFontDarkGreen);
         return;
     }
-    const std::pair<int32_t, const char*> first[] = {{l.Nr, t::kNumber},         {l.Code, t::kAttempt},
-                                                     {l.Rating, t::kRating},     {l.Before, t::kCodesBefore},
+    const std::pair<int32_t, const char*> first[] = {{l.Nr, t::kNumber},        {l.Code, t::kAttempt},
+                                                     {l.Rating, t::kRating},    {l.Before, t::kCodesBefore},
                                                      {l.After, t::kCodesAfter}, {l.Bits, t::kBits}};
     for (const auto& [x, text] : first) Put(q, x, kGroupY, Tr(texts, text), kFontDarkGreen);
     const std::pair<int32_t, const char*> second[] = {
@@ -280,8 +283,10 @@ void PutRow(GlyphQueue& q, const Layout& l, int32_t y, const Rules& r, int32_t j
     const int32_t second = l.TwoLines ? y + kLineHeight : y;
     if (!done) {
         // Still being worked out.
-        for (const int32_t x : {l.Before, l.After, l.Bits}) PutRight(q, x + (x == l.Bits ? kBitsWidth : l.NumberWidth), y, "...", kFontDarkGreen);
-        for (const int32_t x : {l.PlayerLeft, l.CoachLeft}) PutRight(q, x + l.NumberWidth, second, "...", kFontDarkGreen);
+        for (const int32_t x : {l.Before, l.After, l.Bits})
+            PutRight(q, x + (x == l.Bits ? kBitsWidth : l.NumberWidth), y, "...", kFontDarkGreen);
+        for (const int32_t x : {l.PlayerLeft, l.CoachLeft})
+            PutRight(q, x + l.NumberWidth, second, "...", kFontDarkGreen);
         return;
     }
     PutCount(q, l.Before, l.NumberWidth, y, row.Before);
@@ -313,7 +318,8 @@ void Chart(GlyphQueue& q, const ReviewRows& rows, uint64_t codes, const Catalogu
     for (int32_t x = kPlotLeft - 8; x <= kPlotRight + 4; x += 3) PutPoint(q, x, kPlotBottom + 4, sheets::kMarkAxis);
     const int32_t powers = static_cast<int32_t>(top);
     const int32_t every = std::max<int32_t>(1, 6 * powers / std::max<int32_t>(1, kPlotBottom - kPlotTop));
-    for (int32_t p = every; p <= powers; p += every) PutPoint(q, kPlotLeft - 10, yOf(std::pow(10.0, p)), sheets::kMarkAxis);
+    for (int32_t p = every; p <= powers; p += every)
+        PutPoint(q, kPlotLeft - 10, yOf(std::pow(10.0, p)), sheets::kMarkAxis);
     for (int32_t k = 1; k <= attempts; ++k) PutPoint(q, xOf(k), kPlotBottom + 6, sheets::kMarkAxis);
 
     const auto trace = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t step, int glyph) {
@@ -345,12 +351,15 @@ void Chart(GlyphQueue& q, const ReviewRows& rows, uint64_t codes, const Catalogu
     PutPoint(q, xOf(0), yOf(static_cast<double>(codes)), sheets::kMarkPlayerPoint);
     for (int32_t k = 1; k <= rows.Done; ++k) {
         const ReviewCount& c = rows.Rows[static_cast<size_t>(k)].After;
-        PutPoint(q, xOf(k), yOf(static_cast<double>(c.Value)), c.Exact ? sheets::kMarkPlayerPoint : sheets::kMarkBoundPoint);
+        PutPoint(q, xOf(k), yOf(static_cast<double>(c.Value)),
+                 c.Exact ? sheets::kMarkPlayerPoint : sheets::kMarkBoundPoint);
     }
 
     // The legend: the two marks with their names, then the scale.
-    const std::string_view you = Tr(texts, t::kYou), coach = Tr(texts, coach_texts::kHeading), scale = Tr(texts, t::kScale);
-    const int32_t width = 2 * (kMark + 4) + static_cast<int32_t>(you.size() + coach.size() + scale.size()) * kAdvance + 2 * 16;
+    const std::string_view you = Tr(texts, t::kYou), coach = Tr(texts, coach_texts::kHeading),
+                           scale = Tr(texts, t::kScale);
+    const int32_t width =
+        2 * (kMark + 4) + static_cast<int32_t>(you.size() + coach.size() + scale.size()) * kAdvance + 2 * 16;
     int32_t x = kBoxMiddle - width / 2;
     PutMark(q, x, kLegendY, sheets::kMarkPlayerPoint);
     x += kMark + 4;
@@ -374,9 +383,7 @@ void Title(GlyphQueue& q, const Rules& r, const Catalogue& texts) {
                 line.Format(Tr(texts, t::kWon), {attempts});
             }
             break;
-        case GameEnd::Lost:
-            line.Format(Tr(texts, t::kLost), {attempts});
-            break;
+        case GameEnd::Lost: line.Format(Tr(texts, t::kLost), {attempts}); break;
         case GameEnd::GivenUp:
             if (attempts == 0) {
                 line << Tr(texts, t::kGivenUpAtOnce);
@@ -428,7 +435,8 @@ void Summary(GlyphQueue& q, const ReviewRows& rows, const Catalogue& texts) {
         if (s.CouldNotBe > 0) PutMark(q, kLeft, kSummaryY, sheets::kMarkCouldNotWin);
         Put(q, kLeft + kMark + 4, kSummaryY, first.View(), kFontGreen);
         TextLine<112> second;
-        Fill(second, Tr(texts, t::kInformation), {BitsText(s.PlayerBits, texts).View(), BitsText(s.CoachBits, texts).View()});
+        Fill(second, Tr(texts, t::kInformation),
+             {BitsText(s.PlayerBits, texts).View(), BitsText(s.CoachBits, texts).View()});
         Put(q, kLeft + kMark + 4, kSummaryY + kLineHeight, second.View(), kFontGreen);
     }
     // What the columns and signs mean.
@@ -452,7 +460,9 @@ struct Arrow {
     int32_t Step;
 };
 
-int32_t Pages(const ReviewRows& rows, const Layout& l) { return std::max(1, (rows.Size + l.RowsPerPage - 1) / l.RowsPerPage); }
+int32_t Pages(const ReviewRows& rows, const Layout& l) {
+    return std::max(1, (rows.Size + l.RowsPerPage - 1) / l.RowsPerPage);
+}
 
 void TurnTo(ReviewState& review, const Layout& l, int32_t step) {
     const int32_t pages = Pages(review.Rows, l);
@@ -505,7 +515,8 @@ CoachRequest ReviewRequestOf(const Rules& r, uint32_t ticket) {
     const int32_t rated = std::min(RatedAttempts(r), kCoachAttempts);
     for (int32_t j = 1; j <= rated; ++j) {
         std::array<int16_t, kRatingCells> code{};
-        for (int32_t c = 1; c <= cells; ++c) code[static_cast<size_t>(c - 1)] = r.CellColour[static_cast<size_t>(j)][static_cast<size_t>(c)];
+        for (int32_t c = 1; c <= cells; ++c)
+            code[static_cast<size_t>(c - 1)] = r.CellColour[static_cast<size_t>(j)][static_cast<size_t>(c)];
         AddAttempt(q, {code.data(), static_cast<size_t>(cells)},
                    RatingCounts{r.GoldCount[static_cast<size_t>(j)], r.SilverCount[static_cast<size_t>(j)],
                                 r.BronzeCount[static_cast<size_t>(j)]});

@@ -175,9 +175,12 @@ void LowscorePage(const TickInput& input, const Commands& commands, const Rules&
             case LineKind::Won: {
                 Line text;
                 // TRANSLATORS: the won game's attempts; it must fit the status box in large letters (21 at most).
-                text.Format(attempts == 1 ? Tr(texts, "GEWONNEN: 1 VERSUCH") : Tr(texts, "GEWONNEN: %d VERSUCHE"), {attempts});
-                const int16_t advance = sheets::FontOf(line.Font).Advance;
-                const auto x = static_cast<int16_t>(line.X - advance - advance * static_cast<int32_t>(text.View().size()) / 2);
+                text.Format(attempts == 1 ? Tr(texts, "GEWONNEN: 1 VERSUCH") : Tr(texts, "GEWONNEN: %d VERSUCHE"),
+                            {attempts});
+                // Centred on the box's middle, in any language.
+                const int32_t advance = sheets::FontOf(line.Font).Advance;
+                const auto length = static_cast<int32_t>(text.View().size());
+                const auto x = static_cast<int16_t>(line.X - advance - advance * length / 2);
                 QueueText(glyphs, x, line.Y, text.View(), line.Font, line.Alpha);
                 break;
             }

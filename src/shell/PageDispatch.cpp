@@ -326,8 +326,8 @@ void RunPages(Game& game, const TickInput& input) {
         const TickInput seen = Seen(game, input);
         const int16_t button = asking();
         const ObjectTable& t = game.objects;
-        const bool overIt = StrictlyInside(BoxAround(t.ObjX[button], t.ObjY[button], t.ObjHalfWidth[button], t.ObjHalfHeight[button]),
-                                           seen.MouseX, seen.MouseY);
+        const HitBox box = BoxAround(t.ObjX[button], t.ObjY[button], t.ObjHalfWidth[button], t.ObjHalfHeight[button]);
+        const bool overIt = StrictlyInside(box, seen.MouseX, seen.MouseY);
         if ((seen.LeftDown || seen.RightDown) && !overIt) game.coach.Question = kNoQuestion;
     }
     // Keys act before the pages, each on the state the one before left, so the
@@ -336,7 +336,8 @@ void RunPages(Game& game, const TickInput& input) {
     PageCommands commands;
     for (int32_t k = 0; k < input.KeyCount; ++k) {
         const KeyCommandPair pair = KeyCommands(input.Keys[static_cast<size_t>(k)], ContextOf(game));
-        if (asking() != 0 && !(pair.First.Kind == CommandKind::PressButton && pair.First.Value == asking() && !pair.First.Right))
+        const Command& c = pair.First;
+        if (asking() != 0 && !(c.Kind == CommandKind::PressButton && c.Value == asking() && !c.Right))
             game.coach.Question = kNoQuestion;
         Route(game, pair.First, commands);
         Route(game, pair.Then, commands);

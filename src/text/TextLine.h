@@ -30,7 +30,8 @@ public:
     TextLine& operator<<(int32_t v) { return Put(v); }
     // `v` with `decimals` digits after the point.
     TextLine& Fixed(double v, int decimals) {
-        const auto r = std::to_chars(buf_.data() + length_, buf_.data() + buf_.size(), v, std::chars_format::fixed, decimals);
+        const auto r =
+            std::to_chars(buf_.data() + length_, buf_.data() + buf_.size(), v, std::chars_format::fixed, decimals);
         if (r.ec == std::errc{}) length_ = static_cast<size_t>(r.ptr - buf_.data());
         return *this;
     }
