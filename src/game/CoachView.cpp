@@ -10,6 +10,7 @@
 #include "coach/CoachTexts.h"
 #include "game/BoardMoves.h"
 #include "rules/Modes.h"
+#include "text/TextLine.h"
 
 namespace orbitex {
 
@@ -42,31 +43,7 @@ constexpr int16_t kSmallAdvance = 8, kLargeAdvance = 15;
 constexpr int32_t kQuietWaitTicks = 8;
 
 // A line of text built on the stack, so that a tick never allocates.
-class Line {
-public:
-    Line& operator<<(std::string_view s) {
-        const size_t n = std::min(s.size(), buf_.size() - length_);
-        std::memcpy(buf_.data() + length_, s.data(), n);
-        length_ += n;
-        return *this;
-    }
-    Line& operator<<(uint64_t v) {
-        const auto r = std::to_chars(buf_.data() + length_, buf_.data() + buf_.size(), v);
-        if (r.ec == std::errc{}) length_ = static_cast<size_t>(r.ptr - buf_.data());
-        return *this;
-    }
-    // `pattern` with its "%d" replaced by `count`.
-    Line& Format(std::string_view pattern, uint64_t count) {
-        const size_t at = pattern.find("%d");
-        if (at == std::string_view::npos) return *this << pattern;
-        return *this << pattern.substr(0, at) << count << pattern.substr(at + 2);
-    }
-    std::string_view View() const { return {buf_.data(), length_}; }
-
-private:
-    std::array<char, 48> buf_{};
-    size_t length_ = 0;
-};
+using Line = TextLine<48>;
 
 void Show(PageOutput& out, int16_t y, std::string_view text, int16_t font) {
     // The first character stands one advance right of X.
@@ -120,9 +97,9 @@ void ShowCount(const CoachAnswer& a, bool is3D, const Catalogue& texts, PageOutp
         if (a.Exact && a.Count == 1) {
             line << Tr(texts, t::kOneLeft);
         } else if (a.Exact) {
-            line.Format(Tr(texts, t::kExactLine), a.Count);
+            line.Format(Tr(texts, t::kExactLine), {static_cast<int64_t>(a.Count)});
         } else {
-            line.Format(Tr(texts, t::kBoundLine), RoundBelow(a.Count));
+            line.Format(Tr(texts, t::kBoundLine), {static_cast<int64_t>(RoundBelow(a.Count))});
         }
         Show(out, k3DLineY, line.View(), kFontGreen);
         return;
@@ -130,7 +107,7 @@ void ShowCount(const CoachAnswer& a, bool is3D, const Catalogue& texts, PageOutp
     if (a.Exact) {
         line << a.Count;
     } else {
-        line.Format(Tr(texts, t::kBoundCount), RoundBelow(a.Count));
+        line.Format(Tr(texts, t::kBoundCount), {static_cast<int64_t>(RoundBelow(a.Count))});
     }
     Show(out, kCountY, line.View(), kFontLargeGreen);
     Show(out, kWordsY, Tr(texts, a.Exact && a.Count == 1 ? t::kOneCodeLeft : t::kCodesLeft), kFontDarkGreen);

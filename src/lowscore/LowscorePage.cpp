@@ -8,41 +8,15 @@
 #include "rules/Modes.h"
 #include "scene/HitBox.h"
 #include "text/DecimalText.h"
+#include "text/TextLine.h"
 
 namespace orbitex {
 
 namespace {
 
-// A line of text put together on the stack: the page and the summary run every
-// tick and must not allocate.
-class Line {
-public:
-    Line& operator<<(std::string_view s) {
-        const size_t n = std::min(s.size(), buf_.size() - length_);
-        s.copy(buf_.data() + length_, n);
-        length_ += n;
-        return *this;
-    }
-    Line& operator<<(int32_t v) { return *this << DecimalText(v).View(); }
-    // `pattern` with each "%d" in turn replaced by the next of `values`.
-    Line& Format(std::string_view pattern, std::initializer_list<int32_t> values) {
-        auto next = values.begin();
-        for (size_t at = 0; at < pattern.size(); ++at) {
-            if (pattern.compare(at, 2, "%d") == 0 && next != values.end()) {
-                *this << *next++;
-                ++at;
-            } else {
-                *this << pattern.substr(at, 1);
-            }
-        }
-        return *this;
-    }
-    std::string_view View() const { return {buf_.data(), length_}; }
-
-private:
-    std::array<char, 64> buf_{};
-    size_t length_ = 0;
-};
+// Lines put together on the stack: the page and the summary run every tick
+// and must not allocate.
+using Line = TextLine<64>;
 
 constexpr int16_t kMaxNameLength = 7;
 constexpr int16_t kHighlight = 128;
