@@ -219,7 +219,8 @@ TEST_F(AfterTheGame, TheRowsFillInFromTheReviewsThreadAndLeaveTheTableAlone) {
 // The longest 3D game takes two lines an attempt and two pages; the keys and
 // the arrows turn them.
 TEST_F(AfterTheGame, TwentyFourAttemptsOfThe3DBoardArePaged) {
-    G().coach.Lockstep = true;  // the whole review at once, in the tick it is asked for
+    // The pages stand from the first tick, while the rows are still being
+    // worked out; the review's thread stops when the game ends.
     ClickAt(ModeEntry(8));
     Tick();
     HoldButton(kStartButton);
@@ -227,7 +228,7 @@ TEST_F(AfterTheGame, TwentyFourAttemptsOfThe3DBoardArePaged) {
     ASSERT_TRUE(R().GameOver);
     ASSERT_FALSE(R().GameWon);
     Key1(Key::R);
-    ASSERT_EQ(G().review.Rows.Done, 24);
+    ASSERT_EQ(G().review.Rows.Size, 24);
     EXPECT_TRUE(Queued("SEITE 1/2"));
     EXPECT_EQ(G().review.FirstRow, 1);
     Key1(Key::PageDown);
