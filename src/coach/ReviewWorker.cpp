@@ -46,8 +46,12 @@ void ReviewWorker::Post(const CoachRequest& game) {
 
 bool ReviewWorker::Poll(ReviewRows& into) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (!hasDone_ || (done_.Ticket == into.Ticket && done_.Done <= into.Done && done_.Size == into.Size)) return false;
+    if (!hasDone_ || (done_.Ticket == into.Ticket && done_.Done <= into.Done && done_.Size == into.Size)) {
+        fresh_ = false;
+        return false;
+    }
     into = done_;
+    fresh_ = false;
     return true;
 }
 
@@ -55,12 +59,13 @@ void ReviewWorker::Cancel() {
     const std::lock_guard<std::mutex> lock(mutex_);
     hasWaiting_ = false;
     hasDone_ = false;
+    fresh_ = false;
     generation_.fetch_add(1);
 }
 
 bool ReviewWorker::Busy() {
     const std::lock_guard<std::mutex> lock(mutex_);
-    return hasWaiting_ || running_;
+    return hasWaiting_ || running_ || fresh_;
 }
 
 void ReviewWorker::Serve() {
@@ -80,6 +85,7 @@ void ReviewWorker::Serve() {
             done_.Ticket = game.Ticket;
             done_.Size = game.Rated;
             hasDone_ = true;
+            fresh_ = true;
         }
         const StopToken stop{&generation_, generation};
         GameReview review(game, limits_);
@@ -88,6 +94,7 @@ void ReviewWorker::Serve() {
             if (generation_.load() != generation) break;
             CopyRows(review, done_);
             hasDone_ = true;
+            fresh_ = true;
         }
         const std::lock_guard<std::mutex> lock(mutex_);
         running_ = false;

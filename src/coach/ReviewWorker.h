@@ -42,7 +42,8 @@ public:
     bool Poll(ReviewRows& into);
     // Forgets the game posted and its rows.
     void Cancel();
-    // True while a game waits or is being reviewed.
+    // True while a game waits or is being reviewed, or rows are done that no
+    // Poll has copied yet.
     bool Busy();
 
 private:
@@ -56,6 +57,7 @@ private:
     bool running_ = false;
     ReviewRows done_;
     bool hasDone_ = false;
+    bool fresh_ = false;  // done_ holds rows no Poll has copied
     bool quit_ = false;
     // Moves on with every post, cancel and the end; the running review stops
     // once it no longer matches the one it was started under.

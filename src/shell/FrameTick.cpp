@@ -46,7 +46,7 @@ namespace orbitex {
 
 namespace {
 
-constexpr int32_t kStartUpTick = 10;
+constexpr int32_t kStartUpTick = ShellState::kStartUpTick;
 constexpr int32_t kDefaultVolume = 50000;
 
 bool LoadPictures(Game& game) {

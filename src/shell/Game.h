@@ -39,12 +39,16 @@
 namespace orbitex {
 
 struct ShellState {
+    // The tick that starts the game up: the tick counter is read for nothing else.
+    static constexpr int32_t kStartUpTick = 10;
+
     int32_t TickCount = 0;
     int32_t ScreenWidth = 0;
     int32_t ScreenHeight = 0;
     bool QuitRequested = false;
     bool TimerEnabled = false;  // ticks run only while set
     std::string StartUpError;   // why the game could not start, if it could not
+    std::string EndCause;       // what ended the game from outside (a signal, the display lost); empty otherwise
 };
 
 struct Game {

@@ -259,7 +259,7 @@ KeyContext ContextOf(const Game& game) {
 // A panel button pressed by a key: what the button asks for while the left
 // (or right) button holds it, where it stands and acts now; nothing for a
 // button that is not there (the dialog's, while it is closed).
-Requests KeyPress(const Game& game, const Command& c) {
+Requests PressedByKey(const Game& game, const Command& c) {
     const auto slot = static_cast<int16_t>(c.Value);
     const ObjectTable& t = game.objects;
     if (slot < 1 || slot >= kFirstBoardSlot || t.ObjUsed[slot] <= 0 || t.ObjKind[slot] != kButtonKind) return {};
@@ -293,7 +293,7 @@ void Route(Game& game, const Command& c, PageCommands& pages) {
             pages.Review.Add(c);
             return;
         case CommandKind::PressButton:
-            changed = Apply(game, KeyPress(game, c), From::Key);
+            changed = Apply(game, PressedByKey(game, c), From::Key);
             break;
         case CommandKind::ChooseMode:
         case CommandKind::ChooseLimit:
@@ -369,9 +369,15 @@ void SaveBeforeQuit(Game& game) {
         return;
     }
     const std::vector<LowscoreEntry> unsaved = UnsavedLowscores(game.lowscores);
+    // An end from outside (a logout, a lost display) says what it saved: the
+    // player did not see the game go.
+    const std::string& cause = game.shell.EndCause;
+    const std::string why = cause.empty() ? "" : " (" + cause + ")";
     std::string error;
     if (!StoreLowscores(game.lowscores, *game.machine, error))
-        game.machine->Report(error + "; lost: " + Listed(unsaved));
+        game.machine->Report(error + "; lost: " + Listed(unsaved) + why);
+    else if (!cause.empty())
+        game.machine->Report(std::string(kLowscoreFile) + ": saved " + Listed(unsaved) + " as the game ended" + why);
 }
 
 void RunPanelButtons(Game& game, const TickInput& input, const PressedButtons& pressed) {

@@ -22,11 +22,14 @@ void RunPages(Game& game, const TickInput& input);
 // object update has walked the table; each applied before the next is asked.
 void RunPanelButtons(Game& game, const TickInput& input, const PressedButtons& pressed);
 
-// The game is about to end (JA, the coin, the window closed, a signal): a
-// name being typed on the lowscore page is stored as typed (or "-"), and every
-// entry the file does not hold yet is written, merged as at ENTER. When that
-// fails, the player is told on stderr which entries are lost, and the table
-// stays marked SaveFailed, which the window shows.
+// The game is about to end (JA, the coin, the window closed, a signal, the
+// display lost): a name being typed on the lowscore page is stored as typed
+// (or "-"), and every entry the file does not hold yet is written, merged as
+// at ENTER. When that fails, the player is told on stderr which entries are
+// lost, and the table stays marked SaveFailed, which the window shows. An end
+// from outside (ShellState::EndCause) also says which entries it saved. Every
+// file the game keeps is saved here, by the same write, on every way of
+// ending.
 void SaveBeforeQuit(Game& game);
 
 }  // namespace orbitex

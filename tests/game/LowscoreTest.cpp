@@ -142,8 +142,8 @@ protected:
     // that puts a new table in place fails as a full or broken disk makes it.
     struct FailingRename : FileCalls {
         bool failing = false;
-        int Rename(const std::string& from, const std::string& to) override {
-            if (!failing) return FileCalls::Rename(from, to);
+        int Rename(int folder, const std::string& from, const std::string& to) override {
+            if (!failing) return FileCalls::Rename(folder, from, to);
             errno = EIO;
             return -1;
         }

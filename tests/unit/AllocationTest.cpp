@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A tick allocates nothing: every table is fixed, and the few numbers shown as
-// text are short enough for the string's own buffer. Counted per thread: the
+// text are short enough for the string's own buffer. The quiescence watch the
+// front end asks after every tick allocates nothing either. Counted per thread: the
 // coach's own thread may allocate as it likes, the tick's may not. The forms
 // of new that the library uses go through malloc and free here, so that a
 // sanitizer sees them paired.
@@ -18,6 +19,7 @@
 #include "TestSupport.h"
 #include "game/CoachView.h"
 #include "rules/Modes.h"
+#include "shell/Quiescence.h"
 #include "ui/PanelState.h"
 
 namespace {
@@ -66,11 +68,13 @@ TEST_P(Allocation, PlayingTicksAllocateNothing) {
                 {653, 520}, {320, 43}, {400, 300}, {147, 520}, {753, 520}, {703, 570}, {97, 570},
                 {47, 520}, {560, 43}, {321, 348}};
     long worst = 0;
+    QuiescenceWatch watch;  // the front end asks it after every tick
     const auto countedTick = [&] {
         h.machine.Waves().clear();  // the replay tool empties it the same way each tick
         allocations = 0;
         counting = true;
         RunTick(g);
+        watch.AfterTick(g, false);
         counting = false;
         worst = std::max<long>(worst, allocations);
     };
@@ -99,11 +103,13 @@ TEST_P(Allocation, WinningAndTypingANameAllocateNothing) {
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
 
     long worst = 0;
+    QuiescenceWatch watch;  // the front end asks it after every tick
     const auto countedTick = [&] {
         h.machine.Waves().clear();
         allocations = 0;
         counting = true;
         RunTick(g);
+        watch.AfterTick(g, false);
         counting = false;
         worst = std::max<long>(worst, allocations);
     };
@@ -227,11 +233,13 @@ TEST_P(Allocation, TicksWithTheCoachOnAllocateNothing) {
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
 
     long worst = 0;
+    QuiescenceWatch watch;  // the front end asks it after every tick
     const auto countedTick = [&] {
         h.machine.Waves().clear();
         allocations = 0;
         counting = true;
         RunTick(g);
+        watch.AfterTick(g, false);
         counting = false;
         worst = std::max<long>(worst, allocations);
     };

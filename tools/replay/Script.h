@@ -54,8 +54,9 @@ private:
 // before anything happened. On failure `error` names the line.
 bool ParseScript(std::string_view text, std::vector<Command>& commands, std::string& error);
 
-// `text` fit for a terminal: bytes below 0x20, 0x7F, a backslash and bytes
-// that are not UTF-8 are written as \xNN (a backslash as \\); UTF-8 stays.
+// `text` fit for a terminal, as every message of the game shows outside bytes
+// (Printable): control bytes and bytes that are not UTF-8 are written as
+// \xNN (a backslash as \\); UTF-8 stays.
 std::string Escaped(std::string_view text);
 
 }  // namespace orbitex::replay
