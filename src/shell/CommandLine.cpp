@@ -43,7 +43,7 @@ std::string GameUsage(const Catalogue& texts) {
         "rechts daneben die Farben 1 bis 11 in das Loch des Fokus, die Pfeile bewegen\n"
         "ihn, Tab w\xE4hlt eine Farbe, Enter setzt sie, die R\xFC" "cktaste nimmt die letzte\n"
         "Kugel zur\xFC" "ck, H ist TIPP. Den Namen f\xFC" "r die Lowscores tippen, Enter\n"
-        "speichert ihn.\n")));
+        "speichert ihn. Nach dem Spiel zeigt R die ANALYSE des Trainers.\n")));
 }
 
 }  // namespace orbitex

@@ -17,8 +17,10 @@
 
 #include "BuiltTexts.h"
 #include "TestSupport.h"
+#include "game/CoachView.h"
 #include "rules/Modes.h"
 #include "shell/Quiescence.h"
+#include "ui/PanelState.h"
 
 namespace {
 thread_local bool counting = false;
@@ -290,6 +292,58 @@ TEST_P(Allocation, TicksWithTheCoachOnAllocateNothing) {
     countedTick();
     EXPECT_NE(g.rules.CellColour[g.rules.CurrentAttempt][1], kEmptyHole) << "the suggestion was not placed";
     for (int i = 0; i < 3; ++i) countedTick();
+    EXPECT_EQ(worst, 0);
+    std::filesystem::remove_all(folder);
+}
+
+// After the game: the coach's question asked and answered no, the game given
+// up and kept, its review shown by R while the review's thread fills in the
+// rows, its pages turned, the board and the review again.
+TEST_P(Allocation, TheQuestionAndTheReviewAllocateNothing) {
+    const std::string folder = test::MakePictureFolder();
+    test::HeadlessGame h(folder, Texts());
+    Game& g = *h.game;
+    h.Tick(12);
+    ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
+    long worst = 0;
+    const auto countedTick = [&] {
+        h.machine.Waves().clear();
+        allocations = 0;
+        counting = true;
+        RunTick(g);
+        counting = false;
+        worst = std::max<long>(worst, allocations);
+    };
+    const auto key = [&](Key k, bool ctrl = false) {
+        InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, 400, 300};
+        e.Key = KeyPress{k, ctrl, false, false, 0};
+        PushInput(g, e);
+        countedTick();
+    };
+    key(Key::Digit5, true);  // mode 5: a review of some length
+    key(Key::N, true);
+    ASSERT_TRUE(g.rules.GameRunning);
+    key(Key::H);
+    ASSERT_NE(g.coach.Question, kNoQuestion);
+    countedTick();
+    key(Key::Tab);  // no
+    ASSERT_EQ(g.coach.Question, kNoQuestion);
+    key(Key::T, true);
+    ASSERT_NE(g.coach.Question, kNoQuestion);
+    // A few attempts, one colour each, then given up.
+    for (int a = 1; a <= 4; ++a)
+        for (int c = 1; c <= g.rules.CodeSize; ++c) key(DigitRowKey(a));
+    key(Key::E, true);
+    ASSERT_TRUE(g.finished.Kept);
+    key(Key::R);
+    ASSERT_EQ(g.panel.CurrentPage, kReviewPage);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the review never finished";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        countedTick();
+    } while (g.review.Rows.Done < g.review.Rows.Size);
+    for (const Key k : {Key::PageDown, Key::PageUp, Key::End, Key::Home, Key::F2, Key::R, Key::F1, Key::R}) key(k);
     EXPECT_EQ(worst, 0);
     std::filesystem::remove_all(folder);
 }
