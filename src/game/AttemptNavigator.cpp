@@ -137,7 +137,7 @@ std::span<const NumberLine> NumberLinesOf(int32_t mode) {
 }
 
 void AttemptNavigator(const TickInput& input, const Commands& commands, const Rules& r, BoardState& b,
-                      int32_t screenWidth, const Catalogue& texts, PageOutput& out) {
+                      int32_t screenWidth, const Catalogue& texts, PageOutput& out, bool headingShown) {
     if (!ModeOf(r.Mode).Is3D) return;  // a 2D board fits the screen
     ObjectTable& t = out.Objects;
     const int16_t firstCell = b.CellSlot[1][1];
@@ -157,10 +157,12 @@ void AttemptNavigator(const TickInput& input, const Commands& commands, const Ru
                                      t.ObjX[b.CodeSlot[1]], screenWidth, std::max(codeBeyond, 0)});
     ShiftBoard(t, b, r, b.ScrollSpeed);
 
-    // TRANSLATORS: the leading blanks centre each line over the row of numbers.
-    QueueText(out.Glyphs, 240, 100, Tr(texts, "             VERSUCH-O-MAT"), kFontGreen);
-    QueueText(out.Glyphs, 240, 120, Tr(texts, "BITTE AUF DIE ZAHL MIT DEM GEW\xDCNSCHTEN"), kFontDarkGreen);
-    QueueText(out.Glyphs, 240, 130, Tr(texts, "            VERSUCH KLICKEN."), kFontDarkGreen);
+    if (headingShown) {
+        // TRANSLATORS: the leading blanks centre each line over the row of numbers.
+        QueueText(out.Glyphs, 240, 100, Tr(texts, "             VERSUCH-O-MAT"), kFontGreen);
+        QueueText(out.Glyphs, 240, 120, Tr(texts, "BITTE AUF DIE ZAHL MIT DEM GEW\xDCNSCHTEN"), kFontDarkGreen);
+        QueueText(out.Glyphs, 240, 130, Tr(texts, "            VERSUCH KLICKEN."), kFontDarkGreen);
+    }
 
     // Each line is shown and then tested before the next; a hovered number is
     // shown once more over itself, brighter. A held one brings its attempt to

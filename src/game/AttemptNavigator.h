@@ -79,7 +79,8 @@ void SlideBoard(ObjectTable& t, const BoardState& board, const Rules& rules, int
 // names; brings the keys' focused hole into view; once a game has ended,
 // glides the board until its code has been in view. Does nothing on a 2D
 // board. The board page calls it on every tick, after the keys' moves.
+// Without `headingShown` the row's heading leaves the box to the coach's question.
 void AttemptNavigator(const TickInput& input, const Commands& commands, const Rules& rules, BoardState& board,
-                      int32_t screenWidth, const Catalogue& texts, PageOutput& out);
+                      int32_t screenWidth, const Catalogue& texts, PageOutput& out, bool headingShown = true);
 
 }  // namespace orbitex

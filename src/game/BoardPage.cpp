@@ -265,7 +265,7 @@ Requests BoardPage(const TickInput& input, const Commands& commands, Rules& rule
         FollowAttempt(rules, board);
         KeySteps(commands, rules, board, ShapeOf(rules), out);
     }
-    AttemptNavigator(input, commands, rules, board, around.ScreenWidth, around.Texts, out);
+    AttemptNavigator(input, commands, rules, board, around.ScreenWidth, around.Texts, out, !around.CoachAsks);
     const Rules& r = rules;
     if (!r.GameRunning) {
         // The new board stays visible but takes no input.

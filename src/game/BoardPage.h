@@ -26,6 +26,7 @@ struct BoardSurroundings {
     int32_t ScreenWidth;             // the 3D board slides within it; the lowscore cue is panned by it
     const Catalogue& Texts;          // the texts of the chosen language
     bool Coached = false;            // the coach helped: a win enters no table
+    bool CoachAsks = false;          // the coach's question takes the heading box
 };
 
 // Plays `rules` on its board: moves from the keys' commands, then from the

@@ -8,47 +8,21 @@
 #include "rules/Modes.h"
 #include "scene/HitBox.h"
 #include "text/DecimalText.h"
+#include "text/TextLine.h"
 
 namespace orbitex {
 
 namespace {
 
-// A line of text put together on the stack: the page and the summary run every
-// tick and must not allocate.
-class Line {
-public:
-    Line& operator<<(std::string_view s) {
-        const size_t n = std::min(s.size(), buf_.size() - length_);
-        s.copy(buf_.data() + length_, n);
-        length_ += n;
-        return *this;
-    }
-    Line& operator<<(int32_t v) { return *this << DecimalText(v).View(); }
-    // `pattern` with each "%d" in turn replaced by the next of `values`.
-    Line& Format(std::string_view pattern, std::initializer_list<int32_t> values) {
-        auto next = values.begin();
-        for (size_t at = 0; at < pattern.size(); ++at) {
-            if (pattern.compare(at, 2, "%d") == 0 && next != values.end()) {
-                *this << *next++;
-                ++at;
-            } else {
-                *this << pattern.substr(at, 1);
-            }
-        }
-        return *this;
-    }
-    std::string_view View() const { return {buf_.data(), length_}; }
-
-private:
-    std::array<char, 64> buf_{};
-    size_t length_ = 0;
-};
+// Lines put together on the stack: the page and the summary run every tick
+// and must not allocate.
+using Line = TextLine<64>;
 
 constexpr int16_t kMaxNameLength = 7;
 constexpr int16_t kHighlight = 128;
 
 // The page, top to bottom, in the order its lines are queued.
-enum class LineKind { Fixed, Cells, Rank, Name, Alphabet };
+enum class LineKind { Fixed, Cells, Rank, Won, Name, Alphabet };
 
 struct LowscoreLine {
     LineKind Kind;
@@ -58,6 +32,8 @@ struct LowscoreLine {
 
 constexpr LowscoreLine kPage[] = {
     {LineKind::Fixed, 305, 120, kFontLargeGreen, 0, N_(" LOWSCORE ")},
+    // Under the title, in the status box: the game was won, and in how many.
+    {LineKind::Won, 400, 150, kFontLargeIce, 0, nullptr},
     {LineKind::Rank, 230, 200, kFontLargeGreen, 0, nullptr},
     {LineKind::Fixed, 170, 240, kFontLargeGreen, 0, N_("BITTE AUF BUCHSTABEN KLICKEN.")},
     {LineKind::Fixed, 170, 260, kFontLargeGreen, 0, N_("<NEU>  : EINGABE KORRIGIEREN")},
@@ -168,6 +144,18 @@ void LowscorePage(const TickInput& input, const Commands& commands, const Rules&
                 text.Format(attempts == 1 ? Tr(texts, "%d. PLATZ  %d VERSUCH") : Tr(texts, "%d. PLATZ  %d VERSUCHE"),
                             {entry.LowscoreRank, attempts});
                 QueueText(glyphs, line.X, line.Y, text.View(), line.Font, line.Alpha);
+                break;
+            }
+            case LineKind::Won: {
+                Line text;
+                // TRANSLATORS: the won game's attempts; it must fit the status box in large letters (21 at most).
+                text.Format(attempts == 1 ? Tr(texts, "GEWONNEN: 1 VERSUCH") : Tr(texts, "GEWONNEN: %d VERSUCHE"),
+                            {attempts});
+                // Centred on the box's middle, in any language.
+                const int32_t advance = sheets::FontOf(line.Font).Advance;
+                const auto length = static_cast<int32_t>(text.View().size());
+                const auto x = static_cast<int16_t>(line.X - advance - advance * length / 2);
+                QueueText(glyphs, x, line.Y, text.View(), line.Font, line.Alpha);
                 break;
             }
             case LineKind::Name: {

@@ -30,6 +30,7 @@ enum class CommandKind : uint8_t {
     ShowPage,     // Value: a page that has no button of its own
     AddLetter,    // Value: the letter, code page 1252
     EraseLetter,  // the last letter typed goes
+    TurnPage,     // the review's rows: Value a PageStep
 };
 
 // How MoveFocus moves: through the holes in order (wrapping), or in a 3D
@@ -48,6 +49,14 @@ enum ViewStep : int32_t {
     kViewEarlier = -1,  // the attempt before the one at the left edge
     kViewLater = -2,
     kViewCurrent = -3,
+};
+
+// TurnPage's steps.
+enum PageStep : int32_t {
+    kPageBack = -1,
+    kPageOn = 1,
+    kPageFirst = -2,
+    kPageLast = 2,
 };
 
 struct Command {

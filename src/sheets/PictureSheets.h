@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "sheets/GlyphCells.h"
+
 namespace orbitex::sheets {
 
 // An object's kind is the picture table it draws from.
@@ -29,7 +31,7 @@ struct PictureSheet {
     int16_t Height;
 };
 
-constexpr int kPictureCount = 17;
+constexpr int kPictureCount = 18;
 
 // Cell sheets: one column per state (1 the empty hole, then the colours), one
 // row per marking (1 plain, 2 framed, 3 lit, 4 the keys' focus). Each holds
@@ -59,14 +61,19 @@ constexpr int16_t k3DWidth = (k3DBlocks - 1) * k3DBlock + kSlices[5].End;
 
 // The layout picture's pieces: 1 top strip, 2 bottom strip, 3 bottom band,
 // 4 right column, 5 the dialog frame, 6 the plain ground a page of text stands
-// on, below the rest of the sheet; 7 the screen the statistics page draws its
-// chart on, and from 8 on the chart's bars, below the ground. Right and bottom
+// on, below the rest of the sheet; 7 and 8 the two strips as a page of text
+// shows them (its heading box opens into the ground, so that lines may run
+// from the box onto it, and the lower strip's side plates stand lower, clear
+// of a page's last line); 9 the screen the statistics page draws its chart
+// on, and from 10 on the chart's bars, below the strips. Right and bottom
 // exclusive.
 struct PieceBox {
     int16_t Left, Top, Right, Bottom;
 };
 constexpr int16_t kPageGroundPiece = 6;
-constexpr int16_t kChartScreenPiece = 7;
+constexpr int16_t kTextTopStripPiece = 7;
+constexpr int16_t kTextBottomStripPiece = 8;
+constexpr int16_t kChartScreenPiece = 9;
 constexpr int16_t kChartScreenWidth = 384;
 constexpr int16_t kChartScreenHeight = 182;
 // A bar of the chart is stacked from parts of 1, 2, 4 ... 64 pixels, in
@@ -77,10 +84,10 @@ constexpr int16_t kBarWidth = 12;
 constexpr int16_t kBarParts = 7;
 constexpr int16_t kBarTints = 3;
 constexpr int16_t kBarTallest = (1 << kBarParts) - 1;
-constexpr int16_t kFirstBarPiece = 8;
+constexpr int16_t kFirstBarPiece = 10;
 constexpr int16_t BarPiece(int tint, int part) { return static_cast<int16_t>(kFirstBarPiece + tint * kBarParts + part); }
 constexpr int16_t kLayoutPieceCount = kFirstBarPiece + kBarTints * kBarParts - 1;
-constexpr int16_t kChartTop = 930;
+constexpr int16_t kChartTop = 1240;
 constexpr int16_t kBarsLeft = 400;
 struct LayoutPieceTable {
     PieceBox Box[kLayoutPieceCount + 1];
@@ -90,8 +97,8 @@ struct LayoutPieceTable {
 };
 constexpr LayoutPieceTable MakeLayoutPieces() {
     LayoutPieceTable t{{
-        {0, 0, 0, 0},       {0, 0, 800, 190},    {0, 480, 800, 600},  {0, 540, 800, 600},
-        {590, 60, 800, 540}, {240, 190, 560, 410}, {0, 600, 800, 930},
+        {0, 0, 0, 0},        {0, 0, 800, 190},    {0, 480, 800, 600},   {0, 540, 800, 600},   {590, 60, 800, 540},
+        {240, 190, 560, 410}, {0, 600, 800, 930}, {0, 930, 800, 1120}, {0, 1120, 800, 1240},
         {0, kChartTop, kChartScreenWidth, kChartTop + kChartScreenHeight},
     }};
     for (int tint = 0; tint < kBarTints; ++tint)
@@ -106,6 +113,12 @@ constexpr LayoutPieceTable MakeLayoutPieces() {
 constexpr LayoutPieceTable kLayoutPieces = MakeLayoutPieces();
 constexpr int16_t kLayoutWidth = 800;
 constexpr int16_t kLayoutHeight = kChartTop + kChartScreenHeight;
+
+// On a page of text the heading box is open at the bottom, from X 204 to 604
+// (the menus' and the winners' boxes stand beside it), and the lower strip's
+// side plates begin at Y 488 instead of 480.
+constexpr int16_t kTextBoxLeft = 204, kTextBoxRight = 604, kTextBoxTop = 92;
+constexpr int16_t kStripPlateTop = 480, kTextPlateTop = 488;
 
 // Buttons: six looks stacked, each with three states (1 up, 2 hovered, 3
 // pressed); below them, one inactive face per look, in the order of the looks
@@ -130,6 +143,8 @@ constexpr int16_t kGlyphColumns = 10;
 constexpr int16_t kSmallCell = 7;
 constexpr int16_t kSmallRows = 6;
 constexpr int16_t kLargeRows = 8;
+constexpr int16_t kMarkCell = 9;
+static_assert(kMarkCell == FontOf(kFontMarks).Cell);
 
 constexpr int16_t CellSheetWidth(int image) { return static_cast<int16_t>(kCellSheets[image].Cell * kCellSheets[image].Columns); }
 constexpr int16_t CellSheetHeight(int image) { return static_cast<int16_t>(kCellSheets[image].Cell * kCellMarkings); }
@@ -154,6 +169,8 @@ constexpr PictureSheet kPictures[kPictureCount] = {
     // Our own additions: the grey of what does nothing now, the narrow digits.
     {"res/schriftz/font1grau.bmp", true, 8, 0, 0, kGlyphColumns * kSmallCell, kSmallRows * kSmallCell},
     {"res/schriftz/ziffern.bmp", true, 9, 0, 0, kGlyphColumns * kSmallCell, kSmallRows * kSmallCell},
+    // The review's small balls, metals and signs.
+    {"res/schriftz/zeichen.bmp", true, 10, 0, 0, kGlyphColumns * kMarkCell, kMarkRows * kMarkCell},
 };
 
 // The colour keys as RGB565 values.

@@ -52,7 +52,8 @@ std::string GameUsage(const Catalogue& texts) {
         "Bilanz. Im Spiel setzen 1 bis 9, 0 und die Taste rechts daneben die Farben 1\n"
         "bis 11 in das Loch des Fokus, die Pfeile bewegen ihn, Tab w\xE4hlt eine Farbe,\n"
         "Enter setzt sie, die R\xFC" "cktaste nimmt die letzte Kugel zur\xFC" "ck, H ist TIPP.\n"
-        "Den Namen f\xFC" "r die Lowscores tippen, Enter speichert ihn.\n")));
+        "Den Namen f\xFC" "r die Lowscores tippen, Enter speichert ihn. Nach dem Spiel\n"
+        "zeigt R die ANALYSE des Trainers.\n")));
 }
 
 }  // namespace orbitex

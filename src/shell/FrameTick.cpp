@@ -111,6 +111,7 @@ void StartUpInit(Game& game) {
     game.settings.CoachOn = start.CoachOn;
     // The coach's thread starts with the game, so that no tick has to make it.
     if (!game.coach.Worker) game.coach.Worker = std::make_unique<CoachWorker>();
+    if (!game.review.Worker) game.review.Worker = std::make_unique<ReviewWorker>();
     std::string error;
     if (!ReadLowscores(game.lowscores, *game.machine, error)) game.shell.StartUpError = error;
 }

@@ -15,10 +15,12 @@
 
 #include "game/Board.h"
 #include "game/CoachView.h"
+#include "game/ReviewPage.h"
 #include "keep/KeepState.h"
 #include "lowscore/LowscoreFile.h"
 #include "lowscore/LowscorePage.h"
 #include "machine/Machine.h"
+#include "rules/KeptGame.h"
 #include "rules/LowscoreTable.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
@@ -68,6 +70,8 @@ struct Game {
     Rules rules;
     BoardState board;
     CoachState coach;
+    KeptGame finished;  // the last game that ended, for its review
+    ReviewState review;
     StoredLowscoreTable lowscores;
     NameEntryState nameEntry;
     Random random;

@@ -67,7 +67,10 @@ void OnMouseMove(Game& game, int32_t x, int32_t y) {
     game.mouse.MouseY = y;
 }
 
-void OnClick(Game& game) { game.mouse.ClickPending = true; }
+void OnClick(Game& game) {
+    game.mouse.ClickPending = true;
+    game.input.ClickUsed = false;
+}
 
 void OnKeyDown(Game& game, const KeyPress& key) {
     InputState& in = game.input;
@@ -95,7 +98,7 @@ TickInput SampleInput(Game& game) {
     t.MouseY = m.MouseY;
     t.LeftDown = m.LeftDown && !in.LeftPressUsed;
     t.RightDown = m.RightDown;
-    t.ClickPending = m.ClickPending && !in.LeftPressUsed;
+    t.ClickPending = m.ClickPending && !in.ClickUsed;
     t.Ctrl = m.Ctrl;
     t.PointerMoved = in.PointerMoved;
     t.Keys = in.Keys;
@@ -105,13 +108,15 @@ TickInput SampleInput(Game& game) {
     return t;
 }
 
-void UsePress(Game& game) { game.input.LeftPressUsed = true; }
+void UsePress(Game& game) {
+    game.input.LeftPressUsed = true;
+    game.input.ClickUsed = true;
+}
 
 TickInput Seen(const Game& game, const TickInput& sampled) {
-    if (!game.input.LeftPressUsed) return sampled;
     TickInput t = sampled;
-    t.LeftDown = false;
-    t.ClickPending = false;
+    if (game.input.LeftPressUsed) t.LeftDown = false;
+    if (game.input.ClickUsed) t.ClickPending = false;
     return t;
 }
 

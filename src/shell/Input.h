@@ -50,9 +50,11 @@ struct InputState {
     int32_t KeyCount = 0;
     bool PointerMoved = false;   // a move since the last tick
     // The left press has done its work (it started a game, switched the coach):
-    // until the button is released or pressed anew, no tick sees it held or
-    // clicked, so one press acts once.
+    // until the button is released or pressed anew no tick sees it held, and
+    // the click pending with it is gone (a click that comes after it counts),
+    // so one press acts once.
     bool LeftPressUsed = false;
+    bool ClickUsed = false;
 };
 
 // The handlers only store state; the tick reads it. Ctrl with the left button

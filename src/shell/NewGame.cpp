@@ -35,6 +35,8 @@ void NewGame(Game& game) {
     NewCode(game.rules, game.random);
 
     ResetCoach(game.coach);
+    // A game that ended stays kept for its review, but not as this board's.
+    game.finished.FromThisBoard = false;
 
     game.nameEntry.LowscoreRank = 0;
     game.nameEntry.LowscoreEntered = false;

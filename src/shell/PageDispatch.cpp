@@ -7,10 +7,12 @@
 
 #include "game/BoardPage.h"
 #include "game/CoachView.h"
+#include "game/ReviewPage.h"
 #include "lowscore/LowscoreFile.h"
 #include "lowscore/LowscorePage.h"
 #include "lowscore/LowscoreStore.h"
 #include "rules/Modes.h"
+#include "scene/HitBox.h"
 #include "shell/Game.h"
 #include "shell/Keeping.h"
 #include "shell/NewGame.h"
@@ -35,6 +37,30 @@ void CloseOpenDialog(Game& game) {
 }
 
 bool GameInProgress(const Rules& r) { return r.GameRunning && !r.GameOver; }
+
+// The kept game goes (START, another mode or limit): so does its review.
+void DropFinished(Game& game) {
+    game.finished.Kept = false;
+    ForgetReview(game.review);
+}
+
+// A game that just ended is kept, for its review.
+void KeepFinished(Game& game) { KeepIfEnded(game.finished, game.rules, game.coach.Coached); }
+
+// Whether switching the coach on or asking for a hint now would cost the game
+// in progress its chance of a lowscore place: it is not coached yet, and a win
+// with the attempt being filled would still enter the table.
+bool CostsAPlace(const Game& game) {
+    const Rules& r = game.rules;
+    return GameInProgress(r) && !game.coach.Coached &&
+           EntersTable(game.lowscores, LowscoreRow(r.Mode, r.BoardRepeatLimit), r.CurrentAttempt);
+}
+
+// What the panel's buttons depend on besides the pages.
+void PanelFacts(Game& game) {
+    game.panel.ReviewAvailable = game.finished.Kept;
+    game.panel.HintUseful = HintWouldAct(game.rules, game.board, game.coach);
+}
 
 // The name typed on the lowscore page (or "-") into the won game's place in memory.
 void TakeTypedName(Game& game) {
@@ -83,6 +109,7 @@ bool Apply(Game& game, const Request& r, From from) {
             UsePress(game);
             return true;
         case RequestKind::StartPlay:
+            DropFinished(game);
             StartPlay(game.rules);
             game.coach.Coached = game.settings.CoachOn;
             KeepGameStarted(game);
@@ -127,24 +154,37 @@ bool Apply(Game& game, const Request& r, From from) {
             game.settings.SoundVolume = std::clamp(game.settings.SoundVolume + r.Value, kVolumeMin, kVolumeMax);
             return false;
         case RequestKind::ChooseMode:
+            DropFinished(game);
             game.settings.GameMode = r.Value;
             return false;
         case RequestKind::ChooseLimit:
+            DropFinished(game);
             game.settings.RepeatLimit = r.Value;
             return false;
         case RequestKind::SwitchCoach:
-            game.settings.CoachOn = !game.settings.CoachOn;
-            if (game.settings.CoachOn && GameInProgress(game.rules)) game.coach.Coached = true;
-            if (from == From::Pointer) UsePress(game);
-            return false;
-        case RequestKind::AskCoach:
-            if (GameInProgress(game.rules) && game.panel.CurrentPage == kBoardPage) {
-                game.settings.CoachOn = true;
-                game.coach.Coached = true;
-                game.coach.SuggestionFor = game.rules.CurrentAttempt;
-            }
             // The button's press is used; a key leaves a held press alone.
             if (from == From::Pointer) UsePress(game);
+            if (!game.settings.CoachOn && CostsAPlace(game) && game.coach.Question != kAskCoach) {
+                // First the question, on the board where the game is.
+                game.coach.Question = kAskCoach;
+                game.panel.CurrentPage = kBoardPage;
+                return true;
+            }
+            game.coach.Question = kNoQuestion;
+            game.settings.CoachOn = !game.settings.CoachOn;
+            if (game.settings.CoachOn && GameInProgress(game.rules)) game.coach.Coached = true;
+            return false;
+        case RequestKind::AskCoach:
+            if (from == From::Pointer) UsePress(game);
+            if (!GameInProgress(game.rules) || game.panel.CurrentPage != kBoardPage) return false;
+            if (CostsAPlace(game) && game.coach.Question != kAskHint) {
+                game.coach.Question = kAskHint;
+                return false;
+            }
+            game.coach.Question = kNoQuestion;
+            game.settings.CoachOn = true;
+            game.coach.Coached = true;
+            game.coach.SuggestionFor = game.rules.CurrentAttempt;
             return false;
         case RequestKind::SwitchSound:
             game.settings.SoundOn = !game.settings.SoundOn;
@@ -163,6 +203,7 @@ bool Apply(Game& game, const Requests& requests, From from) {
 struct PageCommands {
     Commands Board;
     Commands Name;
+    Commands Review;
 };
 
 // The pages by number. The board comes before the lowscore page, so a won game
@@ -174,9 +215,10 @@ struct PageRow {
 
 Requests RunBoard(Game& game, const TickInput& input, const PageCommands& commands) {
     PageOutput out{game.objects, game.glyphs, game.cues};
-    const Requests requests =
-        BoardPage(input, commands.Board, game.rules, game.board,
-                  {game.lowscores, game.panel.DialogOpen, game.shell.ScreenWidth, game.texts, game.coach.Coached}, out);
+    const Requests requests = BoardPage(input, commands.Board, game.rules, game.board,
+                                        {game.lowscores, game.panel.DialogOpen, game.shell.ScreenWidth, game.texts,
+                                         game.coach.Coached, game.coach.Question != kNoQuestion},
+                                        out);
     CoachView(input, game.settings.CoachOn, game.panel.DialogOpen, game.rules, game.board, game.coach, game.texts, out);
     return requests;
 }
@@ -186,6 +228,10 @@ Requests RunLowscore(Game& game, const TickInput& input, const PageCommands& com
 }
 Requests RunStatistics(Game& game, const TickInput&, const PageCommands&) {
     StatisticsPage(game.keep.Shown, game.rules, game.keep.LastWin, game.texts, game.objects, game.glyphs);
+    return {};
+}
+Requests RunReview(Game& game, const TickInput& input, const PageCommands& commands) {
+    ReviewPage(input, commands.Review, game.finished, game.coach.Lockstep, game.review, game.texts, game.glyphs);
     return {};
 }
 template <void (*Page)(const Catalogue&, GlyphQueue&)>
@@ -201,6 +247,7 @@ constexpr PageRow kPages[] = {
     {kMakerPage, RunInfo<MakerPage>},
     {kStatisticsPage, RunStatistics},
     {kLowscorePage, RunLowscore},
+    {kReviewPage, RunReview},
     {kTipsPage, RunInfo<TipsPage>},
     {kTricksPage, RunInfo<TricksPage>},
 };
@@ -213,6 +260,7 @@ KeyContext ContextOf(const Game& game) {
     c.Is3D = game.rules.Mode >= 1 && game.rules.Mode <= kModeCount && ModeOf(game.rules.Mode).Is3D;
     c.YesKey = YesLetter(game.texts);
     c.NoKey = NoLetter(game.texts);
+    c.ReviewAvailable = game.finished.Kept;
     return c;
 }
 
@@ -249,6 +297,9 @@ void Route(Game& game, const Command& c, PageCommands& pages) {
         case CommandKind::EraseLetter:
             pages.Name.Add(c);
             return;
+        case CommandKind::TurnPage:
+            pages.Review.Add(c);
+            return;
         case CommandKind::PressButton:
             changed = Apply(game, PressedByKey(game, c), From::Key);
             break;
@@ -266,18 +317,36 @@ void Route(Game& game, const Command& c, PageCommands& pages) {
     if (changed) {
         pages.Board.Clear();
         pages.Name.Clear();
+        pages.Review.Clear();
     }
 }
 
 }  // namespace
 
 void RunPages(Game& game, const TickInput& input) {
+    PanelFacts(game);
+    // The coach's question waits for its own button or key; a press anywhere
+    // else, or any other key, is an answer too: no.
+    const auto asking = [&game] {
+        return game.coach.Question == kAskHint ? kSuggestButton : game.coach.Question == kAskCoach ? kCoachButton : 0;
+    };
+    if (asking() != 0) {
+        const TickInput seen = Seen(game, input);
+        const int16_t button = asking();
+        const ObjectTable& t = game.objects;
+        const HitBox box = BoxAround(t.ObjX[button], t.ObjY[button], t.ObjHalfWidth[button], t.ObjHalfHeight[button]);
+        const bool overIt = StrictlyInside(box, seen.MouseX, seen.MouseY);
+        if ((seen.LeftDown || seen.RightDown) && !overIt) game.coach.Question = kNoQuestion;
+    }
     // Keys act before the pages, each on the state the one before left, so the
     // page or dialog they ask for shows in this very tick; what they say to a
     // page waits for that page.
     PageCommands commands;
     for (int32_t k = 0; k < input.KeyCount; ++k) {
         const KeyCommandPair pair = KeyCommands(input.Keys[static_cast<size_t>(k)], ContextOf(game));
+        const Command& c = pair.First;
+        if (asking() != 0 && !(c.Kind == CommandKind::PressButton && c.Value == asking() && !c.Right))
+            game.coach.Question = kNoQuestion;
         Route(game, pair.First, commands);
         Route(game, pair.Then, commands);
     }
@@ -287,6 +356,9 @@ void RunPages(Game& game, const TickInput& input) {
     }
     // The chart belongs to its page alone.
     if (game.panel.CurrentPage != kStatisticsPage) RemoveStatisticsChart(game.objects);
+    // A game the board has just ended is kept before the panel shows what it offers.
+    KeepFinished(game);
+    PanelFacts(game);
     // The looks follow the page that ran and the game as it now stands; they are
     // kept for this tick, so a new game made later in it shows them too.
     game.panel.Looks = LooksOf(game.panel, GameInProgress(game.rules));
@@ -332,9 +404,13 @@ void RunPanelButtons(Game& game, const TickInput& input, const PressedButtons& p
     for (int32_t i = 0; i < pressed.Count; ++i) {
         const int16_t slot = pressed.Slot[static_cast<size_t>(i)];
         // An earlier action may have taken this button away (the dialog closed).
-        if (t.ObjUsed[slot] > 0 && t.ObjKind[slot] == kButtonKind)
+        if (t.ObjUsed[slot] > 0 && t.ObjKind[slot] == kButtonKind) {
+            PanelFacts(game);
             Apply(game, PanelButton(slot, Seen(game, input), game.panel, GameInProgress(game.rules)), From::Pointer);
+        }
     }
+    // ENDE gives a game up here, after the pages.
+    KeepFinished(game);
     // An action may have rebuilt the table (START) or opened the dialog: every
     // object stands in this frame with its rectangle.
     DeriveGeometry(game.objects);

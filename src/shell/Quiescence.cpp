@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "shell/Game.h"
+#include "ui/PanelState.h"
 
 namespace orbitex {
 
@@ -31,6 +32,8 @@ struct GameParts {
     Rules rules;
     BoardState board;
     CoachState coach;
+    KeptGame finished;
+    ReviewState review;
     StoredLowscoreTable lowscores;
     NameEntryState nameEntry;
     Random random;
@@ -90,6 +93,13 @@ struct KeptTable {
     }
 };
 
+// The review page waits for rows from the review's thread: it may not sleep
+// while some are being worked out or have not been picked up. Elsewhere they
+// wait until the page is shown again, which takes an input.
+bool ReviewComing(const Game& game) {
+    return game.panel.CurrentPage == kReviewPage && game.review.Worker && game.review.Worker->Busy();
+}
+
 }  // namespace
 
 // What a tick can change and a later tick reads. Left out, each for its reason:
@@ -117,6 +127,8 @@ struct QuiescenceWatch::Kept {
     KeptBytes<Rules> rules;
     KeptBytes<BoardState> board;
     KeptBytes<CoachState> coach;  // its worker by address: the thread is asked apart
+    KeptBytes<KeptGame> finished;
+    KeptBytes<ReviewState> review;  // so is the review's
     KeptTable lowscores, storedLowscores;
     KeptBytes<bool> saveFailed;
     KeptBytes<int32_t> lowscoreRank;
@@ -147,6 +159,8 @@ struct QuiescenceWatch::Kept {
         same &= rules.Same(g.rules);
         same &= board.Same(g.board);
         same &= coach.Same(g.coach);
+        same &= finished.Same(g.finished);
+        same &= review.Same(g.review);
         same &= lowscores.Same(g.lowscores);
         same &= storedLowscores.Same(g.lowscores.Stored);
         same &= saveFailed.Same(g.lowscores.SaveFailed);
@@ -175,7 +189,7 @@ bool QuiescenceWatch::AfterTick(const Game& game, bool hadInput) {
     const bool quiet = game.shell.TickCount > ShellState::kStartUpTick && game.shell.TimerEnabled &&
                        !game.shell.QuitRequested && !drawn.Everything && drawn.Count == 0 &&
                        game.cues.StartedCount == 0 && !(game.coach.Worker && game.coach.Worker->Busy()) &&
-                       !(game.keep.Worker && game.keep.Worker->Busy());
+                       !(game.keep.Worker && game.keep.Worker->Busy()) && !ReviewComing(game);
     // A tick that showed or played something is followed by one that keeps
     // what it left; only the tick after that can find it unchanged.
     if (!quiet) {

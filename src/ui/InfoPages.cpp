@@ -38,10 +38,13 @@ constexpr PageLine kHelpLines[] = {
     {10, 330, kFontGreen, N_("ORBITEX 3D SPIELEN: ...GEHT \xC4HNLICH WIE ORBITEX 2D.")},
     {10, 340, kFontGreen, N_("HIER RATEN SIE ABER NICHT NUR FARBE UND POSITION. HIER M\xDCSSEN SIE FARBE UND POSITION IN DER H\xD6HE")},
     {10, 350, kFontGreen, N_("UND POSITION IN DER TIEFE ERRATEN. EINE SPALTE SIND DABEI \xDC" "BEREINANDERSTEHENDE KUGELN.")},
+    // What the rating does (rules/Rating.cpp): silver is the right colour in
+    // the right column at another height, bronze the right colour in another
+    // column at any height.
     {10, 360, kFontPlain, N_("HIER BEDEUTET GOLD: RICHTIGE FARBE, RICHTIGE POSITION IN DER H\xD6HE UND RICHTIGE POSITION IN DER")},
-    {10, 370, kFontPlain, N_("TIEFE. SILBERN HEISST: RICHTIGE FARBE UND RICHTIGE POSITION IN DER H\xD6HE, D.H. RICHTIGE POSITION")},
-    {10, 380, kFontPlain, N_("INNERHALB EINER SPALTE.DARAUS K\xD6NNEN SIE ABLESEN, DAS EINE FARBE IN DER RICHTIGEN SPALTE STEHT.")},
-    {10, 390, kFontPlain, N_("BRONZE BEDEUTET: RICHTIGE FARBE, ABER FALSCHE SPALTE [ALSO FALSCHE POSITION IN DER H\xD6HE].")},
+    {10, 370, kFontPlain, N_("TIEFE. SILBERN HEISST: RICHTIGE FARBE UND RICHTIGE POSITION IN DER TIEFE, ABER FALSCHE POSITION")},
+    {10, 380, kFontPlain, N_("INNERHALB EINER SPALTE. DARAUS K\xD6NNEN SIE ABLESEN, DASS EINE FARBE IN DER RICHTIGEN SPALTE STEHT.")},
+    {10, 390, kFontPlain, N_("BRONZE BEDEUTET: RICHTIGE FARBE, ABER FALSCHE SPALTE [ALSO FALSCHE POSITION IN DER TIEFE].")},
     {10, 410, kFontGreen, N_("AUCH HIER IST ES DAS ZIEL SOVIEL GOLD WIE FELDER ZU BEKOMMEN.")},
     {10, 420, kFontGreen, N_("<RATEN> HEISST ABER BEI ORBITEX NICHT DAS, WAS MAN NORMALERWEISE DARUNTER VERSTEHT. <ERMITTELN>")},
     {10, 430, kFontGreen, N_("W\xC4RE DAS BESSERE WORT. SIE M\xDCSSEN IHR HIRN SCHON GANZ SCH\xD6N ANSTRENGEN, UM DEN CODE ZU KNACKEN !")},
@@ -143,8 +146,11 @@ constexpr PageLine kKeysLines[] = {
     {kKeysRight, 330, kFontGreen, N_("STRG+L: N\xC4" "CHSTE FARBWIEDERHOLUNG")},
     {kKeysRight, 352, kFontPlain, N_("FENSTER")},
     {kKeysRight, 364, kFontGreen, N_("F11, ALT+ENTER: VOLLBILD ODER FENSTER")},
-    {kKeysRight, 386, kFontPlain, N_("BILANZ")},
-    {kKeysRight, 398, kFontGreen, N_("F7 ODER KLICK AUF DIE SIEGER: DIE BILANZ")},
+    {kKeysRight, 386, kFontPlain, N_("NACH DEM SPIEL")},
+    {kKeysRight, 398, kFontGreen, N_("R: <ANALYSE> DES LETZTEN SPIELS")},
+    {kKeysRight, 410, kFontGreen, N_("  BILD AUF, BILD AB, POS1, ENDE: SEITEN")},
+    {kKeysRight, 432, kFontPlain, N_("BILANZ")},
+    {kKeysRight, 444, kFontGreen, N_("F7 ODER KLICK AUF DIE SIEGER: DIE BILANZ")},
 };
 
 void QueueLines(const Catalogue& texts, GlyphQueue& glyphs, std::span<const PageLine> lines) {

@@ -17,6 +17,8 @@ enum class When : uint8_t {
     Playing2D,
     Playing3D,
     Board3D,       // a 3D board shown, without the dialog, whether or not a game runs
+    Reviewable,    // a finished game is kept and may be reviewed from here
+    OnReviewPage,
 };
 
 enum class Mods : uint8_t {
@@ -67,7 +69,9 @@ constexpr KeyRow kKeys[] = {
     {Key::Up, Mods::Ctrl, When::Anywhere, Press(kSoundButton)},
     {Key::Down, Mods::Ctrl, When::Anywhere, Press(kSoundButton, true)},
     {Key::T, Mods::Ctrl, When::Anywhere, Press(kCoachButton)},
-    {Key::H, Mods::None, When::Anywhere, Press(kSuggestButton)},
+    // H asks for a hint, R for the review: the two roles of the coach's second button.
+    {Key::H, Mods::None, When::Playing, Press(kSuggestButton)},
+    {Key::R, Mods::None, When::Reviewable, Press(kSuggestButton)},
 
     // The menus, while no game is in progress (the menus decide).
     {Key::Digit1, Mods::Ctrl, When::Anywhere, Do(ChooseMode, 1)},
@@ -110,6 +114,12 @@ constexpr KeyRow kKeys[] = {
     {Key::Z, Mods::Ctrl, When::Playing, Do(TakeBack)},
     {Key::Delete, Mods::None, When::Playing, Do(EmptyHole, 0)},
 
+    // The review's pages of rows.
+    {Key::PageUp, Mods::None, When::OnReviewPage, Do(TurnPage, kPageBack)},
+    {Key::PageDown, Mods::None, When::OnReviewPage, Do(TurnPage, kPageOn)},
+    {Key::Home, Mods::None, When::OnReviewPage, Do(TurnPage, kPageFirst)},
+    {Key::End, Mods::None, When::OnReviewPage, Do(TurnPage, kPageLast)},
+
     // The 3D board's attempts into view, as the navigator's numbers bring them.
     {Key::PageUp, Mods::None, When::Board3D, Do(ViewAttempt, kViewEarlier)},
     {Key::PageDown, Mods::None, When::Board3D, Do(ViewAttempt, kViewLater)},
@@ -130,6 +140,8 @@ bool Holds(When when, const KeyContext& c) {
         case When::Playing2D: return playing && !c.Is3D;
         case When::Playing3D: return playing && c.Is3D;
         case When::Board3D: return onBoard && c.Is3D;
+        case When::Reviewable: return c.ReviewAvailable && !c.GameInProgress && c.Page != kLowscorePage;
+        case When::OnReviewPage: return c.Page == kReviewPage && !c.DialogOpen;
     }
     return false;
 }

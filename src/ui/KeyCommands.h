@@ -20,6 +20,7 @@ struct KeyContext {
     bool DialogOpen = false;
     bool GameInProgress = false;  // a game runs and has not ended
     bool Is3D = false;            // the board's mode
+    bool ReviewAvailable = false; // a finished game is kept for its review
     Key YesKey = Key::J;          // the letters that answer the dialog in the language shown
     Key NoKey = Key::N;
 };

@@ -54,7 +54,7 @@ const KeyPixel kKeyPixels[] = {
     {"res/layouts/layout2.bmp", 100, 300}, {"res/layouts/knoepfe2.bmp", 0, 0},     {"res/felder/feld4x8.bmp", 0, 0},
     {"res/felder/feld5x12.bmp", 0, 0},     {"res/felder/feld7x20.bmp", 0, 0},      {"res/felder/feld8x24.bmp", 0, 0},
     {"res/felder/alle3D2.bmp", 0, 0},      {"res/felder/bewert.bmp", 0, 0},        {"res/hgs/hg3.bmp", -1, -1},
-    {"res/schriftz/font1grau.bmp", 0, 0},  {"res/schriftz/ziffern.bmp", 0, 0},
+    {"res/schriftz/font1grau.bmp", 0, 0},  {"res/schriftz/ziffern.bmp", 0, 0},     {"res/schriftz/zeichen.bmp", 0, 0},
 };
 
 TEST(AssetPictures, SizeKeyAndNoAccidentalKeyPixels) {

@@ -249,6 +249,9 @@ TEST_F(Keyboard, KeysBetweenTwoTicksGoOnToTheNextAttempt) {
 TEST_F(Keyboard, AHintByKeyEndsWithReturn) {
     G().coach.Lockstep = true;
     StartByKeys(1);
+    // The first H asks what the hint costs, the second takes it.
+    Press(Key::H);
+    Tick();
     Press(Key::H);
     Tick(2);
     ASSERT_TRUE(G().coach.Coached);

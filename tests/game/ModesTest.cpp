@@ -240,6 +240,9 @@ TEST_F(NewGameTest, ResetsTheGameAndReleasesTheHeldButton) {
     EXPECT_FALSE(seen.LeftDown || seen.ClickPending);
     const TickInput next = SampleInput(*game);  // nor the next tick, while the button stays down
     EXPECT_FALSE(next.LeftDown || next.ClickPending);
+    OnClick(*game);  // a click that comes after the used press counts, the press still not
+    EXPECT_TRUE(SampleInput(*game).ClickPending);
+    EXPECT_FALSE(SampleInput(*game).LeftDown);
     OnMouseUp(*game, MouseButton::Left);
     OnMouseDown(*game, MouseButton::Left, false);  // pressed anew, it counts again
     EXPECT_TRUE(SampleInput(*game).LeftDown);

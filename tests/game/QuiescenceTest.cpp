@@ -3,7 +3,7 @@
 // nothing a later tick without input could change. The property, over states
 // that random play reaches (every page, the menus, the dialog, held buttons,
 // 3D boards scrolling and gliding, the coach, won games and the lowscore
-// page): after every tick judged quiet, further ticks without input change
+// page, the review of a finished game): after every tick judged quiet, further ticks without input change
 // nothing, neither the frame (nothing is presented, no wave starts) nor the
 // state dump (the tick counter aside), and each of them is judged quiet too.
 // A watch made blind to one part of the state is caught by the same play.
@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "GameScenario.h"
 #include "shell/Quiescence.h"
@@ -165,8 +166,9 @@ private:
             case 7: Input(InputKind::Up, MouseButton::Left); Input(InputKind::Up, MouseButton::Right); break;
             case 8: Input(InputKind::Down, MouseButton::Left, true); Input(InputKind::Up); break;  // Ctrl: the sound
             case 9: {
+                // R: the review of a finished game, its rows from the review's thread.
                 static constexpr orbitex::Key kKeys[] = {orbitex::Key::Escape, orbitex::Key::F1, orbitex::Key::H,
-                                                         orbitex::Key::F11};
+                                                         orbitex::Key::F11, orbitex::Key::R, orbitex::Key::PageDown};
                 Key(kKeys[Pick(std::size(kKeys))]);
                 break;
             }
@@ -293,6 +295,35 @@ TEST(Quiescence, IdleBoardGlideAndHeldButton) {
     d.Down(MouseButton::Right);
     EXPECT_FALSE(tick(true));
     for (int i = 0; i < 20; ++i) EXPECT_FALSE(tick()) << "the volume goes down tick by tick";
+}
+
+// The review page does not sleep while the review's thread works on its rows,
+// nor before the last of them has been picked up; then it does.
+TEST(Quiescence, TheReviewPageWaitsForItsRows) {
+    GameDriver d;
+    d.Start();
+    QuiescenceWatch w;
+    d.ClickAt(test::ModeEntry(7));  // a review that takes a while
+    d.HoldButton(test::kStartButton);
+    for (int a = 0; a < 5; ++a) d.TypeAttempt(std::vector<int16_t>(9, static_cast<int16_t>(2 + a)));
+    d.HoldButton(test::kEndeButton);
+    ASSERT_TRUE(d.G().finished.Kept);
+    d.Press(Key::R);
+    d.Tick();
+    ASSERT_EQ(d.G().panel.CurrentPage, kReviewPage);
+    EXPECT_FALSE(w.AfterTick(d.G(), true));
+    int busy = 0;
+    for (int t = 0; t < 20000 && d.G().review.Rows.Done < d.G().review.Rows.Size; ++t) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        d.Tick();
+        EXPECT_FALSE(w.AfterTick(d.G(), false)) << "quiet with " << d.G().review.Rows.Done << " rows of "
+                                                 << d.G().review.Rows.Size;
+        ++busy;
+    }
+    ASSERT_EQ(d.G().review.Rows.Done, 5);
+    int more = 0;
+    while (!(d.Tick(), w.AfterTick(d.G(), false)) && more < 10) ++more;
+    EXPECT_LT(more, 10) << "the page sleeps once every row is in";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "BuiltTexts.h"
 #include "TestSupport.h"
+#include "game/CoachView.h"
 #include "rules/Modes.h"
 #include "shell/Keeping.h"
 #include "shell/Quiescence.h"
@@ -345,7 +346,8 @@ TEST_P(Allocation, AKeptGameAndTheStatisticsPageAllocateNothing) {
     key(Key::N, true);  // replaced: counted as given up
     key(Key::E, true);  // ENDE: counted
     key(Key::N, true);
-    key(Key::T, true);  // the coach: a coached win, which enters no table
+    key(Key::T, true);  // the coach, asked first and then switched on: a coached win, which enters no table
+    key(Key::T, true);
     playCode();
     ASSERT_TRUE(g.rules.GameWon);
     countedTick();
@@ -359,6 +361,59 @@ TEST_P(Allocation, AKeptGameAndTheStatisticsPageAllocateNothing) {
     for (int i = 0; i < 3; ++i) countedTick();
     key(Key::F2);
     countedTick();
+    EXPECT_EQ(worst, 0);
+    std::filesystem::remove_all(folder);
+}
+
+
+// After the game: the coach's question asked and answered no, the game given
+// up and kept, its review shown by R while the review's thread fills in the
+// rows, its pages turned, the board and the review again.
+TEST_P(Allocation, TheQuestionAndTheReviewAllocateNothing) {
+    const std::string folder = test::MakePictureFolder();
+    test::HeadlessGame h(folder, Texts());
+    Game& g = *h.game;
+    h.Tick(12);
+    ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
+    long worst = 0;
+    const auto countedTick = [&] {
+        h.machine.Waves().clear();
+        allocations = 0;
+        counting = true;
+        RunTick(g);
+        counting = false;
+        worst = std::max<long>(worst, allocations);
+    };
+    const auto key = [&](Key k, bool ctrl = false) {
+        InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, 400, 300};
+        e.Key = KeyPress{k, ctrl, false, false, 0};
+        PushInput(g, e);
+        countedTick();
+    };
+    key(Key::Digit5, true);  // mode 5: a review of some length
+    key(Key::N, true);
+    ASSERT_TRUE(g.rules.GameRunning);
+    key(Key::H);
+    ASSERT_NE(g.coach.Question, kNoQuestion);
+    countedTick();
+    key(Key::Tab);  // no
+    ASSERT_EQ(g.coach.Question, kNoQuestion);
+    key(Key::T, true);
+    ASSERT_NE(g.coach.Question, kNoQuestion);
+    // A few attempts, one colour each, then given up.
+    for (int a = 1; a <= 4; ++a)
+        for (int c = 1; c <= g.rules.CodeSize; ++c) key(DigitRowKey(a));
+    key(Key::E, true);
+    ASSERT_TRUE(g.finished.Kept);
+    key(Key::R);
+    ASSERT_EQ(g.panel.CurrentPage, kReviewPage);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the review never finished";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        countedTick();
+    } while (g.review.Rows.Done < g.review.Rows.Size);
+    for (const Key k : {Key::PageDown, Key::PageUp, Key::End, Key::Home, Key::F2, Key::R, Key::F1, Key::R}) key(k);
     EXPECT_EQ(worst, 0);
     std::filesystem::remove_all(folder);
 }

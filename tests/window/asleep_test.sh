@@ -22,10 +22,10 @@ poll 30 screen_shows "$WORK/idle.png" || fail "the idle board did not appear"
 
 switches() { cat /proc/"$GAME_PID"/task/*/status 2> /dev/null | awk '/^voluntary_ctxt/ {v += $2} END {print v + 0}'; }
 threads() { ls /proc/"$GAME_PID"/task | wc -l; }
-# The window, the coach's thread, the thread that writes the kept files and
-# the thread that takes the signals, and nothing else once the sound device
-# sleeps.
-few_threads() { [ "$(threads)" -le 4 ]; }
+# The window, the coach's thread, the review's thread, the thread that writes
+# the kept files and the thread that takes the signals, and nothing else once
+# the sound device sleeps.
+few_threads() { [ "$(threads)" -le 5 ]; }
 poll 30 few_threads || fail "the sound device's thread is still there: $(threads) threads: $(cat /proc/"$GAME_PID"/task/*/comm | tr '\n' ' ')"
 # still FOR: no switch over that long while nothing happens.
 still() {
