@@ -61,7 +61,9 @@ bool StartGame(benchmark::State& state, int32_t mode, HeadlessMachine& machine, 
     }
     constexpr int32_t kMenuY[9] = {0, 50, 60, 70, 80, 90, 120, 130, 140};
     Move(g, 60, kMenuY[mode]);
+    PushInput(g, {InputKind::Down, MouseButton::Left, false, 60, int16_t(kMenuY[mode])});
     PushInput(g, {InputKind::Click, MouseButton::Left, false, 60, int16_t(kMenuY[mode])});
+    PushInput(g, {InputKind::Up, MouseButton::Left, false, 60, int16_t(kMenuY[mode])});
     RunTick(g);
     Move(g, 240, 43);
     PushInput(g, {InputKind::Down, MouseButton::Left, false, 240, 43});
@@ -78,8 +80,8 @@ bool StartGame(benchmark::State& state, int32_t mode, HeadlessMachine& machine, 
     }
     Move(g, 400, 300);
     for (int i = 0; i < 90; ++i) RunTick(g);  // three seconds: the opening slide of a 3D board ends
-    if (!b.GameRunning || b.GameOver) {
-        state.SkipWithError("the game is not in play");
+    if (b.Mode != mode || !b.GameRunning || b.GameOver) {
+        state.SkipWithError("the game is not in play in that mode");
         return false;
     }
     return true;
