@@ -239,10 +239,6 @@ void DamageRun::Flush() {
 
 namespace {
 
-Rect Destination(const SceneCopy& c) {
-    return {c.X, c.Y, c.X + c.Source.Right - c.Source.Left, c.Y + c.Source.Bottom - c.Source.Top};
-}
-
 bool Intersect(const Rect& a, const Rect& b, Rect& out) {
     out = {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
     return out.Left < out.Right && out.Top < out.Bottom;
@@ -270,7 +266,8 @@ size_t HashOf(const SceneCopy& c) {
 
 }  // namespace
 
-void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t height, Damage& damage) {
+void DiffCopies(std::span<const SceneCopy> before, std::span<const SceneCopy> now, int32_t width, int32_t height,
+                Damage& damage) {
     // The pixel at a place comes from the copies over it, in their order. So a
     // frame draws the same pixels as the one before it wherever every copy over
     // the place is in both lists and any two of them keep their order: the
@@ -278,17 +275,16 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
     // copies found in both overlap but have changed places in the order (as
     // equal depths can when an object comes into view: the depth sort is not
     // stable). A common start and end of the lists are passed over first.
-    const int32_t a = before.Count, b = now.Count;
+    const auto a = static_cast<int32_t>(before.size()), b = static_cast<int32_t>(now.size());
     int32_t head = 0;
-    while (head < a && head < b && before.Copy[static_cast<size_t>(head)] == now.Copy[static_cast<size_t>(head)]) ++head;
+    while (head < a && head < b && before[static_cast<size_t>(head)] == now[static_cast<size_t>(head)]) ++head;
     int32_t tail = 0;
-    while (tail < a - head && tail < b - head &&
-           before.Copy[static_cast<size_t>(a - 1 - tail)] == now.Copy[static_cast<size_t>(b - 1 - tail)])
+    while (tail < a - head && tail < b - head && before[static_cast<size_t>(a - 1 - tail)] == now[static_cast<size_t>(b - 1 - tail)])
         ++tail;
     const int32_t oldCount = a - head - tail, newCount = b - head - tail;
     if (oldCount == 0 && newCount == 0) return;
-    const SceneCopy* was = before.Copy.data() + head;
-    const SceneCopy* is = now.Copy.data() + head;
+    const SceneCopy* was = before.data() + head;
+    const SceneCopy* is = now.data() + head;
 
     // The copies before, chained per hash bucket in their order, so that equal
     // copies pair first with first.
@@ -382,6 +378,124 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
     }
 }
 
+namespace {
+
+// The columns of copy `c` moved by `dx` that lie in [from, to); empty when
+// Left >= Right.
+struct Span {
+    int32_t Left, Right;
+};
+Span ColumnsIn(const SceneCopy& c, int32_t dx, int32_t from, int32_t to) {
+    return {std::max(c.X + dx, from), std::min(c.X + dx + c.Source.Right - c.Source.Left, to)};
+}
+
+// How far the copies `now` are the copies `before` moved by `dx`, on the
+// columns [from, to) that were on the target before: in order, each showing
+// the same rows and the same columns of the same picture there, with colour
+// key `key`. Copies with no column there are passed over on both sides. The
+// run ends at the first pair that differs: `endBefore` and `endNow` are where;
+// returns how many pairs matched.
+int32_t MovedBy(const SceneCopy* before, int32_t a, const SceneCopy* now, int32_t b, int32_t dx, int32_t from,
+                int32_t to, uint16_t key, int32_t& endBefore, int32_t& endNow) {
+    int32_t i = 0, j = 0, pairs = 0;
+    for (;; ++i, ++j, ++pairs) {
+        while (i < a && ColumnsIn(before[i], dx, from, to).Left >= ColumnsIn(before[i], dx, from, to).Right) ++i;
+        while (j < b && ColumnsIn(now[j], 0, from, to).Left >= ColumnsIn(now[j], 0, from, to).Right) ++j;
+        if (i == a || j == b) break;
+        const SceneCopy& o = before[i];
+        const SceneCopy& n = now[j];
+        // A screen column x shows source column x - X + Source.Left.
+        if (o.Picture != n.Picture || o.Y != n.Y || o.Source.Top != n.Source.Top || o.Source.Bottom != n.Source.Bottom ||
+            n.X - n.Source.Left != o.X + dx - o.Source.Left || n.Picture->ColourKey != key)
+            break;
+        const Span so = ColumnsIn(o, dx, from, to), sn = ColumnsIn(n, 0, from, to);
+        if (so.Left != sn.Left || so.Right != sn.Right) break;
+    }
+    endBefore = i;
+    endNow = j;
+    return pairs;
+}
+
+// The shift that takes screen column x of copy `o` to that of copy `n`, when
+// both show the same rows of the same picture; 0 otherwise.
+int32_t ShiftBetween(const SceneCopy& o, const SceneCopy& n) {
+    if (o.Picture != n.Picture || o.Y != n.Y || o.Source.Top != n.Source.Top || o.Source.Bottom != n.Source.Bottom) return 0;
+    return (n.X - n.Source.Left) - (o.X - o.Source.Left);
+}
+
+// Fewer copies moving together are not worth a layer of their own.
+constexpr int32_t kFewestMoved = 4;
+
+}  // namespace
+
+bool FindShift(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t mostDx, CopyShift& shift) {
+    const int32_t a = before.Count, b = now.Count;
+    int32_t head = 0;
+    while (head < a && head < b && before.Copy[static_cast<size_t>(head)] == now.Copy[static_cast<size_t>(head)]) ++head;
+    if (head == a || head == b) return false;
+    const SceneCopy* was = before.Copy.data() + head;
+    const SceneCopy* is = now.Copy.data() + head;
+    const int32_t oldCount = a - head, newCount = b - head;
+
+    // The shift is that between two copies at the start of the run: the first
+    // ones, unless one of them has just come in or left.
+    constexpr int32_t kTried = 3;
+    std::array<int32_t, 2 * kTried> tried{};
+    int32_t triedCount = 0;
+    int32_t best = 0;
+    for (int32_t k = 0; k < 2 * kTried; ++k) {
+        const int32_t i = k < kTried ? 0 : k - kTried + 1, j = k < kTried ? k : 0;
+        if (i >= oldCount || j >= newCount) continue;
+        const int32_t dx = ShiftBetween(was[i], is[j]);
+        if (dx == 0 || dx > mostDx || -dx > mostDx || dx >= width || -dx >= width) continue;
+        if (std::find(tried.begin(), tried.begin() + triedCount, dx) != tried.begin() + triedCount) continue;
+        tried[static_cast<size_t>(triedCount++)] = dx;
+        // The columns on the target before, where they are now.
+        const int32_t from = std::max(dx, 0), to = std::min(width + dx, width);
+        int32_t endBefore = 0, endNow = 0;
+        const int32_t pairs = MovedBy(was, oldCount, is, newCount, dx, from, to, is[j].Picture->ColourKey, endBefore, endNow);
+        if (pairs <= best) continue;
+        best = pairs;
+        shift = CopyShift{dx, head, head + endBefore, head + endNow, 0, 0, is[j].Picture->ColourKey};
+    }
+    if (best < kFewestMoved) return false;
+    int32_t top = INT32_MAX, bottom = INT32_MIN;
+    for (int32_t j = shift.Head; j < shift.RunEnd; ++j) {
+        const SceneCopy& c = now.Copy[static_cast<size_t>(j)];
+        if (c.Picture->ColourKey != shift.Key) return false;  // one that came in
+        top = std::min(top, c.Y);
+        bottom = std::max(bottom, c.Y + c.Source.Bottom - c.Source.Top);
+    }
+    shift.Top = top;
+    shift.Bottom = bottom;
+    return true;
+}
+
+void AddShiftDamage(const SceneCopies& before, const SceneCopies& now, const CopyShift& shift, int32_t width,
+                    int32_t height, Damage& damage) {
+    {
+        DamageRun run(damage, width, height);
+        const int32_t dx = shift.Dx;
+        // A copy now and the place it came from: together they hold the place it
+        // had before, when it had one, also when either is cut at an edge.
+        for (int32_t j = shift.Head; j < shift.RunEnd; ++j) {
+            const Rect r = Destination(now.Copy[static_cast<size_t>(j)]);
+            run.Add({std::min(r.Left, r.Left - dx), r.Top, std::max(r.Right, r.Right - dx), r.Bottom});
+        }
+        // Copies that moved off the target are in no place of now.
+        const int32_t from = std::max(dx, 0), to = std::min(width + dx, width);
+        for (int32_t i = shift.Head; i < shift.RunEndBefore; ++i) {
+            const SceneCopy& c = before.Copy[static_cast<size_t>(i)];
+            const Span s = ColumnsIn(c, dx, from, to);
+            if (s.Left >= s.Right) run.Add(Destination(c));
+        }
+    }
+    const std::span<const SceneCopy> was(before.Copy.data(), static_cast<size_t>(before.Count));
+    const std::span<const SceneCopy> is(now.Copy.data(), static_cast<size_t>(now.Count));
+    DiffCopies(was.subspan(static_cast<size_t>(shift.RunEndBefore)), is.subspan(static_cast<size_t>(shift.RunEnd)), width,
+               height, damage);
+}
+
 Rect BoundsOf(std::span<const Rect> areas) {
     Rect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (const Rect& a : areas) bounds = Union(bounds, a);
@@ -457,13 +571,12 @@ void DrawCopies(const SceneCopies& copies, Surface& target) {
     }
 }
 
-void DrawCopies(const SceneCopies& copies, Surface& target, std::span<const Rect> areas) {
+void DrawCopies(std::span<const SceneCopy> copies, Surface& target, std::span<const Rect> areas) {
     Rect bounds;
     if (!BoundsOn(areas, target, bounds)) return;
     // The areas do not overlap, so each copy may be made in all of them before
     // the next: every area still sees the copies in their order.
-    for (int32_t i = 0; i < copies.Count; ++i) {
-        const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
+    for (const SceneCopy& c : copies) {
         Rect part;
         if (!Intersect(Destination(c), bounds, part)) continue;
         CopyInside(c, areas, target);

@@ -83,7 +83,43 @@ private:
 // Adds to `damage` every place where `now` may draw other pixels than
 // `before` on a target `width` x `height`: the destinations of the copies that
 // are not matched, in order, by an equal copy of the other list.
-void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t height, Damage& damage);
+void DiffCopies(std::span<const SceneCopy> before, std::span<const SceneCopy> now, int32_t width, int32_t height,
+                Damage& damage);
+inline void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t height, Damage& damage) {
+    DiffCopies(std::span(before.Copy.data(), static_cast<size_t>(before.Count)),
+               std::span(now.Copy.data(), static_cast<size_t>(now.Count)), width, height, damage);
+}
+
+// A frame in which one run of copies moved sideways together by Dx pixels
+// (a 3D board sliding): the copies [Head, RunEnd) of `now` are those of
+// [Head, RunEndBefore) of the frame before, moved. Copies of the run may have
+// left over the edge it moves to, or come in over the one it moves from, and
+// a copy cut at an edge counts by the part it shows: on the columns that were
+// on the target before, the run draws the pixels it drew there before, moved
+// by Dx. The copies before Head are the same in both lists; those from the
+// run's end on may differ in any way (the depth sort, which is not stable,
+// reorders them as others come and go). Top and Bottom are the rows the run
+// covers now; its pictures share one colour key.
+struct CopyShift {
+    int32_t Dx = 0;
+    int32_t Head = 0;
+    int32_t RunEndBefore = 0;
+    int32_t RunEnd = 0;
+    int32_t Top = 0;
+    int32_t Bottom = 0;
+    uint16_t Key = 0;
+};
+
+// Whether `now` is `before` with a run of copies moved by 0 < |Dx| <=
+// `mostDx` on a target `width` wide; if so, `shift` says which and how.
+bool FindShift(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t mostDx, CopyShift& shift);
+
+// Adds to `damage` every place where the frame of `now` may differ from that
+// of `before` on a target `width` x `height`, given their `shift`: the places
+// the run covered before or covers now, and those DiffCopies finds in the
+// copies after it.
+void AddShiftDamage(const SceneCopies& before, const SceneCopies& now, const CopyShift& shift, int32_t width,
+                    int32_t height, Damage& damage);
 
 // Fills with `value` every row of `target` that no copy hides wholly under
 // opaque pixels: under the background the clear would be overwritten anyway.
@@ -99,7 +135,15 @@ void DrawCopies(const SceneCopies& copies, Surface& target);
 
 // The same, only the parts inside `areas`, rectangles that do not overlap:
 // there they come out as the same pixels as the whole copies.
-void DrawCopies(const SceneCopies& copies, Surface& target, std::span<const Rect> areas);
+void DrawCopies(std::span<const SceneCopy> copies, Surface& target, std::span<const Rect> areas);
+inline void DrawCopies(const SceneCopies& copies, Surface& target, std::span<const Rect> areas) {
+    DrawCopies(std::span(copies.Copy.data(), static_cast<size_t>(copies.Count)), target, areas);
+}
+
+// Where copy `c` draws on its target.
+inline Rect Destination(const SceneCopy& c) {
+    return {c.X, c.Y, c.X + c.Source.Right - c.Source.Left, c.Y + c.Source.Bottom - c.Source.Top};
+}
 
 // Draws every used object onto `target`, back to front by depth, each cut off
 // at the one screen edge it crosses (an object crossing two is left out).

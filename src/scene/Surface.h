@@ -83,6 +83,22 @@ void CopyKeyedWith(int build, Surface& to, int32_t x, int32_t y, const Surface& 
 // what the run copy is checked against.
 void CopyKeyedEachPixel(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r);
 
+// CopyKeyed without its all-or-nothing test, to rows of pixels that are no
+// Surface (the scroll layer's): rectangle `r`, which the caller has cut to
+// `from`, to `d`, whose rows lie `toWidth` pixels apart. The same pixels as
+// CopyKeyed, by the same loops.
+void CopyKeyedToRows(uint16_t* d, size_t toWidth, const Surface& from, const Rect& r);
+
+// Rows of `w` x `h` pixels: where `layer` holds another value than `key`, `d`
+// takes it; elsewhere `d` takes `under` (a picture the layer lies over). With
+// `under` null, `d` keeps its own pixel there: a keyed copy of the layer.
+void LayerOver(uint16_t* d, size_t toWidth, const uint16_t* layer, size_t layerWidth, const uint16_t* under,
+               size_t underWidth, int32_t w, int32_t h, uint16_t key);
+
+// LayerOver with build `build` of its loops (as CopyKeyedWith).
+void LayerOverWith(int build, uint16_t* d, size_t toWidth, const uint16_t* layer, size_t layerWidth,
+                   const uint16_t* under, size_t underWidth, int32_t w, int32_t h, uint16_t key);
+
 // Whether every pixel of rectangle `r` of a prepared `from` is opaque, so that a
 // copy of it hides whatever lay beneath. False for an unprepared picture.
 bool WhollyOpaque(const Surface& from, const Rect& r);
