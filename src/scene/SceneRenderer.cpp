@@ -266,6 +266,56 @@ size_t HashOf(const SceneCopy& c) {
 
 }  // namespace
 
+namespace {
+
+// Of m pairs of copies, in their order now, whose partners before stand at
+// rise[0 .. m): marks in `inOrder` the longest run of them whose partners
+// rise, so that of every two pairs that changed places one lies outside it;
+// returns how many lie outside.
+int32_t MarkInOrder(const int16_t* rise, int32_t m, std::array<bool, kCopyRoom>& inOrder) {
+    std::array<int16_t, kCopyRoom> ends;      // ends[l]: the pair ending the best rising run of length l + 1
+    std::array<int16_t, kCopyRoom> previous;  // the pair before each in its run
+    int32_t runs = 0;
+    for (int32_t j = 0; j < m; ++j) {
+        const int16_t p = rise[j];
+        int32_t lo = 0, hi = runs;
+        while (lo < hi) {
+            const int32_t mid = (lo + hi) / 2;
+            if (rise[ends[static_cast<size_t>(mid)]] < p) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        previous[static_cast<size_t>(j)] = lo > 0 ? ends[static_cast<size_t>(lo - 1)] : int16_t{-1};
+        ends[static_cast<size_t>(lo)] = static_cast<int16_t>(j);
+        if (lo == runs) ++runs;
+    }
+    std::fill_n(inOrder.begin(), m, false);
+    for (int32_t j = runs > 0 ? ends[static_cast<size_t>(runs - 1)] : -1; j >= 0; j = previous[static_cast<size_t>(j)])
+        inOrder[static_cast<size_t>(j)] = true;
+    return m - runs;
+}
+
+// Calls `each` with the overlap of every two pairs (as MarkInOrder's) that
+// changed places and overlap now, `placeOf(j)` being where pair j draws.
+template <typename PlaceOf, typename Each>
+void ForReorderedOverlaps(const int16_t* rise, int32_t m, const std::array<bool, kCopyRoom>& inOrder, PlaceOf&& placeOf,
+                          Each&& each) {
+    for (int32_t j = 0; j < m; ++j) {
+        if (inOrder[static_cast<size_t>(j)]) continue;
+        const Rect place = placeOf(j);
+        for (int32_t o = 0; o < m; ++o) {
+            if (o == j) continue;
+            if ((o < j) == (rise[o] < rise[j])) continue;  // the same order before as now
+            Rect overlap;
+            if (Intersect(place, placeOf(o), overlap)) each(overlap);
+        }
+    }
+}
+
+}  // namespace
+
 void DiffCopies(std::span<const SceneCopy> before, std::span<const SceneCopy> now, int32_t width, int32_t height,
                 Damage& damage) {
     // The pixel at a place comes from the copies over it, in their order. So a
@@ -334,48 +384,23 @@ void DiffCopies(std::span<const SceneCopy> before, std::span<const SceneCopy> no
     // partners rise; every pair of copies that changed places has at least one
     // copy outside it.
     std::array<int16_t, kCopyRoom> paired;  // places now of the paired copies
+    std::array<int16_t, kCopyRoom> rise;    // and their partners
     int32_t m = 0;
-    for (int32_t i = 0; i < newCount; ++i)
-        if (partner[static_cast<size_t>(i)] >= 0) paired[static_cast<size_t>(m++)] = static_cast<int16_t>(i);
-    std::array<int16_t, kCopyRoom> ends;  // ends[l]: the index into `paired` ending the best rising run of length l + 1
-    std::array<int16_t, kCopyRoom> previous;  // the element before each in its run
-    int32_t runs = 0;
-    for (int32_t j = 0; j < m; ++j) {
-        const int16_t p = partner[static_cast<size_t>(paired[static_cast<size_t>(j)])];
-        int32_t lo = 0, hi = runs;
-        while (lo < hi) {
-            const int32_t mid = (lo + hi) / 2;
-            if (partner[static_cast<size_t>(paired[static_cast<size_t>(ends[static_cast<size_t>(mid)])])] < p) {
-                lo = mid + 1;
-            } else {
-                hi = mid;
-            }
-        }
-        previous[static_cast<size_t>(j)] = lo > 0 ? ends[static_cast<size_t>(lo - 1)] : int16_t{-1};
-        ends[static_cast<size_t>(lo)] = static_cast<int16_t>(j);
-        if (lo == runs) ++runs;
+    for (int32_t i = 0; i < newCount; ++i) {
+        if (partner[static_cast<size_t>(i)] < 0) continue;
+        rise[static_cast<size_t>(m)] = partner[static_cast<size_t>(i)];
+        paired[static_cast<size_t>(m++)] = static_cast<int16_t>(i);
     }
-    if (runs == m) return;
-    std::array<bool, kCopyRoom> inOrder{};
-    for (int32_t j = runs > 0 ? ends[static_cast<size_t>(runs - 1)] : -1; j >= 0; j = previous[static_cast<size_t>(j)])
-        inOrder[static_cast<size_t>(j)] = true;
-    if (m - runs > kMostReordered) {
+    std::array<bool, kCopyRoom> inOrder;
+    const int32_t outside = MarkInOrder(rise.data(), m, inOrder);
+    if (outside == 0) return;
+    const auto placeOf = [&](int32_t j) { return Destination(is[paired[static_cast<size_t>(j)]]); };
+    if (outside > kMostReordered) {
         for (int32_t j = 0; j < m; ++j)
-            if (!inOrder[static_cast<size_t>(j)]) run.Add(Destination(is[paired[static_cast<size_t>(j)]]));
+            if (!inOrder[static_cast<size_t>(j)]) run.Add(placeOf(j));
         return;
     }
-    for (int32_t j = 0; j < m; ++j) {
-        if (inOrder[static_cast<size_t>(j)]) continue;
-        const Rect place = Destination(is[paired[static_cast<size_t>(j)]]);
-        const int16_t p = partner[static_cast<size_t>(paired[static_cast<size_t>(j)])];
-        for (int32_t o = 0; o < m; ++o) {
-            if (o == j) continue;
-            const int16_t q = partner[static_cast<size_t>(paired[static_cast<size_t>(o)])];
-            if ((o < j) == (q < p)) continue;  // the same order before as now
-            Rect overlap;
-            if (Intersect(place, Destination(is[paired[static_cast<size_t>(o)]]), overlap)) run.Add(overlap);
-        }
-    }
+    ForReorderedOverlaps(rise.data(), m, inOrder, placeOf, [&](const Rect& overlap) { run.Add(overlap); });
 }
 
 namespace {
@@ -389,33 +414,6 @@ Span ColumnsIn(const SceneCopy& c, int32_t dx, int32_t from, int32_t to) {
     return {std::max(c.X + dx, from), std::min(c.X + dx + c.Source.Right - c.Source.Left, to)};
 }
 
-// How far the copies `now` are the copies `before` moved by `dx`, on the
-// columns [from, to) that were on the target before: in order, each showing
-// the same rows and the same columns of the same picture there, with colour
-// key `key`. Copies with no column there are passed over on both sides. The
-// run ends at the first pair that differs: `endBefore` and `endNow` are where;
-// returns how many pairs matched.
-int32_t MovedBy(const SceneCopy* before, int32_t a, const SceneCopy* now, int32_t b, int32_t dx, int32_t from,
-                int32_t to, uint16_t key, int32_t& endBefore, int32_t& endNow) {
-    int32_t i = 0, j = 0, pairs = 0;
-    for (;; ++i, ++j, ++pairs) {
-        while (i < a && ColumnsIn(before[i], dx, from, to).Left >= ColumnsIn(before[i], dx, from, to).Right) ++i;
-        while (j < b && ColumnsIn(now[j], 0, from, to).Left >= ColumnsIn(now[j], 0, from, to).Right) ++j;
-        if (i == a || j == b) break;
-        const SceneCopy& o = before[i];
-        const SceneCopy& n = now[j];
-        // A screen column x shows source column x - X + Source.Left.
-        if (o.Picture != n.Picture || o.Y != n.Y || o.Source.Top != n.Source.Top || o.Source.Bottom != n.Source.Bottom ||
-            n.X - n.Source.Left != o.X + dx - o.Source.Left || n.Picture->ColourKey != key)
-            break;
-        const Span so = ColumnsIn(o, dx, from, to), sn = ColumnsIn(n, 0, from, to);
-        if (so.Left != sn.Left || so.Right != sn.Right) break;
-    }
-    endBefore = i;
-    endNow = j;
-    return pairs;
-}
-
 // The shift that takes screen column x of copy `o` to that of copy `n`, when
 // both show the same rows of the same picture; 0 otherwise.
 int32_t ShiftBetween(const SceneCopy& o, const SceneCopy& n) {
@@ -423,12 +421,189 @@ int32_t ShiftBetween(const SceneCopy& o, const SceneCopy& n) {
     return (n.X - n.Source.Left) - (o.X - o.Source.Left);
 }
 
+// A copy's place as the columns [from, to) show it, moved by `dx`: what two
+// copies of the two lists must share to draw the same pixels there.
+struct MovedPlace {
+    const Surface* Picture;
+    int32_t Y, Top, Bottom, Mapping;  // Mapping: the screen column that shows source column 0
+    Span Columns;
+
+    bool operator==(const MovedPlace& o) const {
+        return Picture == o.Picture && Y == o.Y && Top == o.Top && Bottom == o.Bottom && Mapping == o.Mapping &&
+               Columns.Left == o.Columns.Left && Columns.Right == o.Columns.Right;
+    }
+};
+
+MovedPlace PlaceMoved(const SceneCopy& c, int32_t dx, int32_t from, int32_t to) {
+    return {c.Picture, c.Y, c.Source.Top, c.Source.Bottom, c.X + dx - c.Source.Left, ColumnsIn(c, dx, from, to)};
+}
+
+size_t HashOf(const MovedPlace& p, size_t mask) {
+    uint64_t h = reinterpret_cast<uintptr_t>(p.Picture);
+    for (const int32_t v : {p.Y, p.Top, p.Bottom, p.Mapping, p.Columns.Left, p.Columns.Right})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29)) & mask;
+}
+
+int32_t BottomOf(const SceneCopy& c) { return c.Y + c.Source.Bottom - c.Source.Top; }
+
+// Whether copy `c` lies on rows [top, bottom): wholly (1), not at all (0), or
+// partly (-1).
+int OnRows(const SceneCopy& c, int32_t top, int32_t bottom) {
+    if (c.Y >= top && BottomOf(c) <= bottom) return 1;
+    if (BottomOf(c) <= top || c.Y >= bottom) return 0;
+    return -1;
+}
+
 // Fewer copies moving together are not worth a layer of their own.
 constexpr int32_t kFewestMoved = 4;
 
+// PairRun's quick way, for a run on rows [top, bottom) known from the frame
+// before (those of its layer) whose members kept their order: the two lists
+// walked side by side, passing over members that left or came in and copies
+// wholly off the rows; after the last pair no copy on the rows may follow in
+// either list. Returns how many pairs matched, 0 when it is not so.
+int32_t PairRunInOrder(const SceneCopy* before, int32_t a, const SceneCopy* now, int32_t b, int32_t dx, int32_t from,
+                       int32_t to, uint16_t key, int32_t top, int32_t bottom, CopyShift& shift) {
+    int32_t i = 0, j = 0, pairs = 0, lastBefore = -1, lastNow = -1;
+    for (;;) {
+        // Copies off the rows, and members with no columns on both lists' common part.
+        while (i < a) {
+            const int on = OnRows(before[i], top, bottom);
+            if (on < 0) return 0;
+            if (on == 1) {
+                const Span s = ColumnsIn(before[i], dx, from, to);
+                if (s.Left < s.Right) break;
+                lastBefore = i;  // left over the edge
+            }
+            ++i;
+        }
+        while (j < b) {
+            const int on = OnRows(now[j], top, bottom);
+            if (on < 0) return 0;
+            if (on == 1) {
+                if (now[j].Picture->ColourKey != key) return 0;
+                const Span s = ColumnsIn(now[j], 0, from, to);
+                if (s.Left < s.Right) break;
+                lastNow = j;  // came in over the edge
+            }
+            ++j;
+        }
+        if (i == a || j == b) return i == a && j == b && pairs >= kFewestMoved ? (shift.RunEndBefore = lastBefore + 1, shift.RunEnd = lastNow + 1, shift.Top = top, shift.Bottom = bottom, pairs) : 0;
+        const SceneCopy& o = before[i];
+        const SceneCopy& n = now[j];
+        // A screen column x shows source column x - X + Source.Left.
+        if (o.Picture != n.Picture || o.Y != n.Y || o.Source.Top != n.Source.Top || o.Source.Bottom != n.Source.Bottom ||
+            n.X - n.Source.Left != o.X + dx - o.Source.Left)
+            return 0;
+        const Span so = ColumnsIn(o, dx, from, to), sn = ColumnsIn(n, 0, from, to);
+        if (so.Left != sn.Left || so.Right != sn.Right) return 0;
+        lastBefore = i++;
+        lastNow = j++;
+        ++pairs;
+    }
+}
+
+// The run of `before` [0, a) and `now` [0, b) moved by `dx`, whose columns on
+// the target before are [from, to) now: each copy now is paired with the
+// first free copy before that draws the same there, in whatever order (the
+// depth sort reorders equal depths as copies come and go); a copy now with no
+// columns there came in over the edge and needs none. The run's members lie on
+// its rows (those of `keptTop` .. `keptBottom` when they hold them all, else
+// its own); copies within the run that lie wholly off them are none of its
+// business (a palette at the board's depth). Every member before must be paired
+// or have left. Returns how many pairs matched, 0 when it is no run.
+int32_t PairRun(const SceneCopy* before, int32_t a, const SceneCopy* now, int32_t b, int32_t dx, int32_t from,
+                int32_t to, uint16_t key, int32_t keptTop, int32_t keptBottom, CopyShift& shift) {
+    size_t size = 16;
+    while (size < 2 * static_cast<size_t>(a)) size *= 2;
+    const size_t mask = size - 1;
+    std::array<int16_t, kHashSize> bucket;
+    std::fill_n(bucket.begin(), size, int16_t{-1});
+    std::array<int16_t, kCopyRoom> next;
+    std::array<MovedPlace, kCopyRoom> place;
+    for (int32_t i = a - 1; i >= 0; --i) {
+        MovedPlace& p = place[static_cast<size_t>(i)];
+        p = PlaceMoved(before[i], dx, from, to);
+        if (p.Columns.Left >= p.Columns.Right) continue;
+        int16_t& first = bucket[HashOf(p, mask)];
+        next[static_cast<size_t>(i)] = first;
+        first = static_cast<int16_t>(i);
+    }
+    std::array<bool, kCopyRoom> taken{};
+    std::array<bool, kCopyRoom> member{};  // of the copies now
+    std::array<int16_t, kCopyRoom> rise;      // per pair, in the order now: its copy before
+    std::array<int16_t, kCopyRoom> pairedAt;  // and now
+    int32_t m = 0, lastNow = -1;
+    int32_t top = INT32_MAX, bottom = INT32_MIN;
+    for (int32_t j = 0; j < b; ++j) {
+        const SceneCopy& c = now[j];
+        if (c.Picture->ColourKey != key) continue;
+        const MovedPlace p = PlaceMoved(c, 0, from, to);
+        if (p.Columns.Left < p.Columns.Right) {
+            int16_t k = bucket[HashOf(p, mask)];
+            while (k >= 0 && (taken[static_cast<size_t>(k)] || !(place[static_cast<size_t>(k)] == p)))
+                k = next[static_cast<size_t>(k)];
+            if (k < 0) continue;
+            taken[static_cast<size_t>(k)] = true;
+            rise[static_cast<size_t>(m)] = k;
+            pairedAt[static_cast<size_t>(m++)] = static_cast<int16_t>(j);
+        }
+        member[static_cast<size_t>(j)] = true;
+        lastNow = j;
+        top = std::min(top, c.Y);
+        bottom = std::max(bottom, BottomOf(c));
+    }
+    if (m < kFewestMoved) return 0;
+    if (keptTop <= top && bottom <= keptBottom) {
+        top = keptTop;
+        bottom = keptBottom;
+    }
+    // Within the run, a copy is on its rows or wholly off them.
+    for (int32_t j = 0; j <= lastNow; ++j) {
+        const int on = OnRows(now[j], top, bottom);
+        if (on < 0 || (on == 1 && !member[static_cast<size_t>(j)])) return 0;
+    }
+    int32_t lastBefore = -1;
+    for (int32_t i = 0; i < a; ++i)
+        if (taken[static_cast<size_t>(i)] || (place[static_cast<size_t>(i)].Columns.Left >= place[static_cast<size_t>(i)].Columns.Right &&
+                                              OnRows(before[i], top, bottom) != 0))
+            lastBefore = i;
+    for (int32_t i = 0; i <= lastBefore; ++i) {
+        const int on = OnRows(before[i], top, bottom);
+        if (on < 0) return 0;
+        // A member before that is not here now changed: no run.
+        if (on == 1 && !taken[static_cast<size_t>(i)] &&
+            place[static_cast<size_t>(i)].Columns.Left < place[static_cast<size_t>(i)].Columns.Right)
+            return 0;
+    }
+    shift.RunEndBefore = lastBefore + 1;
+    shift.RunEnd = lastNow + 1;
+    shift.Top = top;
+    shift.Bottom = bottom;
+    // Where members that changed places overlap, the layer is drawn anew.
+    std::array<bool, kCopyRoom> inOrder;
+    const int32_t outside = MarkInOrder(rise.data(), m, inOrder);
+    if (outside > kMostReordered) {
+        shift.RepaintAll = true;
+    } else if (outside > 0) {
+        ForReorderedOverlaps(
+            rise.data(), m, inOrder, [&](int32_t p) { return Destination(now[pairedAt[static_cast<size_t>(p)]]); },
+            [&](const Rect& overlap) {
+                if (shift.RepaintCount < static_cast<int32_t>(shift.Repaint.size())) {
+                    shift.Repaint[static_cast<size_t>(shift.RepaintCount++)] = overlap;
+                } else {
+                    shift.RepaintAll = true;
+                }
+            });
+    }
+    return m;
+}
+
 }  // namespace
 
-bool FindShift(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t mostDx, CopyShift& shift) {
+bool FindShift(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t mostDx, int32_t keptTop,
+               int32_t keptBottom, CopyShift& shift) {
     const int32_t a = before.Count, b = now.Count;
     int32_t head = 0;
     while (head < a && head < b && before.Copy[static_cast<size_t>(head)] == now.Copy[static_cast<size_t>(head)]) ++head;
@@ -442,7 +617,6 @@ bool FindShift(const SceneCopies& before, const SceneCopies& now, int32_t width,
     constexpr int32_t kTried = 3;
     std::array<int32_t, 2 * kTried> tried{};
     int32_t triedCount = 0;
-    int32_t best = 0;
     for (int32_t k = 0; k < 2 * kTried; ++k) {
         const int32_t i = k < kTried ? 0 : k - kTried + 1, j = k < kTried ? k : 0;
         if (i >= oldCount || j >= newCount) continue;
@@ -452,48 +626,75 @@ bool FindShift(const SceneCopies& before, const SceneCopies& now, int32_t width,
         tried[static_cast<size_t>(triedCount++)] = dx;
         // The columns on the target before, where they are now.
         const int32_t from = std::max(dx, 0), to = std::min(width + dx, width);
-        int32_t endBefore = 0, endNow = 0;
-        const int32_t pairs = MovedBy(was, oldCount, is, newCount, dx, from, to, is[j].Picture->ColourKey, endBefore, endNow);
-        if (pairs <= best) continue;
-        best = pairs;
-        shift = CopyShift{dx, head, head + endBefore, head + endNow, 0, 0, is[j].Picture->ColourKey};
+        CopyShift found;
+        const uint16_t key = is[j].Picture->ColourKey;
+        if ((keptTop >= keptBottom ||
+             PairRunInOrder(was, oldCount, is, newCount, dx, from, to, key, keptTop, keptBottom, found) == 0) &&
+            PairRun(was, oldCount, is, newCount, dx, from, to, key, keptTop, keptBottom, found) == 0)
+            continue;
+        found.Dx = dx;
+        found.Head = head;
+        found.RunEndBefore += head;
+        found.RunEnd += head;
+        found.Key = is[j].Picture->ColourKey;
+        shift = found;
+        return true;
     }
-    if (best < kFewestMoved) return false;
-    int32_t top = INT32_MAX, bottom = INT32_MIN;
-    for (int32_t j = shift.Head; j < shift.RunEnd; ++j) {
-        const SceneCopy& c = now.Copy[static_cast<size_t>(j)];
-        if (c.Picture->ColourKey != shift.Key) return false;  // one that came in
-        top = std::min(top, c.Y);
-        bottom = std::max(bottom, c.Y + c.Source.Bottom - c.Source.Top);
-    }
-    shift.Top = top;
-    shift.Bottom = bottom;
-    return true;
+    return false;
 }
+
+namespace {
+
+// Room for the copies of a list, not set up: only the entries written are read.
+union CopyRoom {
+    CopyRoom() {}
+    std::array<SceneCopy, kCopyRoom> Copy;
+};
+
+// The copies of `list` that are not members of the run [head, end) on rows
+// [top, bottom), in their order, into `room`; returns how many.
+int32_t OthersOf(const SceneCopies& list, int32_t head, int32_t end, int32_t top, int32_t bottom, CopyRoom& room) {
+    int32_t n = 0;
+    for (int32_t i = head; i < list.Count; ++i)
+        if (i >= end || OnRows(list.Copy[static_cast<size_t>(i)], top, bottom) == 0)
+            room.Copy[static_cast<size_t>(n++)] = list.Copy[static_cast<size_t>(i)];
+    return n;
+}
+
+}  // namespace
 
 void AddShiftDamage(const SceneCopies& before, const SceneCopies& now, const CopyShift& shift, int32_t width,
                     int32_t height, Damage& damage) {
     {
         DamageRun run(damage, width, height);
         const int32_t dx = shift.Dx;
-        // A copy now and the place it came from: together they hold the place it
-        // had before, when it had one, also when either is cut at an edge.
+        // A member now and the place it came from: together they hold the
+        // place it had before, when it had one, also when either is cut at an
+        // edge.
         for (int32_t j = shift.Head; j < shift.RunEnd; ++j) {
-            const Rect r = Destination(now.Copy[static_cast<size_t>(j)]);
+            const SceneCopy& c = now.Copy[static_cast<size_t>(j)];
+            if (OnRows(c, shift.Top, shift.Bottom) == 0) continue;
+            const Rect r = Destination(c);
             run.Add({std::min(r.Left, r.Left - dx), r.Top, std::max(r.Right, r.Right - dx), r.Bottom});
         }
-        // Copies that moved off the target are in no place of now.
+        // Members that moved off the target are in no place of now.
         const int32_t from = std::max(dx, 0), to = std::min(width + dx, width);
         for (int32_t i = shift.Head; i < shift.RunEndBefore; ++i) {
             const SceneCopy& c = before.Copy[static_cast<size_t>(i)];
             const Span s = ColumnsIn(c, dx, from, to);
-            if (s.Left >= s.Right) run.Add(Destination(c));
+            if (s.Left >= s.Right && OnRows(c, shift.Top, shift.Bottom) != 0) run.Add(Destination(c));
         }
     }
-    const std::span<const SceneCopy> was(before.Copy.data(), static_cast<size_t>(before.Count));
-    const std::span<const SceneCopy> is(now.Copy.data(), static_cast<size_t>(now.Count));
-    DiffCopies(was.subspan(static_cast<size_t>(shift.RunEndBefore)), is.subspan(static_cast<size_t>(shift.RunEnd)), width,
-               height, damage);
+    // The other copies are compared as any others.
+    const auto others = [&](const SceneCopies& list, int32_t end, CopyRoom& room) {
+        bool aside = false;
+        for (int32_t i = shift.Head; i < end && !aside; ++i) aside = OnRows(list.Copy[static_cast<size_t>(i)], shift.Top, shift.Bottom) == 0;
+        if (!aside) return std::span<const SceneCopy>(list.Copy.data() + end, static_cast<size_t>(list.Count - end));
+        return std::span<const SceneCopy>(room.Copy.data(),
+                                          static_cast<size_t>(OthersOf(list, shift.Head, end, shift.Top, shift.Bottom, room)));
+    };
+    CopyRoom wasRoom, isRoom;
+    DiffCopies(others(before, shift.RunEndBefore, wasRoom), others(now, shift.RunEnd, isRoom), width, height, damage);
 }
 
 Rect BoundsOf(std::span<const Rect> areas) {

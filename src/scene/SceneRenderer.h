@@ -91,15 +91,17 @@ inline void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_
 }
 
 // A frame in which one run of copies moved sideways together by Dx pixels
-// (a 3D board sliding): the copies [Head, RunEnd) of `now` are those of
-// [Head, RunEndBefore) of the frame before, moved. Copies of the run may have
-// left over the edge it moves to, or come in over the one it moves from, and
-// a copy cut at an edge counts by the part it shows: on the columns that were
-// on the target before, the run draws the pixels it drew there before, moved
-// by Dx. The copies before Head are the same in both lists; those from the
-// run's end on may differ in any way (the depth sort, which is not stable,
-// reorders them as others come and go). Top and Bottom are the rows the run
-// covers now; its pictures share one colour key.
+// (a 3D board sliding): its members are the copies of [Head, RunEnd) of `now`
+// on rows [Top, Bottom), and those of [Head, RunEndBefore) of the frame before
+// on them, moved. Members may have left over the edge the run moves to, or
+// come in over the one it moves from, and a copy cut at an edge counts by the
+// part it shows: on the columns that were on the target before, the members
+// draw the pixels they drew there before, moved by Dx. Members may also have
+// changed places among themselves (the depth sort is not stable): where two
+// that did so overlap, the run's pixels may differ from those before; those
+// places are Repaint, or, past its room, RepaintAll. Copies of the run's range
+// wholly off its rows and those after it may differ in any way; the copies
+// before Head are the same in both. The members' pictures share one colour key.
 struct CopyShift {
     int32_t Dx = 0;
     int32_t Head = 0;
@@ -108,16 +110,22 @@ struct CopyShift {
     int32_t Top = 0;
     int32_t Bottom = 0;
     uint16_t Key = 0;
+    std::array<Rect, 16> Repaint{};
+    int32_t RepaintCount = 0;
+    bool RepaintAll = false;
 };
 
 // Whether `now` is `before` with a run of copies moved by 0 < |Dx| <=
-// `mostDx` on a target `width` wide; if so, `shift` says which and how.
-bool FindShift(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t mostDx, CopyShift& shift);
+// `mostDx` on a target `width` wide; if so, `shift` says which and how. Rows
+// `keptTop` .. `keptBottom` are taken as the run's when they hold all its
+// members (the rows a layer of the run holds).
+bool FindShift(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t mostDx, int32_t keptTop,
+               int32_t keptBottom, CopyShift& shift);
 
 // Adds to `damage` every place where the frame of `now` may differ from that
 // of `before` on a target `width` x `height`, given their `shift`: the places
-// the run covered before or covers now, and those DiffCopies finds in the
-// copies after it.
+// the run's members covered before or cover now, and those DiffCopies finds
+// among the other copies.
 void AddShiftDamage(const SceneCopies& before, const SceneCopies& now, const CopyShift& shift, int32_t width,
                     int32_t height, Damage& damage);
 

@@ -34,6 +34,7 @@ public:
 
     // Forgets what it holds.
     void Drop() { held_ = false; }
+    bool Held() const { return held_; }
 
     // Whether copies of a view `width` wide on rows [top, bottom) fit in it.
     static bool Fits(int32_t width, int32_t top, int32_t bottom) {
@@ -50,6 +51,10 @@ public:
     // the strip that comes in over the edge is drawn from `copies`, the copies
     // it holds now, as [first, last) of the frame.
     void Slide(int32_t dx, std::span<const SceneCopy> copies, int32_t first, int32_t last);
+
+    // Draws `area` of the view anew from `copies`, the copies it holds (where
+    // two of them changed places).
+    void Repaint(std::span<const SceneCopy> copies, const Rect& area) { DrawArea(copies, area); }
 
     // Over the part of `area` on its rows: each pixel of the layer that is not
     // the key goes to `target`; elsewhere `target` keeps its pixel, or, with

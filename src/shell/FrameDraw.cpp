@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <tuple>
 
 #include "scene/SceneRenderer.h"
 #include "shell/Game.h"
@@ -76,8 +77,10 @@ bool DrawChangedFrame(FrameMemo& memo, const SceneCopies& copies, const GlyphQue
     } else {
         // A board sliding on its own: its places before and now are the
         // damage, found without pairing copy by copy.
+        const ScrollLayer& layer = memo.Layer;
         slide = ScrollLayer::Fits(back.Width, 0, back.Height) &&
-                FindShift(memo.Shown, copies, back.Width, ScrollLayer::kColumns - back.Width, shift);
+                FindShift(memo.Shown, copies, back.Width, ScrollLayer::kColumns - back.Width,
+                          layer.Held() ? layer.Top() : 0, layer.Held() ? layer.Bottom() : 0, shift);
         if (slide) {
             AddShiftDamage(memo.Shown, copies, shift, back.Width, back.Height, damage);
         } else {
@@ -118,14 +121,25 @@ bool DrawChangedFrame(FrameMemo& memo, const SceneCopies& copies, const GlyphQue
             const std::span<const SceneCopy> all(copies.Copy.data(), static_cast<size_t>(copies.Count));
             const std::span<const SceneCopy> run = all.subspan(static_cast<size_t>(first), static_cast<size_t>(last - first));
             ScrollLayer& layer = memo.Layer;
-            if (layer.Holds(first, shift.RunEndBefore, back.Width, shift.Top, shift.Bottom, shift.Key)) {
+            if (!shift.RepaintAll &&
+                layer.Holds(first, shift.RunEndBefore, back.Width, shift.Top, shift.Bottom, shift.Key)) {
                 layer.Slide(shift.Dx, run, first, last);
+                for (int32_t i = 0; i < shift.RepaintCount; ++i) layer.Repaint(run, shift.Repaint[static_cast<size_t>(i)]);
                 memo.Drawn = FrameMemo::Drawing::LayerSlid;
             } else {
                 layer.Build(run, first, last, back.Width, shift.Top, shift.Bottom, shift.Key);
                 memo.Drawn = FrameMemo::Drawing::LayerBuilt;
             }
             DrawUnderAndLayer(all.first(static_cast<size_t>(first)), layer, back, areas);
+            // Copies of the run's range off its rows lie under none of its
+            // members, so they may come after the layer.
+            std::array<Rect, 2 * std::tuple_size_v<decltype(damage.Area)>> off{};
+            size_t offCount = 0;
+            for (const Rect& a : areas) {
+                if (a.Top < shift.Top) off[offCount++] = {a.Left, a.Top, a.Right, std::min(a.Bottom, shift.Top)};
+                if (a.Bottom > shift.Bottom) off[offCount++] = {a.Left, std::max(a.Top, shift.Bottom), a.Right, a.Bottom};
+            }
+            DrawCopies(run, back, std::span(off.data(), offCount));
             DrawCopies(all.subspan(static_cast<size_t>(last)), back, areas);
         } else {
             DrawCopies(copies, back, areas);
