@@ -260,8 +260,14 @@ TEST_F(FrameDiffProperty, ASlidingBoardDrawnThroughItsLayerEqualsTheFrameDrawnFr
         // The board, wider than the target, at two depths whose order the
         // sort shuffles as objects come and go; some of them under something
         // that stays (a static object of the board's own depth, or below it).
+        // The board lies on a band of rows, mostly; below it a row of copies
+        // at its depth that stay (as the palette does).
+        const bool band = Pick(rng, 4) != 0;
         for (int i = 10 + Pick(rng, 30); i > 0; --i)
-            add(1 + Pick(rng, 3), Pick(rng, 3 * kWidth) - kWidth, Pick(rng, kHeight - 30), Pick(rng, 2) ? 89 : 90, true);
+            add(1 + Pick(rng, 3), Pick(rng, 3 * kWidth) - kWidth, band ? 5 + Pick(rng, 60) : Pick(rng, kHeight - 30),
+                Pick(rng, 2) ? 89 : 90, true);
+        if (band)
+            for (int i = Pick(rng, 6); i > 0; --i) add(1 + Pick(rng, 3), Pick(rng, kWidth - 30), 92 + Pick(rng, 6), 90, false);
         for (int i = Pick(rng, 4); i > 0; --i) {
             static const int16_t kDepths[] = {60, 90, 100, 101};
             add(1 + Pick(rng, 3), Pick(rng, kWidth - 30), Pick(rng, kHeight - 30), kDepths[Pick(rng, 4)], false);
