@@ -25,13 +25,23 @@ constexpr int kWords = (kSlotCount + 63) / 64;
 bool SortByFewDepths(DrawList& list, std::array<int16_t, kSlotCount>& key, int n) {
     std::array<int16_t, kDepthClasses> depth{};
     int classes = 0;
-    std::array<uint8_t, kSlotCount> cls{};
+    std::array<uint8_t, kSlotCount> cls;
+    // The class of each depth seen, looked up by its low byte first: runs of
+    // equal depths are the rule, so a miss is rare.
+    std::array<uint8_t, 256> byLowByte;
+    byLowByte.fill(0xFF);
     for (int i = 0; i < n; ++i) {
-        int c = 0;
-        while (c < classes && depth[static_cast<size_t>(c)] != key[static_cast<size_t>(i)]) ++c;
-        if (c == classes) {
-            if (classes == kDepthClasses) return false;
-            depth[static_cast<size_t>(classes++)] = key[static_cast<size_t>(i)];
+        const int16_t k = key[static_cast<size_t>(i)];
+        const auto low = static_cast<uint8_t>(k);
+        int c = byLowByte[low];
+        if (c == 0xFF || depth[static_cast<size_t>(c)] != k) {
+            c = 0;
+            while (c < classes && depth[static_cast<size_t>(c)] != k) ++c;
+            if (c == classes) {
+                if (classes == kDepthClasses) return false;
+                depth[static_cast<size_t>(classes++)] = k;
+            }
+            byLowByte[low] = static_cast<uint8_t>(c);
         }
         cls[static_cast<size_t>(i)] = static_cast<uint8_t>(c);
     }
@@ -83,7 +93,8 @@ int BuildDrawList(const ObjectTable& t, int32_t screenW, DrawList& list) {
             ++n;
         }
     }
-    if (SortByFewDepths(list, key, n)) return n;
+    const bool sorted = SortByFewDepths(list, key, n);
+    if (sorted) return n;
 
     // Selection sort taking the first smallest key; not stable, and the order of
     // equal depths on screen depends on exactly this exchange.
@@ -200,11 +211,13 @@ void Damage::Add(Rect r, int32_t width, int32_t height) {
         std::array<Rect, kRoom + 1> all;
         std::copy(Area.begin(), Area.end(), all.begin());
         all[kRoom] = r;
+        std::array<int64_t, kRoom + 1> area;
+        for (size_t i = 0; i < all.size(); ++i) area[i] = AreaOf(all[i]);
         size_t bestI = 0, bestJ = 1;
         int64_t bestCost = INT64_MAX;
         for (size_t i = 0; i < all.size(); ++i)
             for (size_t j = i + 1; j < all.size(); ++j) {
-                const int64_t cost = AreaOf(Union(all[i], all[j])) - AreaOf(all[i]) - AreaOf(all[j]);
+                const int64_t cost = AreaOf(Union(all[i], all[j])) - area[i] - area[j];
                 if (cost < bestCost) {
                     bestCost = cost;
                     bestI = i;
@@ -218,7 +231,7 @@ void Damage::Add(Rect r, int32_t width, int32_t height) {
     }
 }
 
-void DamageRun::Add(Rect r) {
+void DamageRun::AddApart(Rect r) {
     if (!CutToTarget(r, width_, height_)) return;
     if (holding_) {
         const Rect joined = Union(held_, r);
@@ -665,27 +678,29 @@ int32_t OthersOf(const SceneCopies& list, int32_t head, int32_t end, int32_t top
 
 void AddShiftDamage(const SceneCopies& before, const SceneCopies& now, const CopyShift& shift, int32_t width,
                     int32_t height, Damage& damage) {
+    const int32_t dx = shift.Dx;
     {
         DamageRun run(damage, width, height);
-        const int32_t dx = shift.Dx;
         // A member now and the place it came from: together they hold the
         // place it had before, when it had one, also when either is cut at an
         // edge.
         for (int32_t j = shift.Head; j < shift.RunEnd; ++j) {
             const SceneCopy& c = now.Copy[static_cast<size_t>(j)];
-            if (OnRows(c, shift.Top, shift.Bottom) == 0) continue;
-            const Rect r = Destination(c);
-            run.Add({std::min(r.Left, r.Left - dx), r.Top, std::max(r.Right, r.Right - dx), r.Bottom});
+            const int32_t bottom = BottomOf(c);
+            if (bottom <= shift.Top || c.Y >= shift.Bottom) continue;  // off the run's rows
+            const int32_t right = c.X + c.Source.Right - c.Source.Left;
+            run.Add({std::min(c.X, c.X - dx), c.Y, std::max(right, right - dx), bottom});
         }
-        // Members that moved off the target are in no place of now.
-        const int32_t from = std::max(dx, 0), to = std::min(width + dx, width);
+        // Members that moved off the target are in no place of now: those
+        // whose columns moved lie wholly past the edge.
         for (int32_t i = shift.Head; i < shift.RunEndBefore; ++i) {
             const SceneCopy& c = before.Copy[static_cast<size_t>(i)];
-            const Span s = ColumnsIn(c, dx, from, to);
-            if (s.Left >= s.Right && OnRows(c, shift.Top, shift.Bottom) != 0) run.Add(Destination(c));
+            const int32_t right = c.X + c.Source.Right - c.Source.Left;
+            if (dx > 0 ? c.X + dx < width : right + dx > 0) continue;
+            if (BottomOf(c) <= shift.Top || c.Y >= shift.Bottom) continue;
+            run.Add(Destination(c));
         }
     }
-    // The other copies are compared as any others.
     const auto others = [&](const SceneCopies& list, int32_t end, CopyRoom& room) {
         bool aside = false;
         for (int32_t i = shift.Head; i < end && !aside; ++i) aside = OnRows(list.Copy[static_cast<size_t>(i)], shift.Top, shift.Bottom) == 0;
@@ -732,6 +747,19 @@ void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, 
     if (height <= 0 || width == 0 || target.Pixels.size() != width * static_cast<size_t>(height) || height > kMaxRows) {
         target.Fill(value);
         return;
+    }
+    // Most frames have a background under everything: then nothing is left
+    // to clear, and the rows need not be counted.
+    if (!within.empty()) {
+        const Rect bounds = BoundsOf(within);
+        for (int32_t i = 0; i < copies.Count; ++i) {
+            const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
+            if (c.X != 0 || static_cast<size_t>(c.Source.Right - c.Source.Left) != width) continue;
+            if (c.Y <= std::max(bounds.Top, 0) && c.Y + c.Source.Bottom - c.Source.Top >= std::min(bounds.Bottom, height) &&
+                WhollyOpaque(*c.Picture, c.Source))
+                return;
+            break;  // the first such copy only: a quick look, not a search
+        }
     }
     // Rows hidden by a copy as wide as the target whose pixels are all opaque;
     // narrower copies leave parts of every row they touch to the clear.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -68,10 +69,21 @@ public:
     DamageRun(const DamageRun&) = delete;
     DamageRun& operator=(const DamageRun&) = delete;
 
-    void Add(Rect r);
+    void Add(Rect r) {
+        // Most rectangles of a run touch the one before and lie on the target.
+        if (holding_ && r.Left >= 0 && r.Top >= 0 && r.Right <= width_ && r.Bottom <= height_ && r.Left <= held_.Right &&
+            held_.Left <= r.Right && r.Top <= held_.Bottom && held_.Top <= r.Bottom) {
+            held_ = {std::min(held_.Left, r.Left), std::min(held_.Top, r.Top), std::max(held_.Right, r.Right),
+                     std::max(held_.Bottom, r.Bottom)};
+            return;
+        }
+        AddApart(r);
+    }
     void Flush();
 
 private:
+    void AddApart(Rect r);
+
     Damage& damage_;
     int32_t width_;
     int32_t height_;

@@ -40,7 +40,7 @@ void ScrollLayer::Build(std::span<const SceneCopy> copies, int32_t first, int32_
 
 void ScrollLayer::Slide(int32_t dx, std::span<const SceneCopy> copies, int32_t first, int32_t last) {
     // View column x now shows what x - dx showed.
-    offset_ = (offset_ - dx) & (kColumns - 1);
+    offset_ = ((offset_ - dx) % kColumns + kColumns) % kColumns;
     if (dx > 0) {
         DrawArea(copies, {0, top_, dx, bottom_});
     } else {
@@ -54,7 +54,7 @@ void ScrollLayer::DrawArea(std::span<const SceneCopy> copies, const Rect& area) 
     const Rect a{std::max(area.Left, 0), std::max(area.Top, top_), std::min(area.Right, width_), std::min(area.Bottom, bottom_)};
     if (a.Left >= a.Right || a.Top >= a.Bottom) return;
     RingRuns(a.Left, a.Right, Column(a.Left), [&](int32_t l, int32_t r, int32_t column) {
-        for (int32_t row = a.Top; row < a.Bottom; ++row) std::fill_n(At(row, column), r - l, key_);
+        FillRows(At(a.Top, column), kColumns, r - l, a.Bottom - a.Top, key_);
     });
     for (const SceneCopy& c : copies) {
         const Rect d = Destination(c);

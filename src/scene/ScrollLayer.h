@@ -18,9 +18,11 @@ namespace orbitex {
 
 class ScrollLayer {
 public:
-    // Columns of the ring (a power of two): the view and the widest slide that
-    // turns it, rather than drawing it anew, fit side by side.
-    static constexpr int32_t kColumns = 1024;
+    // Columns of the ring: the view and the widest slide that turns it, rather
+    // than drawing it anew, fit side by side. Not a power of two: rows that far
+    // apart would share a few cache sets, and the strip a slide draws is a
+    // column of them.
+    static constexpr int32_t kColumns = 1056;
     // Rows it can hold: the screen's height.
     static constexpr int32_t kRows = 600;
 
@@ -69,7 +71,7 @@ private:
     uint16_t* At(int32_t row, int32_t column) const {
         return pixels_.get() + static_cast<size_t>(row - top_) * kColumns + static_cast<size_t>(column);
     }
-    int32_t Column(int32_t x) const { return (x + offset_) & (kColumns - 1); }
+    int32_t Column(int32_t x) const { return (x + offset_) % kColumns; }
     // Clears `area` of the view (on its rows) to the key, then draws there the
     // parts of `copies` inside it.
     void DrawArea(std::span<const SceneCopy> copies, const Rect& area);

@@ -12,6 +12,7 @@
 // machine with AVX2 but without AVX-512.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define ORBITEX_X86_BUILDS 1
+#include <immintrin.h>
 #endif
 
 // The vector helpers below pass wide vectors by value. They are always inlined,
@@ -76,15 +77,6 @@ void Surface::Prepare() {
     Runs.Opaque = opaquePixels == Pixels.size();
     Runs.Long = !Runs.Runs.empty() && opaquePixels >= kLongRun * Runs.Runs.size();
     Runs.Ready = true;
-}
-
-bool CopyFits(const Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
-    if (from.Empty() || to.Empty()) return false;
-    if (r.Left < 0 || r.Top < 0 || r.Right > from.Width || r.Bottom > from.Height) return false;
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
-    const int32_t w = r.Right - r.Left;
-    const int32_t h = r.Bottom - r.Top;
-    return x >= 0 && y >= 0 && x + w <= to.Width && y + h <= to.Height;
 }
 
 namespace {
@@ -224,10 +216,22 @@ __attribute__((target("avx2"))) void UnderRowsAvx2(uint16_t* d, size_t toWidth, 
     SelectUnderRowsUpTo<16>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
 }
 
+// With AVX-512 the choice is a mask register and one blend, which the
+// vector extension's select does not become.
 __attribute__((target("arch=x86-64-v4"))) void UnderRowsAvx512(uint16_t* d, size_t toWidth, const uint16_t* s,
                                                                size_t fromWidth, const uint16_t* u, size_t underWidth,
                                                                int32_t w, int32_t h, uint16_t key) {
-    SelectUnderRowsUpTo<32>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
+    if (w < 32) return SelectUnderRowsUpTo<16>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
+    const __m512i keys = _mm512_set1_epi16(static_cast<short>(key));
+    for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth, u += underWidth) {
+        // The last step may overlap the one before, storing the same pixels.
+        for (int32_t i = 0;; i += 32) {
+            if (i > w - 32) i = w - 32;
+            const __m512i a = _mm512_loadu_si512(s + i), b = _mm512_loadu_si512(u + i);
+            _mm512_storeu_si512(d + i, _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(a, keys), a, b));
+            if (i == w - 32) break;
+        }
+    }
 }
 
 __attribute__((target("avx2"))) void CopyRowsAvx2(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth,
@@ -348,6 +352,21 @@ void CopyKeyed(Surface& to, int32_t x, int32_t y, const Surface& from, const Rec
     // Picked once: the scene makes a few hundred copies a tick.
     static const CopyRowsLoop widest = Builds().Loop[Builds().Count - 1];
     CopyKeyedWithLoop(widest, to, x, y, from, r);
+}
+
+void FillRows(uint16_t* d, size_t toWidth, int32_t w, int32_t h, uint16_t value) {
+    if (w <= 0) return;
+    if (w < 8) {
+        for (int32_t row = 0; row < h; ++row, d += toWidth) std::fill_n(d, w, value);
+        return;
+    }
+    // Eight pixels at a time, the last eight overlapping the ones before.
+    uint16_t lanes[8];
+    std::fill_n(lanes, 8, value);
+    for (int32_t row = 0; row < h; ++row, d += toWidth) {
+        for (int32_t i = 0; i < w - 8; i += 8) std::memcpy(d + i, lanes, sizeof lanes);
+        std::memcpy(d + w - 8, lanes, sizeof lanes);
+    }
 }
 
 void CopyKeyedToRows(uint16_t* d, size_t toWidth, const Surface& from, const Rect& r) {
