@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <span>
 #include <tuple>
@@ -82,19 +83,11 @@ bool SortByFewDepths(DrawList& list, std::array<int16_t, kSlotCount>& key, int n
 
 }  // namespace
 
-int BuildDrawList(const ObjectTable& t, int32_t screenW, DrawList& list) {
-    std::array<int16_t, kSlotCount> key;
-    int n = 0;
-    for (int16_t slot = 1; slot <= kSlotCount; ++slot) {
-        if (t.ObjUsed[slot] > 0 && t.ObjX[slot] - t.ObjHalfWidth[slot] <= screenW &&
-            t.ObjX[slot] + t.ObjHalfWidth[slot] >= 0) {
-            list[n] = slot;
-            key[n] = t.ObjDepth[slot];
-            ++n;
-        }
-    }
-    const bool sorted = SortByFewDepths(list, key, n);
-    if (sorted) return n;
+namespace {
+
+// `list` and `key`, the first n listed in slot order, put in drawing order.
+void SortDrawList(DrawList& list, std::array<int16_t, kSlotCount>& key, int n) {
+    if (SortByFewDepths(list, key, n)) return;
 
     // Selection sort taking the first smallest key; not stable, and the order of
     // equal depths on screen depends on exactly this exchange.
@@ -110,15 +103,47 @@ int BuildDrawList(const ObjectTable& t, int32_t screenW, DrawList& list) {
         std::swap(list[m], list[j]);
         std::swap(key[m], key[j]);
     }
+}
+
+}  // namespace
+
+int BuildDrawList(const ObjectTable& t, int32_t screenW, DrawList& list, DrawOrderMemo* memo) {
+    std::array<int16_t, kSlotCount> key;
+    int n = 0;
+    for (int16_t slot = 1; slot <= kSlotCount; ++slot) {
+        if (t.ObjUsed[slot] > 0 && t.ObjX[slot] - t.ObjHalfWidth[slot] <= screenW &&
+            t.ObjX[slot] + t.ObjHalfWidth[slot] >= 0) {
+            list[n] = slot;
+            key[n] = t.ObjDepth[slot];
+            ++n;
+        }
+    }
+    if (memo == nullptr) {
+        SortDrawList(list, key, n);
+        return n;
+    }
+    // The order follows from the slots listed and their depths alone.
+    const auto bytes = static_cast<size_t>(n) * sizeof(int16_t);
+    if (n == memo->Count && std::memcmp(list.data(), memo->Listed.data(), bytes) == 0 &&
+        std::memcmp(key.data(), memo->Depth.data(), bytes) == 0) {
+        std::memcpy(list.data(), memo->Sorted.data(), bytes);
+        return n;
+    }
+    memo->Count = n;
+    std::memcpy(memo->Listed.data(), list.data(), bytes);
+    std::memcpy(memo->Depth.data(), key.data(), bytes);
+    SortDrawList(list, key, n);
+    std::memcpy(memo->Sorted.data(), list.data(), bytes);
     return n;
 }
 
-void ListSceneCopies(const ObjectTable& t, const Images& images, const Surface& target, SceneCopies& copies) {
+void ListSceneCopies(const ObjectTable& t, const Images& images, const Surface& target, SceneCopies& copies,
+                     DrawOrderMemo* order) {
     copies.Count = 0;
     const int32_t screenW = target.Width;
     const int32_t screenH = target.Height;
     DrawList list;
-    const int n = BuildDrawList(t, screenW, list);
+    const int n = BuildDrawList(t, screenW, list, order);
 
     for (int i = 0; i < n; ++i) {
         const int16_t slot = list[i];
@@ -701,6 +726,8 @@ void AddShiftDamage(const SceneCopies& before, const SceneCopies& now, const Cop
             run.Add(Destination(c));
         }
     }
+    // The copies off the run's rows, and those after it, are compared as any
+    // others.
     const auto others = [&](const SceneCopies& list, int32_t end, CopyRoom& room) {
         bool aside = false;
         for (int32_t i = shift.Head; i < end && !aside; ++i) aside = OnRows(list.Copy[static_cast<size_t>(i)], shift.Top, shift.Bottom) == 0;

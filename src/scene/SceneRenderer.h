@@ -13,9 +13,20 @@ namespace orbitex {
 
 using DrawList = std::array<int16_t, kSlotCount>;
 
+// The slots listed last, with their depths, and the drawing order found for
+// them: a board at rest or sliding without one of its objects coming or going
+// lists the same, and the sort need not run again.
+struct DrawOrderMemo {
+    DrawList Listed{};
+    std::array<int16_t, kSlotCount> Depth{};
+    DrawList Sorted{};
+    int Count = -1;
+};
+
 // The used slots near enough to a screen `screenWidth` wide, in drawing order;
-// returns how many.
-int BuildDrawList(const ObjectTable& t, int32_t screenWidth, DrawList& list);
+// returns how many. With `memo`, an order found before for the same slots and
+// depths is taken from it, and a new one kept there.
+int BuildDrawList(const ObjectTable& t, int32_t screenWidth, DrawList& list, DrawOrderMemo* memo = nullptr);
 
 // One keyed copy of the scene: rectangle `Source` of `Picture` to (X, Y).
 struct SceneCopy {
@@ -36,7 +47,8 @@ struct SceneCopies {
 
 // The copies DrawScene makes onto `target`, leaving out those that would draw
 // nothing. Only the target's size is read.
-void ListSceneCopies(const ObjectTable& t, const Images& images, const Surface& target, SceneCopies& copies);
+void ListSceneCopies(const ObjectTable& t, const Images& images, const Surface& target, SceneCopies& copies,
+                     DrawOrderMemo* order = nullptr);
 
 // Remembers `from` in `to` (only its used entries).
 void KeepCopies(const SceneCopies& from, SceneCopies& to);

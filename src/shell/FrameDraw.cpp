@@ -161,7 +161,7 @@ bool DrawChangedFrame(FrameMemo& memo, const SceneCopies& copies, const GlyphQue
 bool DrawFrame(Game& game, bool started) {
     FrameMemo& memo = game.frame;
     if (started) {
-        ListSceneCopies(game.objects, game.images, game.backBuffer, memo.Scene);
+        ListSceneCopies(game.objects, game.images, game.backBuffer, memo.Scene, &memo.Order);
     } else {
         memo.Scene.Count = 0;
     }

@@ -19,6 +19,7 @@ struct Game;
 // nothing: the back buffer and the screen already show that frame.
 struct FrameMemo {
     SceneCopies Scene;  // this tick's copies
+    DrawOrderMemo Order;  // the drawing order found last
     SceneCopies Shown;  // the copies of the frame presented last
     std::array<GlyphEntry, kGlyphCapacity + 1> ShownGlyphs{};
     int32_t ShownGlyphCount = 0;
