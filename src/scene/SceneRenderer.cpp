@@ -256,20 +256,6 @@ void Damage::Add(Rect r, int32_t width, int32_t height) {
     }
 }
 
-void DamageRun::AddApart(Rect r) {
-    if (!CutToTarget(r, width_, height_)) return;
-    if (holding_) {
-        const Rect joined = Union(held_, r);
-        if (Touch(held_, r) || AreaOf(joined) - AreaOf(held_) - AreaOf(r) <= slack_) {
-            held_ = joined;
-            return;
-        }
-    }
-    Flush();
-    held_ = r;
-    holding_ = true;
-}
-
 void DamageRun::Flush() {
     if (holding_) damage_.Add(held_, width_, height_);
     holding_ = false;

@@ -81,20 +81,28 @@ public:
     DamageRun(const DamageRun&) = delete;
     DamageRun& operator=(const DamageRun&) = delete;
 
+    // Inline, so that the rectangle held stays in registers over a loop of adds.
     void Add(Rect r) {
-        // Most rectangles of a run touch the one before and lie on the target.
-        if (holding_ && r.Left >= 0 && r.Top >= 0 && r.Right <= width_ && r.Bottom <= height_ && r.Left <= held_.Right &&
-            held_.Left <= r.Right && r.Top <= held_.Bottom && held_.Top <= r.Bottom) {
-            held_ = {std::min(held_.Left, r.Left), std::min(held_.Top, r.Top), std::max(held_.Right, r.Right),
-                     std::max(held_.Bottom, r.Bottom)};
-            return;
+        r = {std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, width_), std::min(r.Bottom, height_)};
+        if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+        if (holding_) {
+            const Rect joined{std::min(held_.Left, r.Left), std::min(held_.Top, r.Top), std::max(held_.Right, r.Right),
+                              std::max(held_.Bottom, r.Bottom)};
+            const bool touch =
+                r.Left <= held_.Right && held_.Left <= r.Right && r.Top <= held_.Bottom && held_.Top <= r.Bottom;
+            if (touch || AreaOf(joined) - AreaOf(held_) - AreaOf(r) <= slack_) {
+                held_ = joined;
+                return;
+            }
+            damage_.Add(held_, width_, height_);
         }
-        AddApart(r);
+        held_ = r;
+        holding_ = true;
     }
     void Flush();
 
 private:
-    void AddApart(Rect r);
+    static int64_t AreaOf(const Rect& r) { return int64_t{r.Right - r.Left} * (r.Bottom - r.Top); }
 
     Damage& damage_;
     int32_t width_;
