@@ -27,9 +27,13 @@ trap 'for p in $PID_A $PID_B; do kill "$p" 2>/dev/null; done; cleanup' EXIT
 start_xvfb 1700x700x24
 
 # open_game NAME X: orbitex NAME started in the run folder, its window moved
-# to (X, 0); sets PID_NAME and WINDOW_NAME.
+# to (X, 0); sets PID_NAME and WINDOW_NAME. SDL drops a button press it reads
+# within 10 ms of a focus change (a click that focuses a window does not act);
+# here the focus is handed over by the test, and a game that reads the focus
+# and the test's next press in one go, as a loaded machine makes it, would
+# drop the press: SDL's own switch lets it through.
 open_game() {
-    ( cd "$GAME_DIR" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio-$1.raw" \
+    ( cd "$GAME_DIR" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio-$1.raw" SDL_MOUSE_FOCUS_CLICKTHROUGH=1 \
         exec env "${GAME_LOCALE[@]}" "$ORBITEX" --windowed --clock "$CLOCK" > "$WORK/game-$1.out" 2> "$WORK/game-$1.err" ) &
     eval "PID_$1=$!"
     local others=" ${WINDOW_A:-} " id found="" want=$2
