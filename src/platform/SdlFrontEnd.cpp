@@ -641,6 +641,15 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// SDL works out the processor's features the first time it is asked, without
+// a lock, by clearing its word of features and adding them one by one. The
+// sound thread's first wave conversion asks while the window and the picture
+// preload ask on other threads; one that reads the word half made sees no
+// SSE2, picks no converters and decodes no wave ("No conversion from source
+// format to float available", about one start in 150 under load). Asked once
+// here, before any of those threads, the word is whole for all of them.
+void SettleCpuFeatures() { static_cast<void>(SDL_HasSSE2()); }
+
 }  // namespace
 
 int RunGame(const GameOptions& options, Catalogue texts) {
@@ -706,6 +715,7 @@ int RunGame(const GameOptions& options, Catalogue texts) {
         }
     }
     SetHints();
+    SettleCpuFeatures();
     // Video and events only: joystick and controller subsystems would make SDL
     // poll instead of sleep. Audio is opened on its own so that a machine
     // without a sound device still plays, silently.
