@@ -108,9 +108,9 @@ constexpr int32_t kFigureEnd = 30;  // the column the figures end in
 constexpr int16_t kModesY = 316;
 
 constexpr const char* kFigureLabels[] = {
-    N_("GESPIELT"),          N_("GEWONNEN OHNE TRAINER"), N_("GEWONNEN MIT TRAINER"),
-    N_("VERLOREN"),          N_("AUFGEGEBEN"),            N_("WENIGSTE VERSUCHE"),
-    N_("DURCHSCHNITT"),      N_("SERIE"),                 N_("L\xC4NGSTE SERIE"),
+    N_("GESPIELT"),            N_("GEWONNEN OHNE TRAINER"), N_("GEWONNEN MIT TRAINER"),
+    N_("VERLOREN"),            N_("AUFGEGEBEN"),            N_("BESTE OHNE TRAINER"),
+    N_("MITTEL OHNE TRAINER"), N_("SERIE"),                 N_("L\xC4NGSTE SERIE"),
 };
 
 // The columns of the lines per mode: where each figure ends.

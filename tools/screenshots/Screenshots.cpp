@@ -397,9 +397,10 @@ void Scenes(const fs::path& folder, const fs::path& out, Catalogue texts) {
     Reviews(p);
 
     // A few wins on the first mode, the last in two attempts: its bar in gold;
-    // the first with the coach, the others without.
+    // the first without the coach, the others with it.
     p.NewBoard(1);
-    bool coached = true;
+    if (p.State().settings.CoachOn) p.Hold(kCoach);
+    bool first = true;
     for (const int misses : {0, 2, 1, 2, 1}) {
         if (!p.State().rules.GameRunning || p.State().rules.GameOver) p.Hold(kStart);
         const std::vector<int16_t> code = p.Code();
@@ -409,8 +410,8 @@ void Scenes(const fs::path& folder, const fs::path& out, Catalogue texts) {
         if (!p.State().rules.GameWon) throw std::logic_error("a statistics win was not won");
         // A place in the table is taken as "-".
         if (p.State().panel.CurrentPage == kLowscorePage) p.Hold(kEnter);
-        if (coached) p.Hold(kCoach);
-        coached = false;
+        if (first) p.Hold(kCoach);  // on from the second game
+        first = false;
         p.Rest();
     }
     p.KeyPressed(Key::F7);
