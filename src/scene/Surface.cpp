@@ -216,6 +216,14 @@ __attribute__((target("avx2"))) void UnderRowsAvx2(uint16_t* d, size_t toWidth, 
     SelectUnderRowsUpTo<16>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
 }
 
+// One step of UnderRowsAvx512 at pixel `i`.
+__attribute__((target("arch=x86-64-v4"))) ORBITEX_VECTOR_HELPER void UnderStepAvx512(uint16_t* d, const uint16_t* s,
+                                                                                   const uint16_t* u, int32_t i,
+                                                                                   __m512i keys) {
+    const __m512i a = _mm512_loadu_si512(s + i), b = _mm512_loadu_si512(u + i);
+    _mm512_storeu_si512(d + i, _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(a, keys), a, b));
+}
+
 // With AVX-512 the choice is a mask register and one blend, which the
 // vector extension's select does not become.
 __attribute__((target("arch=x86-64-v4"))) void UnderRowsAvx512(uint16_t* d, size_t toWidth, const uint16_t* s,
@@ -224,13 +232,14 @@ __attribute__((target("arch=x86-64-v4"))) void UnderRowsAvx512(uint16_t* d, size
     if (w < 32) return SelectUnderRowsUpTo<16>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
     const __m512i keys = _mm512_set1_epi16(static_cast<short>(key));
     for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth, u += underWidth) {
-        // The last step may overlap the one before, storing the same pixels.
-        for (int32_t i = 0;; i += 32) {
-            if (i > w - 32) i = w - 32;
-            const __m512i a = _mm512_loadu_si512(s + i), b = _mm512_loadu_si512(u + i);
-            _mm512_storeu_si512(d + i, _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(a, keys), a, b));
-            if (i == w - 32) break;
-        }
+        // The steps between the first and the last start on a line of the
+        // target (and of a picture laid out as it is): stores across two lines
+        // cost more than loads do. The first and last may overlap them,
+        // storing the same pixels again.
+        UnderStepAvx512(d, s, u, 0, keys);
+        const auto into = static_cast<int32_t>(reinterpret_cast<uintptr_t>(d) % 64 / sizeof(uint16_t));
+        for (int32_t i = 32 - into; i < w - 32; i += 32) UnderStepAvx512(d, s, u, i, keys);
+        UnderStepAvx512(d, s, u, w - 32, keys);
     }
 }
 
