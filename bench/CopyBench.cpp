@@ -109,7 +109,7 @@ void OursAgainstSdlRle(benchmark::State& state, Use use) {
     };
 
     sdl();
-    const std::vector<uint16_t> bySdl = target.Pixels;
+    const PixelRoom bySdl = target.Pixels;
     target.Pixels = start.Pixels;
     ours();
     if (target.Pixels != bySdl) {

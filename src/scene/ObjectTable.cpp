@@ -15,6 +15,7 @@ void ResetObject(ObjectTable& t, int16_t slot) {
     t.ObjSrcTop[slot] = 0;
     t.ObjSrcBottom[slot] = 0;
     t.ObjPiece[slot] = 1;
+    t.ObjDerivedFrom[slot] = kNotDerived;  // the sizes it keeps are not those of its values
 }
 
 void PlaceObject(ObjectTable& t, int16_t slot, const ObjectValues& v) {

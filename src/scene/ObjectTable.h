@@ -15,6 +15,8 @@
 namespace orbitex {
 
 constexpr int kSlotCount = 900;
+// No slot's values pack to this (ObjectUpdate.cpp).
+constexpr uint64_t kNotDerived = ~uint64_t{0};
 constexpr int kImageKinds = 11;
 constexpr int kImagesPerKind = 20;
 
@@ -68,6 +70,10 @@ struct ObjectTable {
     Field<int16_t> ObjHalfHeight{};
     Field<int16_t> ObjSlice{};      // 3D cell or code ball: its depth 1..4 (the slice of the 3D sheet); 0 elsewhere
     Field<int32_t> ObjTag{};        // the dialog frame: which question it asks; 0 elsewhere
+    // The kind, image, state, piece and slice the sizes and source rectangle
+    // were derived from last (kNotDerived: derive them anew). A board of 400
+    // cells keeps most of them from tick to tick.
+    Field<uint64_t> ObjDerivedFrom{};
 
     int32_t LastSlot = 0;  // the last slot handed out by a builder counting upwards
 };

@@ -53,7 +53,20 @@ Rect SourceBox(int16_t kind, int16_t image, int16_t state, int16_t piece, int16_
 
 namespace {
 
+// The values a slot's geometry follows from, in one word: kind, image and
+// slice in a byte each (all are small), state and piece whole. Values that do
+// not fit give kNotDerived, and are derived every time.
+uint64_t DerivedFrom(const ObjectTable& t, int slot) {
+    const auto word = [](int16_t v) { return static_cast<uint64_t>(static_cast<uint16_t>(v)); };
+    const uint64_t kind = word(t.ObjKind[slot]), image = word(t.ObjImage[slot]), slice = word(t.ObjSlice[slot]);
+    if ((kind | image | slice) > 0xFF) return kNotDerived;
+    return kind | image << 8 | slice << 16 | word(t.ObjState[slot]) << 24 | word(t.ObjPiece[slot]) << 40;
+}
+
 void DeriveSlot(ObjectTable& t, int slot) {
+    const uint64_t from = DerivedFrom(t, slot);
+    if (from != kNotDerived && from == t.ObjDerivedFrom[slot]) return;
+    t.ObjDerivedFrom[slot] = from;
     const Rect r = SourceBox(t.ObjKind[slot], t.ObjImage[slot], t.ObjState[slot], t.ObjPiece[slot], t.ObjSlice[slot]);
     t.ObjSrcLeft[slot] = static_cast<int16_t>(r.Left);
     t.ObjSrcRight[slot] = static_cast<int16_t>(r.Right);

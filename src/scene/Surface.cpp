@@ -216,6 +216,18 @@ __attribute__((target("avx2"))) void UnderRowsAvx2(uint16_t* d, size_t toWidth, 
     SelectUnderRowsUpTo<16>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
 }
 
+// 0, 1, ... 31 in the lanes of a vector of pixels.
+#define ORBITEX_LANES_0_31 \
+    _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0)
+
+// One step of UnderRowsAvx512 at pixel `i`.
+__attribute__((target("arch=x86-64-v4"))) ORBITEX_VECTOR_HELPER void UnderStepAvx512(uint16_t* d, const uint16_t* s,
+                                                                                   const uint16_t* u, int32_t i,
+                                                                                   __m512i keys) {
+    const __m512i a = _mm512_loadu_si512(s + i), b = _mm512_loadu_si512(u + i);
+    _mm512_storeu_si512(d + i, _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(a, keys), a, b));
+}
+
 // With AVX-512 the choice is a mask register and one blend, which the
 // vector extension's select does not become.
 __attribute__((target("arch=x86-64-v4"))) void UnderRowsAvx512(uint16_t* d, size_t toWidth, const uint16_t* s,
@@ -223,14 +235,33 @@ __attribute__((target("arch=x86-64-v4"))) void UnderRowsAvx512(uint16_t* d, size
                                                                int32_t w, int32_t h, uint16_t key) {
     if (w < 32) return SelectUnderRowsUpTo<16>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
     const __m512i keys = _mm512_set1_epi16(static_cast<short>(key));
+    const __m512i kLaneNumbers = ORBITEX_LANES_0_31;
     for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth, u += underWidth) {
-        // The last step may overlap the one before, storing the same pixels.
-        for (int32_t i = 0;; i += 32) {
-            if (i > w - 32) i = w - 32;
-            const __m512i a = _mm512_loadu_si512(s + i), b = _mm512_loadu_si512(u + i);
-            _mm512_storeu_si512(d + i, _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(a, keys), a, b));
-            if (i == w - 32) break;
+        // The steps between the first and the last start on a line of the
+        // target (and of a picture laid out as it is): stores across two lines
+        // cost more than loads do. The first and last may overlap them,
+        // storing the same pixels again.
+        UnderStepAvx512(d, s, u, 0, keys);
+        const auto into = static_cast<int32_t>(reinterpret_cast<uintptr_t>(d) % 64 / sizeof(uint16_t));
+        const int32_t from = 32 - into;
+        // The layer's pixels rarely start on a line where the target's do
+        // (a ring turns by any number of columns): its steps are put together
+        // from whole lines, each loaded once, rather than loaded across two.
+        const auto skew = static_cast<int32_t>(reinterpret_cast<uintptr_t>(s + from) % 64 / sizeof(uint16_t));
+        if (skew == 0 || reinterpret_cast<uintptr_t>(s) % sizeof(uint16_t) != 0) {
+            for (int32_t i = from; i < w - 32; i += 32) UnderStepAvx512(d, s, u, i, keys);
+        } else if (from < w - 32) {
+            const __m512i pick = _mm512_add_epi16(_mm512_set1_epi16(static_cast<short>(skew)), kLaneNumbers);
+            const auto* line = reinterpret_cast<const __m512i*>(s + from - skew);
+            __m512i low = _mm512_load_si512(line);
+            for (int32_t i = from; i < w - 32; i += 32) {
+                const __m512i high = _mm512_load_si512(++line);
+                const __m512i a = _mm512_permutex2var_epi16(low, pick, high);
+                _mm512_storeu_si512(d + i, _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(a, keys), a, _mm512_loadu_si512(u + i)));
+                low = high;
+            }
         }
+        UnderStepAvx512(d, s, u, w - 32, keys);
     }
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 // 16-bit RGB565 pictures and the two copies the renderer and the text use.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace orbitex {
@@ -26,10 +28,34 @@ struct RunIndex {
     bool Long = false;    // runs long enough on average that copying them beats testing pixels
 };
 
+// Room that starts on a line of the processor's cache: a row of a picture as
+// wide as the screen then starts on one too (800 pixels are 25 lines), and the
+// frame's pixels and the background's share every line boundary, so a step of
+// the drawing loops never stores across two lines.
+template <typename T>
+struct LineAligned {
+    using value_type = T;
+    static constexpr std::align_val_t kLine{64};
+    LineAligned() = default;
+    template <typename U>
+    LineAligned(const LineAligned<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
+    void deallocate(T* p, size_t) { ::operator delete(p, kLine); }
+    template <typename U>
+    bool operator==(const LineAligned<U>&) const { return true; }
+};
+
+using PixelRoom = std::vector<uint16_t, LineAligned<uint16_t>>;
+
+// The same pixels in any room.
+inline bool operator==(const PixelRoom& a, const std::vector<uint16_t>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
 struct Surface {
     int32_t Width = 0;
     int32_t Height = 0;
-    std::vector<uint16_t> Pixels;  // row-major, Width * Height
+    PixelRoom Pixels;  // row-major, Width * Height
     uint16_t ColourKey = 0;        // pixels of this value are never drawn
     RunIndex Runs;                 // valid only while Prepared()
 

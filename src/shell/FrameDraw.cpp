@@ -4,16 +4,18 @@
 // last (SceneRenderer's DiffCopies, GlyphQueue's DiffGlyphs), and the places
 // where they differ are the damage: a few rectangles, the nearest joined when
 // there are more than the list holds (a scrolling board ends as a few boxes
-// around its band, the panel and the menus untouched). Each rectangle is drawn
-// again from its clear through every copy and glyph over it, which gives there
-// exactly the pixels of drawing everything; a first frame, new pictures or a
-// change over most of the screen draw it all. A 3D board sliding sideways
-// moves a run of copies together (FindShift): its damage is where the run was
-// and is, and the run itself comes from a layer of its own (ScrollLayer) that
-// keeps its pixels from the frame before, moved, and draws only the strip that
-// came in; in the damage the copies under the run, the layer and the copies
-// over it then give the same pixels as drawing each copy. The rectangles go
-// with the frame to the front end, which sends only those to the screen.
+// around its band, the panel and the menus untouched, and boxes of a slide
+// whose joint box adds few pixels are joined: its band is one box). Each
+// rectangle is drawn again from its clear through every copy and glyph over
+// it, which gives there exactly the pixels of drawing everything; a first
+// frame, new pictures or a change over most of the screen draw it all. A 3D
+// board sliding sideways moves a run of copies together (FindShift): its
+// damage is where the run was and is, and the run itself comes from a layer of
+// its own (ScrollLayer) that keeps its pixels from the frame before, moved, and
+// draws only the strip that came in; in the damage the copies under the run,
+// the layer and the copies over it then give the same pixels as drawing each
+// copy. The rectangles go with the frame to the front end, which sends only
+// those to the screen.
 
 #include "shell/FrameDraw.h"
 
@@ -63,6 +65,28 @@ void DrawUnderAndLayer(std::span<const SceneCopy> under, const ScrollLayer& laye
     }
 }
 
+// Rectangles of `damage` whose joint box adds few pixels become that box:
+// the band of a sliding board ends in two boxes side by side, a few columns
+// that did not change between them, and each row of two boxes starts and ends
+// a vector loop twice.
+void JoinNear(Damage& damage, int32_t width, int32_t height) {
+    const int64_t slack = int64_t{width} * height / 256;
+    const auto area = [](const Rect& r) { return int64_t{r.Right - r.Left} * (r.Bottom - r.Top); };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int32_t i = 0; i < damage.Count && !joined; ++i)
+            for (int32_t j = i + 1; j < damage.Count && !joined; ++j) {
+                const Rect a = damage.Area[static_cast<size_t>(i)], b = damage.Area[static_cast<size_t>(j)];
+                const Rect u{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+                if (area(u) - area(a) - area(b) > slack) continue;
+                damage.Area[static_cast<size_t>(j)] = damage.Area[static_cast<size_t>(--damage.Count)];
+                damage.Area[static_cast<size_t>(i)] = damage.Area[static_cast<size_t>(--damage.Count)];
+                damage.Add(u, width, height);
+                joined = true;
+            }
+    }
+}
+
 }  // namespace
 
 bool DrawChangedFrame(FrameMemo& memo, const SceneCopies& copies, const GlyphQueue* glyphs, const Fonts& fonts,
@@ -91,6 +115,7 @@ bool DrawChangedFrame(FrameMemo& memo, const SceneCopies& copies, const GlyphQue
         } else if (memo.ShownGlyphCount != 0) {
             damage.Everything = true;
         }
+        if (slide && !damage.Everything) JoinNear(damage, back.Width, back.Height);
         int64_t area = 0;
         for (int32_t i = 0; i < damage.Count; ++i) {
             const Rect& r = damage.Area[static_cast<size_t>(i)];

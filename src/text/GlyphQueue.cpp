@@ -31,6 +31,17 @@ void QueueText(GlyphQueue& q, int16_t x, int16_t y, std::string_view text, int16
     const auto& map = sheets::MapOf(info);
     int32_t count = q.Count;
     int16_t at = x;
+    const auto size = static_cast<int32_t>(text.size());
+    if (size <= kGlyphCapacity - count) {
+        // Room for all of it, as nearly always: no test per character.
+        GlyphEntry* to = q.Entries.data() + count + 1;
+        for (int32_t i = 0; i < size; ++i) {
+            at = static_cast<int16_t>(at + info.Advance);
+            to[i] = {map[static_cast<unsigned char>(text[static_cast<size_t>(i)])], at, y, font, addAlpha};
+        }
+        q.Count = count + size;
+        return;
+    }
     for (const char ch : text) {
         at = static_cast<int16_t>(at + info.Advance);
         // A full queue keeps overwriting its last entry.

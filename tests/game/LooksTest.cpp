@@ -77,7 +77,7 @@ protected:
         MoveTo(kRest);
         Tick(ticks);
     }
-    std::vector<uint16_t> Frame() const { return game->backBuffer.Pixels; }
+    PixelRoom Frame() const { return game->backBuffer.Pixels; }
 
     // The boxes of the lines the page queued in the last tick: every call before
     // the panel's first label, EXIT.
@@ -98,13 +98,13 @@ protected:
 
     // The frame as it would be without any of the board's objects, drawn whole;
     // the board is put back afterwards as it was.
-    std::vector<uint16_t> FrameWithoutBoard() {
+    PixelRoom FrameWithoutBoard() {
         ObjectTable& t = game->objects;
         const auto used = t.ObjUsed;
         for (int slot = kFirstBoardSlot; slot <= kSlotCount; ++slot) t.ObjUsed[slot] = 0;
         game->frame.Valid = false;
         Tick();
-        const std::vector<uint16_t> frame = Frame();
+        const PixelRoom frame = Frame();
         t.ObjUsed = used;
         game->frame.Valid = false;
         Tick();
@@ -115,8 +115,8 @@ protected:
     void ExpectLinesOnPlainGround(const std::string& what) {
         const std::vector<Box> boxes = PageLineBoxes();
         ASSERT_FALSE(boxes.empty()) << what;
-        const std::vector<uint16_t> shown = Frame();
-        const std::vector<uint16_t> bare = FrameWithoutBoard();
+        const PixelRoom shown = Frame();
+        const PixelRoom bare = FrameWithoutBoard();
         int board = 0;
         for (const Box& b : boxes)
             for (int y = b.top; y < b.bottom; ++y)
@@ -176,7 +176,7 @@ TEST_F(Looks, LeavingAPageShowsTheBoardAsItWasPixelForPixel) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         PlayedBoard(mode);
         Rest(2);
-        const std::vector<uint16_t> board = Frame();
+        const PixelRoom board = Frame();
         for (const PageButton& p : kPageButtons) {
             SCOPED_TRACE(p.name);
             HoldButton(p.button);

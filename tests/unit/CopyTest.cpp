@@ -256,33 +256,42 @@ TEST(RunCopy, WhollyOpaqueOnlyWhereNoKeyPixelIs) {
 // the vector loops split differently, wider than the rectangle.
 TEST(LayerPass, EqualsThePerPixelRuleForEveryWidthAndBuild) {
     constexpr uint16_t kKey = 0x0000;
-    for (int32_t w = 1; w <= 70; ++w)
-        for (const bool withUnder : {false, true}) {
-            constexpr int32_t kRows = 3, kStride = 80;
-            Lcg r{static_cast<uint32_t>(w * 2 + withUnder)};
-            std::vector<uint16_t> layer(kRows * kStride), under(kRows * kStride), start(kRows * kStride);
-            for (size_t i = 0; i < layer.size(); ++i) {
-                layer[i] = r.Next() % 3 == 0 ? kKey : static_cast<uint16_t>(1 + r.Next() % 0xFFFE);
-                under[i] = static_cast<uint16_t>(r.Next());
-                start[i] = static_cast<uint16_t>(r.Next());
-            }
-            std::vector<uint16_t> reference = start;
-            for (int32_t y = 0; y < kRows; ++y)
-                for (int32_t x = 0; x < w; ++x) {
-                    const size_t i = static_cast<size_t>(y * kStride + x);
-                    if (layer[i] != kKey) {
-                        reference[i] = layer[i];
-                    } else if (withUnder) {
-                        reference[i] = under[i];
+    // Every place of the rows' start within a line of the cache (the loops
+    // step from there to the lines' boundaries), the layer's rows starting
+    // elsewhere in their lines than the target's (a turned ring), on rows of
+    // every width from one to several steps of the widest loop.
+    for (int32_t w = 1; w <= 140; ++w)
+        for (int32_t lead = 0; lead < 32; lead += (w <= 70 ? 1 : 7))
+            for (const int32_t skew : {0, 1, 2, 13, 31})
+                for (const bool withUnder : {false, true}) {
+                    constexpr int32_t kRows = 3, kStride = 200;
+                    Lcg r{static_cast<uint32_t>(w * 4096 + lead * 64 + skew * 2 + withUnder)};
+                    PixelRoom layer(kRows * kStride + 32), under(kRows * kStride), start(kRows * kStride);
+                    for (size_t i = 0; i < layer.size(); ++i)
+                        layer[i] = r.Next() % 3 == 0 ? kKey : static_cast<uint16_t>(1 + r.Next() % 0xFFFE);
+                    for (size_t i = 0; i < under.size(); ++i) {
+                        under[i] = static_cast<uint16_t>(r.Next());
+                        start[i] = static_cast<uint16_t>(r.Next());
+                    }
+                    PixelRoom reference = start;
+                    for (int32_t y = 0; y < kRows; ++y)
+                        for (int32_t x = lead; x < lead + w; ++x) {
+                            const size_t i = static_cast<size_t>(y * kStride + x);
+                            if (layer[i + static_cast<size_t>(skew)] != kKey) {
+                                reference[i] = layer[i + static_cast<size_t>(skew)];
+                            } else if (withUnder) {
+                                reference[i] = under[i];
+                            }
+                        }
+                    for (int build = 0; build < PixelLoopBuilds(); ++build) {
+                        PixelRoom fast = start;
+                        LayerOverWith(build, fast.data() + lead, kStride, layer.data() + lead + skew, kStride,
+                                      withUnder ? under.data() + lead : nullptr, kStride, w, kRows, kKey);
+                        ASSERT_EQ(fast, reference) << "width " << w << " from pixel " << lead << ", the layer " << skew
+                                                   << " further" << (withUnder ? " over a picture" : " keyed")
+                                                   << " by build " << build;
                     }
                 }
-            for (int build = 0; build < PixelLoopBuilds(); ++build) {
-                std::vector<uint16_t> fast = start;
-                LayerOverWith(build, fast.data(), kStride, layer.data(), kStride, withUnder ? under.data() : nullptr, kStride,
-                              w, kRows, kKey);
-                EXPECT_EQ(fast, reference) << "width " << w << (withUnder ? " over a picture" : " keyed") << " by build " << build;
-            }
-        }
 }
 
 // The keyed copy into rows of pixels that are no surface gives CopyKeyed's pixels.
@@ -293,7 +302,7 @@ TEST(LayerPass, CopiesIntoRowsAsOntoASurface) {
             const int32_t w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
             if (w <= 0 || h <= 0) continue;
             Surface onto = Noise(w + 4, h + 2, 11);
-            std::vector<uint16_t> rows = onto.Pixels;
+            PixelRoom rows = onto.Pixels;
             CopyKeyed(onto, 2, 1, t.surface, rect);
             CopyKeyedToRows(rows.data() + static_cast<size_t>(onto.Width) + 2, static_cast<size_t>(onto.Width), t.surface, rect);
             EXPECT_EQ(rows, onto.Pixels) << t.name;

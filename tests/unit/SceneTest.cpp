@@ -262,6 +262,50 @@ TEST_F(ButtonTest, HeldButtonPressesWhenThePointerArrivesAndShowsPressedAtOnce) 
     EXPECT_EQ(StateAfterUpdate(320, 43), 2);
 }
 
+// The geometry is kept from one update to the next while the values it
+// follows from stay; any one of them changed, or the slot freed and filled
+// again with the same values, and it is derived anew.
+TEST_F(ButtonTest, TheGeometryFollowsEveryValueItComesFromAndAFreedSlotGetsItAnew) {
+    const int16_t s = 40;
+    const auto expectDerived = [&](const char* what) {
+        const Rect r = SourceBox(t.ObjKind[s], t.ObjImage[s], t.ObjState[s], t.ObjPiece[s], t.ObjSlice[s]);
+        EXPECT_EQ(t.ObjSrcLeft[s], r.Left) << what;
+        EXPECT_EQ(t.ObjSrcTop[s], r.Top) << what;
+        EXPECT_EQ(t.ObjSrcRight[s], r.Right) << what;
+        EXPECT_EQ(t.ObjSrcBottom[s], r.Bottom) << what;
+        EXPECT_EQ(t.ObjWidth[s], r.Right - r.Left) << what;
+        EXPECT_EQ(t.ObjHeight[s], r.Bottom - r.Top) << what;
+        EXPECT_EQ(t.ObjHalfWidth[s], (r.Right - r.Left) / 2) << what;
+        EXPECT_EQ(t.ObjHalfHeight[s], (r.Bottom - r.Top) / 2) << what;
+    };
+    PlaceObject(t, s, {kCellKind, 5, 1, 2, 100, 300, kBoardDepth});
+    t.ObjSlice[s] = 2;
+    Update();
+    expectDerived("placed");
+    const struct {
+        const char* what;
+        ObjectTable::Field<int16_t> ObjectTable::*field;
+        int16_t value;
+    } changes[] = {
+        {"state", &ObjectTable::ObjState, 7}, {"piece", &ObjectTable::ObjPiece, 3},
+        {"slice", &ObjectTable::ObjSlice, 4}, {"image", &ObjectTable::ObjImage, 3},
+        {"kind", &ObjectTable::ObjKind, kRatingBallKind}, {"image back", &ObjectTable::ObjImage, 1},
+    };
+    for (const auto& c : changes) {
+        (t.*c.field)[s] = c.value;
+        Update();
+        expectDerived(c.what);
+    }
+    // Freed (its source rectangle cleared, its sizes kept) and filled again
+    // with the very values it had.
+    const ObjectValues again{t.ObjKind[s], t.ObjImage[s], t.ObjPiece[s], t.ObjState[s], 100, 300, kBoardDepth};
+    ResetObject(t, s);
+    PlaceObject(t, s, again);
+    Update();
+    expectDerived("placed again");
+    EXPECT_GT(t.ObjSrcRight[s], 0);
+}
+
 TEST(Surfaces, KeyedCopyLeavesOutTheKeyAndNeverClips) {
     Surface from;
     from.Resize(2, 2);
