@@ -29,6 +29,10 @@ struct Tally {
     uint64_t Total = 0;
     int32_t Largest = 0;
     uint64_t Unfinished = 0;
+    // An attempt the game would refuse (a cell outside the board's colours)
+    // ends the run: the position it came from, to be read again.
+    bool Refused = false;
+    std::string Position;
     std::array<uint64_t, kLongest + 1> ByAttempts{};
     std::vector<std::pair<double, uint64_t>> Times;  // seconds per answer, with the games it served
 };
@@ -40,11 +44,33 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// The position as lines of cells and ratings, as a test would write it down.
+std::string PositionText(const CoachRequest& r) {
+    std::string out;
+    for (const CoachAttempt& a : r.History()) {
+        out += "  {";
+        for (int32_t i = 0; i < CellsOf(r.Board); ++i) {
+            if (i > 0) out += ", ";
+            out += std::to_string(a.Cells[static_cast<size_t>(i)]);
+        }
+        out += "} rated " + std::to_string(a.Rating.Gold) + " " + std::to_string(a.Rating.Silver) + " " +
+               std::to_string(a.Rating.Bronze) + "\n";
+    }
+    return out;
+}
+
 void PlayTree(Player& p, CoachRequest& history, const std::vector<CoachCode>& secrets, Tally& t, bool timing) {
+    if (t.Refused) return;
     const double start = ThreadSeconds();
     const CoachCode guess = p.Next(history);
     if (timing) t.Times.push_back({ThreadSeconds() - start, secrets.size()});
     const CoachBoard& b = history.Board;
+    CoachRequest tried = history;
+    if (!AddAttempt(tried, std::span<const int16_t>(guess.data(), static_cast<size_t>(CellsOf(b))), RatingCounts{})) {
+        t.Refused = true;
+        t.Position = PositionText(history);
+        return;
+    }
     const RatingKey key = KeyOf(b, guess);
     const int32_t attempts = history.Rated + 1;
     std::map<size_t, std::vector<CoachCode>> parts;
@@ -70,6 +96,7 @@ void PlayTree(Player& p, CoachRequest& history, const std::vector<CoachCode>& se
             AddAttempt(history, std::span<const int16_t>(guess.data(), static_cast<size_t>(CellsOf(b))), r);
             PlayTree(p, history, codes, t, timing);
             --history.Rated;
+            if (t.Refused) return;
         }
     }
 }
@@ -290,6 +317,13 @@ int main(int argc, char** argv) {
             Print(b, o.Mode, player, t, every,
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                   o.Timing && player == "coach");
+            if (t.Refused) {
+                std::fprintf(stderr,
+                             "orbitex-selfplay: the %s player's attempt after this position is not one the game "
+                             "takes; the run ends here:\n%s",
+                             player.c_str(), t.Position.c_str());
+                return 1;
+            }
             if (player == "coach") allWon = allWon && t.Largest <= b.AttemptCount;
         }
     }
