@@ -6,7 +6,7 @@
 
 namespace orbitex {
 
-bool IsSmallBoard(const CoachBoard &b) {
+bool IsSmallBoard(const CoachBoard& b) {
     if (!IsPlayable(b)) return false;
     uint64_t n = 1;
     for (int32_t i = 0; i < CellsOf(b); ++i) {
@@ -16,7 +16,7 @@ bool IsSmallBoard(const CoachBoard &b) {
     return true;
 }
 
-std::vector<CellMove> CellMoves(const CoachBoard &b) {
+std::vector<CellMove> CellMoves(const CoachBoard& b) {
     std::vector<CellMove> out;
     const int32_t cells = CellsOf(b);
     CellMove identity{};
@@ -43,7 +43,7 @@ std::vector<CellMove> CellMoves(const CoachBoard &b) {
             CellMove m = identity;
             size_t rest = k;
             for (int32_t d = 0; d < n; ++d) {
-                const auto &order = orders[rest % orders.size()];
+                const auto& order = orders[rest % orders.size()];
                 rest /= orders.size();
                 for (int32_t hh = 0; hh < n; ++hh)
                     m[static_cast<size_t>(n * hh + d)] =
@@ -56,7 +56,7 @@ std::vector<CellMove> CellMoves(const CoachBoard &b) {
     return out;
 }
 
-CodeSpace::CodeSpace(const CoachBoard &b) : board_(b), cells_(CellsOf(b)) {
+CodeSpace::CodeSpace(const CoachBoard& b) : board_(b), cells_(CellsOf(b)) {
     assert(IsSmallBoard(b));
     uint64_t n = 1;
     for (int32_t i = 0; i < cells_; ++i) n *= static_cast<uint64_t>(b.Colours);
@@ -68,7 +68,7 @@ CodeSpace::CodeSpace(const CoachBoard &b) : board_(b), cells_(CellsOf(b)) {
     }
 }
 
-CoachCode CodeOfNumber(const CoachBoard &b, uint32_t index) {
+CoachCode CodeOfNumber(const CoachBoard& b, uint32_t index) {
     CoachCode code{};
     for (int32_t k = CellsOf(b) - 1; k >= 0; --k) {
         code[static_cast<size_t>(k)] = static_cast<int16_t>(2 + index % static_cast<uint32_t>(b.Colours));
@@ -77,7 +77,7 @@ CoachCode CodeOfNumber(const CoachBoard &b, uint32_t index) {
     return code;
 }
 
-uint32_t NumberOfCode(const CoachBoard &b, const CoachCode &code) {
+uint32_t NumberOfCode(const CoachBoard& b, const CoachCode& code) {
     uint32_t index = 0;
     for (int32_t k = 0; k < CellsOf(b); ++k)
         index = index * static_cast<uint32_t>(b.Colours) + static_cast<uint32_t>(code[static_cast<size_t>(k)] - 2);
@@ -86,9 +86,9 @@ uint32_t NumberOfCode(const CoachBoard &b, const CoachCode &code) {
 
 CoachCode CodeSpace::CodeAt(uint32_t index) const { return CodeOfNumber(board_, index); }
 
-uint32_t CodeSpace::IndexOf(const CoachCode &code) const { return NumberOfCode(board_, code); }
+uint32_t CodeSpace::IndexOf(const CoachCode& code) const { return NumberOfCode(board_, code); }
 
-RatingClasses::RatingClasses(const CoachBoard &b) {
+RatingClasses::RatingClasses(const CoachBoard& b) {
     const int32_t cells = CellsOf(b);
     class_.assign((kRatingCells + 1) * (kRatingCells + 1) * (kRatingCells + 1), 0xFF);
     // Every split of the cells into gold, silver, bronze and none that a
@@ -116,7 +116,7 @@ CodeChange CodeChange::Identity() {
     return c;
 }
 
-CoachCode CodeChange::Apply(const CoachCode &code, int32_t cells) const {
+CoachCode CodeChange::Apply(const CoachCode& code, int32_t cells) const {
     CoachCode out{};
     for (int32_t i = 0; i < cells; ++i)
         out[Cells[static_cast<size_t>(i)]] = Colours[static_cast<size_t>(code[static_cast<size_t>(i)])];
@@ -130,15 +130,15 @@ CodeChange CodeChange::Inverse(int32_t cells) const {
     return inv;
 }
 
-CodeChange CodeChange::After(const CodeChange &first, int32_t cells) const {
+CodeChange CodeChange::After(const CodeChange& first, int32_t cells) const {
     CodeChange c = Identity();
     for (int32_t i = 0; i < cells; ++i) c.Cells[static_cast<size_t>(i)] = Cells[first.Cells[static_cast<size_t>(i)]];
     for (size_t x = 0; x < Colours.size(); ++x) c.Colours[x] = Colours[static_cast<size_t>(first.Colours[x])];
     return c;
 }
 
-Symmetry::Symmetry(const CoachBoard &b) : board_(b), cells_(CellsOf(b)) {
-    for (const CellMove &c : CellMoves(b)) {
+Symmetry::Symmetry(const CoachBoard& b) : board_(b), cells_(CellsOf(b)) {
+    for (const CellMove& c : CellMoves(b)) {
         Move m{};
         m.Cells = c;
         m.Colours.fill(-1);
@@ -146,11 +146,11 @@ Symmetry::Symmetry(const CoachBoard &b) : board_(b), cells_(CellsOf(b)) {
     }
 }
 
-Symmetry Symmetry::After(const CoachCode &attempt) const {
+Symmetry Symmetry::After(const CoachCode& attempt) const {
     Symmetry s = *this;
     s.moves_.clear();
     for (int32_t i = 0; i < cells_; ++i) s.used_[static_cast<size_t>(attempt[static_cast<size_t>(i)])] = true;
-    for (const Move &m : moves_) {
+    for (const Move& m : moves_) {
         Move next = m;
         std::array<bool, kRatingColours> taken{};
         for (size_t x = 0; x < kRatingColours; ++x)
@@ -177,7 +177,7 @@ Symmetry Symmetry::After(const CoachCode &attempt) const {
     return s;
 }
 
-CoachCode Symmetry::Image(const Move &m, const CoachCode &code) const {
+CoachCode Symmetry::Image(const Move& m, const CoachCode& code) const {
     CoachCode out{};
     for (int32_t i = 0; i < cells_; ++i) {
         const int16_t c = code[static_cast<size_t>(i)];
@@ -188,9 +188,9 @@ CoachCode Symmetry::Image(const Move &m, const CoachCode &code) const {
     std::array<int16_t, kRatingColours> into{};
     int16_t next = 2;
     for (int32_t i = 0; i < cells_; ++i) {
-        int16_t &c = out[static_cast<size_t>(i)];
+        int16_t& c = out[static_cast<size_t>(i)];
         if (used_[static_cast<size_t>(c)]) continue;
-        int16_t &to = into[static_cast<size_t>(c)];
+        int16_t& to = into[static_cast<size_t>(c)];
         if (to == 0) {
             while (used_[static_cast<size_t>(next)]) ++next;
             to = next++;
@@ -200,8 +200,8 @@ CoachCode Symmetry::Image(const Move &m, const CoachCode &code) const {
     return out;
 }
 
-bool Symmetry::Mapping(const CoachCode &from, const CoachCode &to, CodeChange &out) const {
-    for (const Move &m : moves_) {
+bool Symmetry::Mapping(const CoachCode& from, const CoachCode& to, CodeChange& out) const {
+    for (const Move& m : moves_) {
         CodeChange c = CodeChange::Identity();
         c.Cells = m.Cells;
         std::array<bool, kRatingColours> taken{};
@@ -244,7 +244,7 @@ bool Symmetry::Mapping(const CoachCode &from, const CoachCode &to, CodeChange &o
     return false;
 }
 
-CoachCode Symmetry::Canonical(const CoachCode &code) const {
+CoachCode Symmetry::Canonical(const CoachCode& code) const {
     CoachCode best = Image(moves_[0], code);
     for (size_t k = 1; k < moves_.size(); ++k) best = std::min(best, Image(moves_[k], code));
     return best;

@@ -25,29 +25,29 @@ namespace orbitex {
 constexpr uint64_t kMostSpace = 65536;
 
 // True when the board's attempts can be numbered.
-bool IsSmallBoard(const CoachBoard &b);
+bool IsSmallBoard(const CoachBoard& b);
 
 // Attempt number `index` of the board, and the number of an attempt.
-CoachCode CodeOfNumber(const CoachBoard &b, uint32_t index);
-uint32_t NumberOfCode(const CoachBoard &b, const CoachCode &code);
+CoachCode CodeOfNumber(const CoachBoard& b, uint32_t index);
+uint32_t NumberOfCode(const CoachBoard& b, const CoachCode& code);
 
 // A way of moving the cells: cell i goes to To[i].
 using CellMove = std::array<uint8_t, kRatingCells>;
 
 // Every move of the cells that keeps the rating's places: identity first.
-std::vector<CellMove> CellMoves(const CoachBoard &b);
+std::vector<CellMove> CellMoves(const CoachBoard& b);
 
 class CodeSpace {
 public:
-    explicit CodeSpace(const CoachBoard &b);  // b small (IsSmallBoard)
+    explicit CodeSpace(const CoachBoard& b);  // b small (IsSmallBoard)
 
-    const CoachBoard &Board() const { return board_; }
+    const CoachBoard& Board() const { return board_; }
     uint32_t Size() const { return size_; }
     CoachCode CodeAt(uint32_t index) const;
-    uint32_t IndexOf(const CoachCode &code) const;
+    uint32_t IndexOf(const CoachCode& code) const;
     bool IsSecret(uint32_t index) const { return secret_[index]; }
     // The secrets in order.
-    const std::vector<uint32_t> &Secrets() const { return secrets_; }
+    const std::vector<uint32_t>& Secrets() const { return secrets_; }
 
 private:
     CoachBoard board_;
@@ -61,15 +61,15 @@ private:
 // rating that some attempt gets from some code.
 class RatingClasses {
 public:
-    explicit RatingClasses(const CoachBoard &b);
+    explicit RatingClasses(const CoachBoard& b);
     static constexpr int32_t kMost = 64;
     int32_t Count() const { return count_; }
     int32_t Win() const { return win_; }
-    uint8_t ClassOf(const RatingCounts &r) const { return class_[Slot(r)]; }
+    uint8_t ClassOf(const RatingCounts& r) const { return class_[Slot(r)]; }
     RatingCounts RatingOf(int32_t c) const { return rating_[static_cast<size_t>(c)]; }
 
 private:
-    static size_t Slot(const RatingCounts &r) {
+    static size_t Slot(const RatingCounts& r) {
         return static_cast<size_t>((r.Gold * (kRatingCells + 1) + r.Silver) * (kRatingCells + 1) + r.Bronze);
     }
     std::vector<uint8_t> class_;
@@ -84,10 +84,10 @@ struct CodeChange {
     CellMove Cells{};
     std::array<int8_t, kRatingColours> Colours{};
     static CodeChange Identity();
-    CoachCode Apply(const CoachCode &code, int32_t cells) const;
+    CoachCode Apply(const CoachCode& code, int32_t cells) const;
     CodeChange Inverse(int32_t cells) const;
     // This change after `first`.
-    CodeChange After(const CodeChange &first, int32_t cells) const;
+    CodeChange After(const CodeChange& first, int32_t cells) const;
 };
 
 // The changes of cells and colours that leave every attempt of a history as
@@ -97,9 +97,9 @@ struct CodeChange {
 class Symmetry {
 public:
     // The whole group of the board: no attempt yet.
-    explicit Symmetry(const CoachBoard &b);
+    explicit Symmetry(const CoachBoard& b);
     // What is left of it once `attempt` is made as well.
-    Symmetry After(const CoachCode &attempt) const;
+    Symmetry After(const CoachCode& attempt) const;
 
     bool IsFree(int32_t colour) const { return !used_[static_cast<size_t>(colour)]; }
     // Only the renaming of free colours is left.
@@ -107,18 +107,18 @@ public:
     size_t Moves() const { return moves_.size(); }
 
     // The smallest code (by number) that the changes make of `code`.
-    CoachCode Canonical(const CoachCode &code) const;
-    bool IsCanonical(const CoachCode &code) const { return Canonical(code) == code; }
+    CoachCode Canonical(const CoachCode& code) const;
+    bool IsCanonical(const CoachCode& code) const { return Canonical(code) == code; }
     // A change that leaves the history as it was and makes `from` into
     // `to`; false when there is none.
-    bool Mapping(const CoachCode &from, const CoachCode &to, CodeChange &out) const;
+    bool Mapping(const CoachCode& from, const CoachCode& to, CodeChange& out) const;
 
 private:
     struct Move {
         CellMove Cells;
         std::array<int8_t, kRatingColours> Colours;  // used colour -> its new name
     };
-    CoachCode Image(const Move &m, const CoachCode &code) const;
+    CoachCode Image(const Move& m, const CoachCode& code) const;
     CoachBoard board_;
     int32_t cells_ = 0;
     std::array<bool, kRatingColours> used_{};

@@ -19,8 +19,8 @@ uint64_t Mix(uint64_t z) {
 
 }  // namespace
 
-OptimalSearch::OptimalSearch(const CodeSpace &space, const RatingClasses &classes, std::span<const uint32_t> codes,
-                             const Symmetry &symmetry, int32_t attemptsLeft, size_t tableEntries)
+OptimalSearch::OptimalSearch(const CodeSpace& space, const RatingClasses& classes, std::span<const uint32_t> codes,
+                             const Symmetry& symmetry, int32_t attemptsLeft, size_t tableEntries)
     : space_(space),
       classes_(classes),
       codes_(codes.begin(), codes.end()),
@@ -29,7 +29,7 @@ OptimalSearch::OptimalSearch(const CodeSpace &space, const RatingClasses &classe
     assert(codes_.size() < 0xFFFF && classes.Count() <= RatingClasses::kMost);
     const size_t m = codes_.size();
     const uint32_t g = space.Size();
-    const CoachBoard &b = space.Board();
+    const CoachBoard& b = space.Board();
     std::vector<RatingKey> keys(m);
     for (size_t i = 0; i < m; ++i) keys[i] = KeyOf(b, space.CodeAt(codes_[i]));
     table_.resize(static_cast<size_t>(g) * m);
@@ -37,7 +37,7 @@ OptimalSearch::OptimalSearch(const CodeSpace &space, const RatingClasses &classe
     uint8_t mark = 0;
     for (uint32_t a = 0; a < g; ++a) {
         const RatingKey key = KeyOf(b, space.CodeAt(a));
-        uint8_t *row = &table_[static_cast<size_t>(a) * m];
+        uint8_t* row = &table_[static_cast<size_t>(a) * m];
         if (++mark == 0) {
             seen.fill(0);
             mark = 1;
@@ -56,7 +56,7 @@ OptimalSearch::OptimalSearch(const CodeSpace &space, const RatingClasses &classe
     }
     SplitMix random{0x6F7074696D756Dull ^ m};
     zobrist_.resize(m);
-    for (uint64_t &z : zobrist_) z = random.Next() | 1;
+    for (uint64_t& z : zobrist_) z = random.Next() | 1;
     floor_.assign(m + 2, 0);
     for (size_t n = 1; n < floor_.size(); ++n) {
         uint64_t left = n, level = 1, room = 1, total = 0;
@@ -89,7 +89,7 @@ uint64_t OptimalSearch::TableKey(uint64_t hash, int32_t left) const {
     return key == 0 ? 1 : key;
 }
 
-OptimalSearch::Entry *OptimalSearch::Find(uint64_t key) {
+OptimalSearch::Entry* OptimalSearch::Find(uint64_t key) {
     const size_t i = static_cast<size_t>(Mix(key) & entryMask_);
     if (entries_[i].Key == key) return &entries_[i];
     if (entries_[i ^ 1].Key == key) return &entries_[i ^ 1];
@@ -98,9 +98,9 @@ OptimalSearch::Entry *OptimalSearch::Find(uint64_t key) {
 
 void OptimalSearch::Store(uint64_t key, uint32_t value, bool exact, uint32_t attempt, size_t size) {
     const size_t i = static_cast<size_t>(Mix(key) & entryMask_);
-    Entry *e = &entries_[i];
+    Entry* e = &entries_[i];
     if (e->Key != key) {
-        Entry *other = &entries_[i ^ 1];
+        Entry* other = &entries_[i ^ 1];
         if (other->Key == key || other->Used < e->Used) e = other;
     }
     e->Key = key;
@@ -123,7 +123,7 @@ bool OptimalSearch::Halted() {
     return halted_;
 }
 
-uint32_t OptimalSearch::Small(std::span<const uint16_t> set, int32_t left, uint32_t *bestAttempt) {
+uint32_t OptimalSearch::Small(std::span<const uint16_t> set, int32_t left, uint32_t* bestAttempt) {
     if (set.empty()) return 0;
     if (bestAttempt != nullptr) *bestAttempt = codes_[set[0]];
     if (left < 1 || (set.size() == 2 && left < 2)) return kNoStrategy;
@@ -131,7 +131,7 @@ uint32_t OptimalSearch::Small(std::span<const uint16_t> set, int32_t left, uint3
 }
 
 uint32_t OptimalSearch::Search(std::span<const uint16_t> set, uint64_t hash, int32_t left, uint32_t bound,
-                               int32_t depth, const Symmetry &symmetry, uint32_t *bestAttempt) {
+                               int32_t depth, const Symmetry& symmetry, uint32_t* bestAttempt) {
     const size_t n = set.size();
     const bool counted = left < kUncountedAttempts;
     if (n <= 2) return Small(set, left, bestAttempt);
@@ -139,7 +139,7 @@ uint32_t OptimalSearch::Search(std::span<const uint16_t> set, uint64_t hash, int
     if (Halted()) return std::max(bound, FloorOf(n));
     const uint64_t key = TableKey(hash, left);
     uint32_t floor = FloorOf(n);
-    if (const Entry *e = Find(key)) {
+    if (const Entry* e = Find(key)) {
         if (e->Exact) {
             if (bestAttempt != nullptr) *bestAttempt = e->Attempt;
             return e->Value;
@@ -155,7 +155,7 @@ uint32_t OptimalSearch::Search(std::span<const uint16_t> set, uint64_t hash, int
     if (n <= static_cast<size_t>(branching_) + 1 && (!counted || left >= 2)) {
         std::array<uint8_t, RatingClasses::kMost> seen{};
         for (size_t k = 0; k < n; ++k) {
-            const uint8_t *row = &table_[static_cast<size_t>(codes_[set[k]]) * m];
+            const uint8_t* row = &table_[static_cast<size_t>(codes_[set[k]]) * m];
             seen.fill(0);
             bool apart = true;
             for (size_t i = 0; i < n && apart; ++i) apart = seen[row[set[i]]]++ == 0;
@@ -168,7 +168,12 @@ uint32_t OptimalSearch::Search(std::span<const uint16_t> set, uint64_t hash, int
     }
 
     // Every attempt the symmetries leave, once for each way of splitting.
-    Level &level = levels_[static_cast<size_t>(depth)];
+    work_ += static_cast<uint64_t>(space_.Size()) * n;
+    if (work_ > workBudget_) {
+        halted_ = true;
+        return std::max(bound, floor);
+    }
+    Level& level = levels_[static_cast<size_t>(depth)];
     level.Candidates.clear();
     const uint64_t seenMask = seenMask_;
     if (++stamp_ == 0) {
@@ -182,7 +187,7 @@ uint32_t OptimalSearch::Search(std::span<const uint16_t> set, uint64_t hash, int
     std::array<uint8_t, RatingClasses::kMost> used{};
     for (uint32_t a = 0; a < space_.Size(); ++a) {
         if (!symmetry.IsCanonical(all_[a])) continue;
-        const uint8_t *row = &table_[static_cast<size_t>(a) * m];
+        const uint8_t* row = &table_[static_cast<size_t>(a) * m];
         int32_t parts = 0;
         for (size_t i = 0; i < n; ++i) {
             const uint8_t c = row[set[i]];
@@ -221,7 +226,7 @@ uint32_t OptimalSearch::Search(std::span<const uint16_t> set, uint64_t hash, int
         level.Candidates.push_back({static_cast<uint32_t>(std::min<uint64_t>(cost, kNoStrategy)), a,
                                     static_cast<uint16_t>(parts), static_cast<uint8_t>(wins ? 1 : 0)});
     }
-    std::sort(level.Candidates.begin(), level.Candidates.end(), [](const Candidate &x, const Candidate &y) {
+    std::sort(level.Candidates.begin(), level.Candidates.end(), [](const Candidate& x, const Candidate& y) {
         if (x.Floor != y.Floor) return x.Floor < y.Floor;
         if (x.Wins != y.Wins) return x.Wins > y.Wins;
         if (x.Parts != y.Parts) return x.Parts > y.Parts;
@@ -233,7 +238,7 @@ uint32_t OptimalSearch::Search(std::span<const uint16_t> set, uint64_t hash, int
     bool found = false;
     uint32_t lowest = kNoStrategy;
     // The parts of the attempt being tried, in the arena above the set.
-    uint16_t *parts = &arena_[arenaTop_];
+    uint16_t* parts = &arena_[arenaTop_];
     const size_t mark = arenaTop_;
     arenaTop_ += n;
     struct Part {
@@ -247,7 +252,7 @@ uint32_t OptimalSearch::Search(std::span<const uint16_t> set, uint64_t hash, int
             lowest = std::min(lowest, cand.Floor);
             break;
         }
-        const uint8_t *row = &table_[static_cast<size_t>(cand.Attempt) * m];
+        const uint8_t* row = &table_[static_cast<size_t>(cand.Attempt) * m];
         // Counting sort of the set by rating: the parts keep the set's order.
         std::array<uint32_t, RatingClasses::kMost + 1> start{};
         for (size_t i = 0; i < n; ++i) {
@@ -267,7 +272,7 @@ uint32_t OptimalSearch::Search(std::span<const uint16_t> set, uint64_t hash, int
             if (size == 0 || c == win) continue;
             uint32_t f = FloorOf(size);
             if (size > 2) {
-                if (const Entry *e = Find(TableKey(h, counted ? left - 1 : left))) f = std::max(f, e->Value);
+                if (const Entry* e = Find(TableKey(h, counted ? left - 1 : left))) f = std::max(f, e->Value);
             } else if (counted && (left - 1 < 1 || (size == 2 && left - 1 < 2))) {
                 f = kNoStrategy;
             }
@@ -279,13 +284,13 @@ uint32_t OptimalSearch::Search(std::span<const uint16_t> set, uint64_t hash, int
             continue;
         }
         std::sort(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count),
-                  [](const Part &x, const Part &y) { return x.Size > y.Size; });
+                  [](const Part& x, const Part& y) { return x.Size > y.Size; });
         const Symmetry next = symmetry.After(space_.CodeAt(cand.Attempt));
         uint64_t sum = n;
         uint64_t rest = floors - n;
         bool holds = true;
         for (size_t k = 0; k < count; ++k) {
-            const Part &p = list[k];
+            const Part& p = list[k];
             rest -= p.Floor;
             const uint64_t room = best - sum - rest;  // best > sum + rest + p.Floor
             const uint32_t v = Search({parts + p.Begin, p.Size}, p.Hash, counted ? left - 1 : left,
@@ -318,9 +323,12 @@ uint32_t OptimalSearch::Search(std::span<const uint16_t> set, uint64_t hash, int
     return lowest;
 }
 
-OptimalSearch::Result OptimalSearch::Solve(uint32_t bound, uint64_t nodeBudget, const StopToken &stop) {
+OptimalSearch::Result OptimalSearch::Solve(uint32_t bound, uint64_t nodeBudget, const StopToken& stop,
+                                           uint64_t workBudget) {
     nodes_ = 0;
     budget_ = nodeBudget;
+    work_ = 0;
+    workBudget_ = workBudget;
     halted_ = false;
     stop_ = &stop;
     arenaTop_ = codes_.size();
@@ -343,42 +351,42 @@ OptimalSearch::Result OptimalSearch::Solve(uint32_t bound, uint64_t nodeBudget, 
 }
 
 uint32_t OptimalSearch::ExtractNode(std::span<const uint16_t> set, uint64_t hash, int32_t left, uint32_t value,
-                                    const Symmetry &symmetry, Strategy &out) {
+                                    const Symmetry& symmetry, Strategy& out) {
     const size_t n = set.size();
     if (n <= 2) return Strategy::kLeaf;
     const bool counted = left < kUncountedAttempts;
     uint32_t attempt = 0;
-    const Entry *e = Find(TableKey(hash, left));
+    const Entry* e = Find(TableKey(hash, left));
     if (e != nullptr && e->Exact && e->Value == value) {
         attempt = e->Attempt;
     } else {
         arenaTop_ = codes_.size() * 2;
-        budget_ = ~0ull;
+        budget_ = workBudget_ = ~0ull;
         [[maybe_unused]] const uint32_t v = Search(set, hash, left, value + 1, 0, symmetry, &attempt);
         assert(v == value);
     }
     const auto index = static_cast<uint32_t>(out.Nodes.size());
     out.Nodes.push_back({attempt, 0, 0});
     const size_t m = codes_.size();
-    const uint8_t *row = &table_[static_cast<size_t>(attempt) * m];
+    const uint8_t* row = &table_[static_cast<size_t>(attempt) * m];
     std::vector<std::vector<uint16_t>> parts(static_cast<size_t>(classes_.Count()));
     for (const uint16_t i : set) parts[row[i]].push_back(i);
     const Symmetry next = symmetry.After(space_.CodeAt(attempt));
     std::vector<Strategy::Child> children;
     for (int32_t c = 0; c < classes_.Count(); ++c) {
-        const auto &part = parts[static_cast<size_t>(c)];
+        const auto& part = parts[static_cast<size_t>(c)];
         if (part.empty() || c == classes_.Win()) continue;
         uint64_t h = 0;
         for (const uint16_t i : part) h ^= zobrist_[i];
         const int32_t childLeft = counted ? left - 1 : left;
         uint32_t childValue = 0;
         if (part.size() > 2) {
-            const Entry *ce = Find(TableKey(h, childLeft));
+            const Entry* ce = Find(TableKey(h, childLeft));
             if (ce != nullptr && ce->Exact) {
                 childValue = ce->Value;
             } else {
                 arenaTop_ = codes_.size() * 2;
-                budget_ = ~0ull;
+                budget_ = workBudget_ = ~0ull;
                 childValue = Search(part, h, childLeft, value - static_cast<uint32_t>(n) + 1, 0, next, nullptr);
             }
         }

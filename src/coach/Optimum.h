@@ -58,8 +58,8 @@ public:
     // `symmetry`: what is left of the board's after the attempts so far;
     // `attemptsLeft`: the board's attempts not yet made (kUncountedAttempts
     // or more: no limit). At most `tableEntries` sets are kept for looking up.
-    OptimalSearch(const CodeSpace &space, const RatingClasses &classes, std::span<const uint32_t> codes,
-                  const Symmetry &symmetry, int32_t attemptsLeft, size_t tableEntries = size_t{1} << 16);
+    OptimalSearch(const CodeSpace& space, const RatingClasses& classes, std::span<const uint32_t> codes,
+                  const Symmetry& symmetry, int32_t attemptsLeft, size_t tableEntries = size_t{1} << 16);
 
     struct Result {
         uint32_t Total = kNoStrategy;  // the least total, when Exact; otherwise at least this
@@ -71,7 +71,8 @@ public:
     // The least total, when one below `bound` exists (then Exact); otherwise
     // a number at least `bound` that no strategy is below. At most
     // `nodeBudget` sets are searched.
-    Result Solve(uint32_t bound, uint64_t nodeBudget, const StopToken &stop = {});
+    // At most `workBudget` ratings are looked up while weighing attempts.
+    Result Solve(uint32_t bound, uint64_t nodeBudget, const StopToken& stop = {}, uint64_t workBudget = ~0ull);
 
     // The strategy Solve found (after an Exact result), searched anew where
     // the table has lost it.
@@ -101,18 +102,18 @@ private:
     };
 
     uint32_t Search(std::span<const uint16_t> set, uint64_t hash, int32_t left, uint32_t bound, int32_t depth,
-                    const Symmetry &symmetry, uint32_t *bestAttempt);
-    uint32_t Small(std::span<const uint16_t> set, int32_t left, uint32_t *bestAttempt);
+                    const Symmetry& symmetry, uint32_t* bestAttempt);
+    uint32_t Small(std::span<const uint16_t> set, int32_t left, uint32_t* bestAttempt);
     uint64_t TableKey(uint64_t hash, int32_t left) const;
-    Entry *Find(uint64_t key);
+    Entry* Find(uint64_t key);
     void Store(uint64_t key, uint32_t value, bool exact, uint32_t attempt, size_t size);
     uint32_t MostCodes(int32_t left) const;
     uint32_t ExtractNode(std::span<const uint16_t> set, uint64_t hash, int32_t left, uint32_t value,
-                         const Symmetry &symmetry, Strategy &out);
+                         const Symmetry& symmetry, Strategy& out);
     bool Halted();
 
-    const CodeSpace &space_;
-    const RatingClasses &classes_;
+    const CodeSpace& space_;
+    const RatingClasses& classes_;
     std::vector<uint32_t> codes_;  // local index -> number in the space
     std::vector<uint8_t> table_;   // rating class of attempt g against local code i at g * m + i
     std::vector<uint64_t> zobrist_;
@@ -134,8 +135,9 @@ private:
     size_t arenaTop_ = 0;
     uint64_t nodes_ = 0;
     uint64_t budget_ = 0;
+    uint64_t work_ = 0, workBudget_ = ~0ull;
     bool halted_ = false;
-    const StopToken *stop_ = nullptr;
+    const StopToken* stop_ = nullptr;
     uint32_t rootValue_ = kNoStrategy;
 };
 

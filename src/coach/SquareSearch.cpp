@@ -426,6 +426,7 @@ void SquareSearch::Emit(const std::array<const Arrangement*, kRatingSides>& chos
 void SquareSearch::Spread(CoachCode& code, int32_t at, int32_t labels,
                           std::array<std::array<uint8_t, kRatingColours>, kRatingSides>& tally) {
     while (at < n_ * n_ && code[static_cast<size_t>(at)] != 0) ++at;
+    if (!Tick()) return;
     if (at == n_ * n_) {
         if (!visit_(context_, code, familySize_[static_cast<size_t>(labels)])) halted_ = true;
         return;

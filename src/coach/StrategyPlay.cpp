@@ -5,29 +5,29 @@
 
 namespace orbitex {
 
-const StrategyData *StrategyFor(const CoachBoard &b) {
-    for (const StrategyData &s : KnownStrategies())
+const StrategyData* StrategyFor(const CoachBoard& b) {
+    for (const StrategyData& s : KnownStrategies())
         if (s.Board == b) return &s;
     return nullptr;
 }
 
-StrategyStep FollowStrategy(const CoachRequest &r) {
+StrategyStep FollowStrategy(const CoachRequest& r) {
     StrategyStep step;
-    const StrategyData *s = StrategyFor(r.Board);
+    const StrategyData* s = StrategyFor(r.Board);
     if (s == nullptr || s->Nodes.empty()) return step;
-    const CoachBoard &b = r.Board;
+    const CoachBoard& b = r.Board;
     const int32_t cells = CellsOf(b);
     const RatingClasses classes(b);
     Symmetry symmetry(b);
     // The history in the strategy's terms is `change` applied to it.
     CodeChange change = CodeChange::Identity();
     uint32_t node = 0;
-    for (const CoachAttempt &a : r.History()) {
+    for (const CoachAttempt& a : r.History()) {
         if (node == 0xFFFFFFFF) {
             step.Is = StrategyStep::kFirstCode;
             return step;
         }
-        const StrategyNodeData &n = s->Nodes[node];
+        const StrategyNodeData& n = s->Nodes[node];
         const CoachCode want = CodeOfNumber(b, n.Attempt);
         const CoachCode made = change.Apply(a.Cells, cells);
         if (made != want) {
@@ -40,7 +40,7 @@ StrategyStep FollowStrategy(const CoachRequest &r) {
         if (c == 0xFF || c == classes.Win()) return step;
         bool found = false;
         for (uint32_t k = 0; k < n.Children && !found; ++k) {
-            const StrategyChildData &child = s->Children[n.FirstChild + k];
+            const StrategyChildData& child = s->Children[n.FirstChild + k];
             if (child.RatingClass != c) continue;
             node = child.Node;
             found = true;

@@ -11,7 +11,7 @@
 namespace orbitex {
 
 // The strategy of exactly this board, or none.
-const StrategyData *StrategyFor(const CoachBoard &b);
+const StrategyData* StrategyFor(const CoachBoard& b);
 
 struct StrategyStep {
     enum Kind {
@@ -24,6 +24,6 @@ struct StrategyStep {
     CoachCode Attempt{};
 };
 
-StrategyStep FollowStrategy(const CoachRequest &r);
+StrategyStep FollowStrategy(const CoachRequest& r);
 
 }  // namespace orbitex

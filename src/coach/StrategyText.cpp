@@ -10,17 +10,17 @@ namespace orbitex {
 
 namespace {
 
-std::vector<std::vector<uint32_t>> PartsOf(const CodeSpace &space, const RatingClasses &classes,
-                                           const std::vector<uint32_t> &set, uint32_t attempt) {
-    const CoachBoard &b = space.Board();
+std::vector<std::vector<uint32_t>> PartsOf(const CodeSpace& space, const RatingClasses& classes,
+                                           const std::vector<uint32_t>& set, uint32_t attempt) {
+    const CoachBoard& b = space.Board();
     const RatingKey key = KeyOf(b, space.CodeAt(attempt));
     std::vector<std::vector<uint32_t>> parts(static_cast<size_t>(classes.Count()));
     for (const uint32_t c : set) parts[classes.ClassOf(Rate(key, KeyOf(b, space.CodeAt(c))))].push_back(c);
     return parts;
 }
 
-void ReplaySet(const CodeSpace &space, const RatingClasses &classes, const Strategy &s, uint32_t node,
-               const std::vector<uint32_t> &set, int32_t depth, StrategyFigures &f) {
+void ReplaySet(const CodeSpace& space, const RatingClasses& classes, const Strategy& s, uint32_t node,
+               const std::vector<uint32_t>& set, int32_t depth, StrategyFigures& f) {
     const auto note = [&f](uint64_t codes, int32_t attempts) {
         f.Codes += codes;
         f.Total += codes * static_cast<uint64_t>(attempts);
@@ -32,10 +32,10 @@ void ReplaySet(const CodeSpace &space, const RatingClasses &classes, const Strat
         if (set.size() == 2) note(1, depth + 2);
         return;
     }
-    const Strategy::Node &n = s.Nodes[node];
+    const Strategy::Node& n = s.Nodes[node];
     const auto parts = PartsOf(space, classes, set, n.Attempt);
     for (int32_t c = 0; c < classes.Count(); ++c) {
-        const auto &part = parts[static_cast<size_t>(c)];
+        const auto& part = parts[static_cast<size_t>(c)];
         if (part.empty()) continue;
         if (c == classes.Win()) {
             note(1, depth + 1);
@@ -54,7 +54,7 @@ void ReplaySet(const CodeSpace &space, const RatingClasses &classes, const Strat
 
 char Digit(int32_t v) { return static_cast<char>(v < 10 ? '0' + v : 'a' + v - 10); }
 
-std::string RatingText(const CoachBoard &b, const RatingCounts &r) {
+std::string RatingText(const CoachBoard& b, const RatingCounts& r) {
     std::string t = std::to_string(r.Gold);
     t += '.';
     t += std::to_string(r.Silver);
@@ -65,19 +65,19 @@ std::string RatingText(const CoachBoard &b, const RatingCounts &r) {
     return t;
 }
 
-std::string CodeText(const CoachBoard &b, const CoachCode &c) {
+std::string CodeText(const CoachBoard& b, const CoachCode& c) {
     std::string t;
     for (int32_t i = 0; i < CellsOf(b); ++i) t += Digit(c[static_cast<size_t>(i)]);
     return t;
 }
 
-void WriteNode(const CodeSpace &space, const RatingClasses &classes, const Strategy &s, uint32_t node,
-               const std::vector<uint32_t> &set, int32_t depth, const std::string &rating, std::string &out) {
-    const Strategy::Node &n = s.Nodes[node];
+void WriteNode(const CodeSpace& space, const RatingClasses& classes, const Strategy& s, uint32_t node,
+               const std::vector<uint32_t>& set, int32_t depth, const std::string& rating, std::string& out) {
+    const Strategy::Node& n = s.Nodes[node];
     out += std::to_string(depth) + " " + rating + " " + CodeText(space.Board(), space.CodeAt(n.Attempt)) + "\n";
     const auto parts = PartsOf(space, classes, set, n.Attempt);
     for (uint32_t k = 0; k < n.Children; ++k) {
-        const Strategy::Child &c = s.Children[n.FirstChild + k];
+        const Strategy::Child& c = s.Children[n.FirstChild + k];
         if (c.Node == Strategy::kLeaf) continue;
         WriteNode(space, classes, s, c.Node, parts[c.RatingClass], depth + 1,
                   RatingText(space.Board(), classes.RatingOf(c.RatingClass)), out);
@@ -88,7 +88,7 @@ void WriteNode(const CodeSpace &space, const RatingClasses &classes, const Strat
 class Lines {
 public:
     explicit Lines(std::string_view text) : text_(text) {}
-    bool Next(std::string_view &line) {
+    bool Next(std::string_view& line) {
         while (at_ < text_.size()) {
             const size_t end = std::min(text_.find('\n', at_), text_.size());
             line = text_.substr(at_, end - at_);
@@ -99,7 +99,7 @@ public:
         }
         return false;
     }
-    bool Peek(std::string_view &line) {
+    bool Peek(std::string_view& line) {
         const size_t at = at_;
         const int32_t number = number_;
         const bool got = Next(line);
@@ -127,16 +127,16 @@ std::vector<std::string_view> Words(std::string_view line) {
     return w;
 }
 
-bool Number(std::string_view w, int64_t &v) {
+bool Number(std::string_view w, int64_t& v) {
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     return r.ec == std::errc{} && r.ptr == w.data() + w.size();
 }
 
 class Reader {
 public:
-    Reader(std::string_view text, ReadStrategyResult &r) : lines_(text), r_(r) {}
+    Reader(std::string_view text, ReadStrategyResult& r) : lines_(text), r_(r) {}
 
-    bool Fail(const std::string &why) {
+    bool Fail(const std::string& why) {
         r_.Error = "line " + std::to_string(lines_.Number()) + ": " + why;
         return false;
     }
@@ -150,7 +150,7 @@ public:
             !Number(w[3], colours) || w[4] != "limit" || !Number(w[5], limit) || w[6] != "attempts" ||
             !Number(w[7], attempts))
             return Fail("not a board line: board 2d|3d SIDE COLOURS limit L attempts A");
-        CoachBoard &b = r_.Board;
+        CoachBoard& b = r_.Board;
         if (side < 1 || side > 16 || colours < 1 || colours > 14 || limit < 1 || limit > 16 || attempts < 1 ||
             attempts > kCoachAttempts)
             return Fail("board out of range");
@@ -173,7 +173,7 @@ public:
     }
 
     // The node for `set` at `depth`, reached by `rating`.
-    bool Node(const std::vector<uint32_t> &set, int32_t depth, const std::string &rating, uint32_t &index) {
+    bool Node(const std::vector<uint32_t>& set, int32_t depth, const std::string& rating, uint32_t& index) {
         std::string_view line;
         if (!lines_.Next(line)) return Fail("the text ends before the set after rating " + rating);
         const auto w = Words(line);
@@ -181,7 +181,7 @@ public:
         if (w.size() != 3 || !Number(w[0], d)) return Fail("not a node line: DEPTH RATING ATTEMPT");
         if (d != depth || w[1] != rating)
             return Fail("expected the set at depth " + std::to_string(depth) + " after rating " + rating);
-        const CoachBoard &b = space_->Board();
+        const CoachBoard& b = space_->Board();
         if (w[2].size() != static_cast<size_t>(CellsOf(b))) return Fail("an attempt of the wrong length");
         CoachCode code{};
         for (size_t i = 0; i < w[2].size(); ++i) {
@@ -194,12 +194,12 @@ public:
         r_.Tree.Nodes.push_back({space_->IndexOf(code), 0, 0});
         const auto parts = PartsOf(*space_, *classes_, set, r_.Tree.Nodes[index].Attempt);
         int32_t nonEmpty = 0;
-        for (const auto &p : parts) nonEmpty += p.empty() ? 0 : 1;
+        for (const auto& p : parts) nonEmpty += p.empty() ? 0 : 1;
         if (nonEmpty == 1 && parts[static_cast<size_t>(classes_->Win())].empty())
             return Fail("an attempt that tells nothing about its set");
         std::vector<Strategy::Child> children;
         for (int32_t c = 0; c < classes_->Count(); ++c) {
-            const auto &part = parts[static_cast<size_t>(c)];
+            const auto& part = parts[static_cast<size_t>(c)];
             if (part.empty() || c == classes_->Win()) continue;
             uint32_t child = Strategy::kLeaf;
             if (part.size() > 2 && !Node(part, depth + 1, RatingText(b, classes_->RatingOf(c)), child)) return false;
@@ -213,7 +213,7 @@ public:
 
     bool All() {
         if (!Header()) return false;
-        const std::vector<uint32_t> &secrets = space_->Secrets();
+        const std::vector<uint32_t>& secrets = space_->Secrets();
         if (secrets.size() > 2) {
             uint32_t root = 0;
             if (!Node(secrets, 0, "-", root)) return false;
@@ -237,26 +237,26 @@ public:
 
 private:
     Lines lines_;
-    ReadStrategyResult &r_;
+    ReadStrategyResult& r_;
     std::unique_ptr<CodeSpace> space_;
     std::unique_ptr<RatingClasses> classes_;
 };
 
 }  // namespace
 
-StrategyFigures Replay(const CodeSpace &space, const RatingClasses &classes, const Strategy &s) {
+StrategyFigures Replay(const CodeSpace& space, const RatingClasses& classes, const Strategy& s) {
     StrategyFigures f;
     if (s.Nodes.empty()) return f;
     ReplaySet(space, classes, s, 0, space.Secrets(), 0, f);
     return f;
 }
 
-std::string BoardLine(const CoachBoard &b) {
+std::string BoardLine(const CoachBoard& b) {
     return std::string(b.Is3D ? "3d " : "2d ") + std::to_string(b.Side) + " " + std::to_string(b.Colours) + " limit " +
            std::to_string(b.RepeatLimit) + " attempts " + std::to_string(b.AttemptCount);
 }
 
-std::string WriteStrategy(const CodeSpace &space, const RatingClasses &classes, const Strategy &s,
+std::string WriteStrategy(const CodeSpace& space, const RatingClasses& classes, const Strategy& s,
                           std::string_view comments) {
     std::string out;
     size_t at = 0;

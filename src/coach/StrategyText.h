@@ -34,9 +34,9 @@ struct StrategyFigures {
 };
 
 // Plays every secret through the strategy, from the attempts' sets.
-StrategyFigures Replay(const CodeSpace &space, const RatingClasses &classes, const Strategy &s);
+StrategyFigures Replay(const CodeSpace& space, const RatingClasses& classes, const Strategy& s);
 
-std::string WriteStrategy(const CodeSpace &space, const RatingClasses &classes, const Strategy &s,
+std::string WriteStrategy(const CodeSpace& space, const RatingClasses& classes, const Strategy& s,
                           std::string_view comments);
 
 struct ReadStrategyResult {
@@ -50,6 +50,6 @@ struct ReadStrategyResult {
 ReadStrategyResult ReadStrategy(std::string_view text);
 
 // "2d 4 7 limit 1 attempts 8" and back.
-std::string BoardLine(const CoachBoard &b);
+std::string BoardLine(const CoachBoard& b);
 
 }  // namespace orbitex

@@ -33,6 +33,7 @@ struct Tally {
     // ends the run: the position it came from, to be read again.
     bool Refused = false;
     std::string Position;
+    uint64_t ZeroCounts = 0;  // the coach's answers with a count of 0
     std::array<uint64_t, kLongest + 1> ByAttempts{};
     std::vector<std::pair<double, uint64_t>> Times;  // seconds per answer, with the games it served
 };
@@ -149,7 +150,48 @@ struct Options {
     bool Timing = false;
     bool CheckKnuth = false;
     bool Help = false;
+    CoachLimits Coach;  // the coach's bounds, changed by --set for tuning
 };
+
+// The coach's bounds by name, for --set.
+struct LimitField {
+    const char* Name;
+    uint64_t CoachLimits::*Wide;
+    uint32_t CoachLimits::*Narrow;
+    bool CoachLimits::*Flag;
+};
+constexpr LimitField kLimitFields[] = {
+    {"CountNodes", &CoachLimits::CountNodes, nullptr, nullptr},
+    {"PlanNodes", &CoachLimits::PlanNodes, nullptr, nullptr},
+    {"Reference", nullptr, &CoachLimits::Reference, nullptr},
+    {"Ratings", &CoachLimits::Ratings, nullptr, nullptr},
+    {"SampleSteps", &CoachLimits::SampleSteps, nullptr, nullptr},
+    {"SampleStepsEach", &CoachLimits::SampleStepsEach, nullptr, nullptr},
+    {"OptimiseCodes", nullptr, &CoachLimits::OptimiseCodes, nullptr},
+    {"OptimiseNodes", &CoachLimits::OptimiseNodes, nullptr, nullptr},
+    {"OptimiseWork", &CoachLimits::OptimiseWork, nullptr, nullptr},
+    {"SecondStep", nullptr, &CoachLimits::SecondStep, nullptr},
+    {"Probes", nullptr, nullptr, &CoachLimits::Probes},
+    {"ExpectedCost", nullptr, nullptr, &CoachLimits::ExpectedCost},
+    {"MostFamilies", nullptr, &CoachLimits::MostFamilies, nullptr},
+};
+
+bool SetLimit(CoachLimits& l, const char* setting) {
+    const char* eq = std::strchr(setting, '=');
+    if (eq == nullptr) return false;
+    const std::string name(setting, eq);
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(eq + 1, &end, 10);
+    if (end == eq + 1 || *end != 0) return false;
+    for (const LimitField& f : kLimitFields) {
+        if (name != f.Name) continue;
+        if (f.Wide != nullptr) l.*f.Wide = v;
+        if (f.Narrow != nullptr) l.*f.Narrow = static_cast<uint32_t>(v);
+        if (f.Flag != nullptr) l.*f.Flag = v != 0;
+        return true;
+    }
+    return false;
+}
 
 constexpr uint64_t kEvery = 40000;
 
@@ -157,23 +199,29 @@ void Usage() {
     std::puts(
         "usage: orbitex-selfplay [--help] [--mode M | --board SIDE,COLOURS[,3d]] [--limit L|all]\n"
         "                        [--player coach|knuth|first|all] [--codes N] [--seed S] [--timing]\n"
+        "                        [--set NAME=VALUE]...\n"
         "       orbitex-selfplay --check-knuth\n"
         "Plays every code of the board (a random sample of N codes when there are more\n"
         "than 40000, N = 10000 unless given) and prints, per limit and player, the\n"
         "games, the average and largest number of attempts, whether the largest is\n"
-        "within the board's attempts, and how many games took 1, 2, ... attempts.\n"
+        "within the board's attempts, the optimum's average over the same codes and\n"
+        "the gap to it where the board's best strategy is known (\"-\" where not), and\n"
+        "how many games took 1, 2, ... attempts.\n"
         "  --mode M      game mode 1..8 (its board and attempts)\n"
         "  --board ...   any board: positions (or the side of a 3D square) and colours;\n"
         "                its limit defaults to no limit, its attempts to 32\n"
         "  --limit L     the repetition limit, 1..4 or all (default: all for a mode)\n"
         "  --player P    coach (default), knuth, first, or all three\n"
         "  --timing      the coach answers with its count, as in the game, and the\n"
-        "                processor time per answer is shown (median, 90th percentile,\n"
-        "                largest), weighted by the games each answer served\n"
+        "                processor time per answer is shown (median, 90th and 99th\n"
+        "                percentile, largest), weighted by the games each answer served\n"
+        "  --set N=V     one of the coach's bounds (Coach.h, CoachLimits), for tuning\n"
         "  --check-knuth Knuth's minimax on 4 positions and 6 colours must take 5801\n"
         "                attempts over the 1296 codes and at most 5; exit status 1 if not\n"
         "Exit status 1 when the coach needed more attempts than the board has in\n"
-        "some game (the other players may, and are only shown), 2 on a bad option.");
+        "some game (the other players may, and are only shown), answered with a count\n"
+        "of 0, or made an attempt the game would not take (which ends the run), 2 on a\n"
+        "bad option.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -223,6 +271,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             const char* v = value();
             if (v == nullptr) return false;
             o.Seed = static_cast<uint64_t>(std::atoll(v));
+        } else if (a == "--set") {
+            const char* v = value();
+            if (v == nullptr || !SetLimit(o.Coach, v)) return false;
         } else if (a == "--timing") {
             o.Timing = true;
         } else if (a == "--check-knuth") {
@@ -241,30 +292,41 @@ Tally Run(const CoachBoard& b, const std::string& player, const Options& o, bool
     const uint64_t space = AttemptCodes(b);
     every = o.Codes == 0 && space <= kEvery;
     std::vector<CoachCode> secrets = every ? AllCodes(b) : RandomCodes(b, o.Codes == 0 ? 10000 : o.Codes, o.Seed);
-    std::unique_ptr<Player> p = player == "coach"   ? MakeCoachPlayer(CoachLimits{}, o.Timing)
+    Tally t;
+    std::unique_ptr<Player> p = player == "coach"   ? MakeCoachPlayer(o.Coach, o.Timing, &t.ZeroCounts)
                                 : player == "knuth" ? MakeKnuthPlayer(b)
+                                : player == "best"  ? MakeStrategyPlayer(b)
                                                     : MakeFirstPlayer();
+    if (p == nullptr) return t;
     CoachRequest history;
     history.Board = b;
-    Tally t;
     PlayTree(*p, history, secrets, t, o.Timing && player == "coach");
     return t;
 }
 
-void Print(const CoachBoard& b, int32_t mode, const std::string& player, const Tally& t, bool every, double seconds,
-           bool timing) {
+// `optimum`: the best strategy's tally over the same codes, or none (Games 0).
+void Print(const CoachBoard& b, int32_t mode, const std::string& player, const Tally& t, const Tally& optimum,
+           bool every, double seconds, bool timing) {
+    const double average = static_cast<double>(t.Total) / static_cast<double>(t.Games);
     std::printf("%-6s %-8s %5d %-6s %6s %8llu %8.4f %7d %5s", mode ? std::to_string(mode).c_str() : "-",
                 BoardName(b).c_str(), b.RepeatLimit, player.c_str(), every ? "every" : "random",
-                static_cast<unsigned long long>(t.Games), static_cast<double>(t.Total) / static_cast<double>(t.Games),
-                t.Largest, t.Largest <= b.AttemptCount ? "yes" : "NO");
+                static_cast<unsigned long long>(t.Games), average, t.Largest, t.Largest <= b.AttemptCount ? "yes" : "NO");
+    if (optimum.Games == t.Games && t.Games > 0) {
+        const double best = static_cast<double>(optimum.Total) / static_cast<double>(optimum.Games);
+        std::printf(" %8.4f %+6.2f%%", best, 100.0 * (average - best) / best);
+    } else {
+        std::printf(" %8s %7s", "-", "-");
+    }
     std::printf("  ");
     for (size_t i = 1; i < t.ByAttempts.size(); ++i)
         if (t.ByAttempts[i] != 0) std::printf(" %zu:%llu", i, static_cast<unsigned long long>(t.ByAttempts[i]));
     if (t.Unfinished != 0) std::printf(" unfinished:%llu", static_cast<unsigned long long>(t.Unfinished));
+    if (t.ZeroCounts != 0) std::printf(" COUNTS-OF-0:%llu", static_cast<unsigned long long>(t.ZeroCounts));
     std::printf("  (total %llu, %.1f s", static_cast<unsigned long long>(t.Total), seconds);
     if (timing)
-        std::printf("; per answer median %.1f ms, 90%% %.1f ms, largest %.1f ms", 1e3 * Quantile(t.Times, 0.5),
-                    1e3 * Quantile(t.Times, 0.9), 1e3 * Quantile(t.Times, 1.0));
+        std::printf("; per answer median %.1f ms, 90%% %.1f ms, 99%% %.1f ms, largest %.1f ms",
+                    1e3 * Quantile(t.Times, 0.5), 1e3 * Quantile(t.Times, 0.9), 1e3 * Quantile(t.Times, 0.99),
+                    1e3 * Quantile(t.Times, 1.0));
     std::printf(")\n");
     std::fflush(stdout);
 }
@@ -283,8 +345,8 @@ int main(int argc, char** argv) {
         Usage();
         return 0;
     }
-    std::printf("%-6s %-8s %5s %-6s %6s %8s %8s %7s %5s   attempts:games\n", "mode", "board", "limit", "player",
-                "codes", "games", "average", "largest", "wins");
+    std::printf("%-6s %-8s %5s %-6s %6s %8s %8s %7s %5s %8s %7s   attempts:games\n", "mode", "board", "limit",
+                "player", "codes", "games", "average", "largest", "wins", "optimum", "gap");
     if (o.CheckKnuth) {
         CoachBoard b;  // 4 positions, 6 colours, any repetition
         b.Side = 4;
@@ -294,7 +356,7 @@ int main(int argc, char** argv) {
         bool every = false;
         const auto start = std::chrono::steady_clock::now();
         const Tally t = Run(b, "knuth", o, every);
-        Print(b, 0, "knuth", t, every,
+        Print(b, 0, "knuth", t, Run(b, "best", o, every), every,
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), false);
         const bool ok = every && t.Games == 1296 && t.Total == 5801 && t.Largest == 5;
         std::printf("Knuth's figures (5801 attempts over 1296 codes, at most 5): %s\n", ok ? "reproduced" : "NOT REPRODUCED");
@@ -310,11 +372,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "orbitex-selfplay: no code fits board %s at limit %d\n", BoardName(b).c_str(), limit);
             return 2;
         }
+        bool every = false;
+        const Tally optimum = Run(b, "best", o, every);
         for (const std::string& player : o.Players) {
-            bool every = false;
             const auto start = std::chrono::steady_clock::now();
             const Tally t = Run(b, player, o, every);
-            Print(b, o.Mode, player, t, every,
+            Print(b, o.Mode, player, t, optimum, every,
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                   o.Timing && player == "coach");
             if (t.Refused) {
@@ -324,7 +387,7 @@ int main(int argc, char** argv) {
                              player.c_str(), t.Position.c_str());
                 return 1;
             }
-            if (player == "coach") allWon = allWon && t.Largest <= b.AttemptCount;
+            if (player == "coach") allWon = allWon && t.Largest <= b.AttemptCount && t.ZeroCounts == 0;
         }
     }
     return allWon ? 0 : 1;
