@@ -85,68 +85,6 @@ uint64_t SeedOf(const CoachRequest& r) {
     return mix.Next();
 }
 
-// Member `index` (0 .. weight - 1) of a family: the free colours of its
-// representative, which are the first free colours in some order, replaced by
-// distinct free colours. Member 0 is the representative.
-CoachCode MemberOf(const CodeSearch& s, const CoachCode& code, uint64_t index) {
-    const int32_t free = s.FreeCount();
-    std::array<int16_t, kRatingColours> left{};
-    for (int32_t i = 0; i < free; ++i) left[static_cast<size_t>(i)] = s.FreeColour(i);
-    std::array<int16_t, kRatingColours> into{};
-    int32_t labels = 0;
-    for (const int16_t c : code)
-        if (c != 0 && s.IsFree(c)) {
-            int32_t label = 0;
-            while (s.FreeColour(label) != c) ++label;
-            labels = std::max(labels, label + 1);
-        }
-    for (int32_t i = 0; i < labels; ++i) {
-        const auto base = static_cast<uint64_t>(free - i);
-        const auto pick = static_cast<size_t>(index % base);
-        index /= base;
-        into[static_cast<size_t>(i)] = left[pick];
-        std::copy(left.begin() + static_cast<std::ptrdiff_t>(pick) + 1, left.end(),
-                  left.begin() + static_cast<std::ptrdiff_t>(pick));
-    }
-    CoachCode out = code;
-    for (int16_t& c : out) {
-        if (c == 0 || !s.IsFree(c)) continue;
-        int32_t label = 0;
-        while (s.FreeColour(label) != c) ++label;
-        c = into[static_cast<size_t>(label)];
-    }
-    return out;
-}
-
-// How many codes a family holds: its representative's free colours can be
-// any distinct free colours.
-uint64_t FamilySize(const CodeSearch& s, const CoachCode& code) {
-    std::array<bool, kRatingColours> seen{};
-    uint64_t size = 1;
-    int32_t labels = 0;
-    for (const int16_t c : code) {
-        if (c == 0 || !s.IsFree(c) || seen[static_cast<size_t>(c)]) continue;
-        seen[static_cast<size_t>(c)] = true;
-        size *= static_cast<uint64_t>(s.FreeCount() - labels++);
-    }
-    return size;
-}
-
-// The family member whose free colours are the lowest ones in the order they
-// first appear: one code for a family of equally good attempts.
-CoachCode Representative(const CodeSearch& s, const CoachCode& code) {
-    std::array<int16_t, kRatingColours> into{};
-    int32_t labels = 0;
-    CoachCode out = code;
-    for (int16_t& c : out) {
-        if (c == 0 || !s.IsFree(c)) continue;
-        auto& slot = into[static_cast<size_t>(c)];
-        if (slot == 0) slot = s.FreeColour(labels++);
-        c = slot;
-    }
-    return out;
-}
-
 // On an empty board every code is possible and any reordering of the cells
 // of a row is as good as the row: one row per shape (runs of colours, longest
 // first) is all that needs weighing.
@@ -196,13 +134,13 @@ void PlanFromList(const CodeSearch& s, const std::vector<Family>& families, bool
     for (const Family& f : families) total += f.Weight;
     if (total <= limits.Reference) {
         for (const Family& f : families)
-            for (uint64_t m = 0; m < f.Weight; ++m) w.Reference.push_back(MemberOf(s, f.Code, m));
+            for (uint64_t m = 0; m < f.Weight; ++m) w.Reference.push_back(s.Member(f.Code, m));
     } else {
         size_t at = 0;
         uint64_t before = 0;  // codes in the families before `at`
         for (const uint64_t i : DistinctBelow(total, limits.Reference, random)) {
             while (i >= before + families[at].Weight) before += families[at++].Weight;
-            w.Reference.push_back(MemberOf(s, families[at].Code, i - before));
+            w.Reference.push_back(s.Member(families[at].Code, i - before));
         }
     }
     const int32_t cells = CellsOf(s.Board());
@@ -221,7 +159,7 @@ void PlanFromSamples(CodeSearch& s, const CoachLimits& limits, SplitMix& random,
     }
     std::sort(w.Reference.begin(), w.Reference.end());
     w.Reference.erase(std::unique(w.Reference.begin(), w.Reference.end()), w.Reference.end());
-    for (const CoachCode& c : w.Reference) w.Candidates.push_back(Representative(s, c));
+    for (const CoachCode& c : w.Reference) w.Candidates.push_back(s.Representative(c));
     std::sort(w.Candidates.begin(), w.Candidates.end());
     w.Candidates.erase(std::unique(w.Candidates.begin(), w.Candidates.end()), w.Candidates.end());
 }
@@ -236,7 +174,7 @@ bool Optimum(const CoachRequest& request, const CodeSearch& s, const std::vector
     if (static_cast<uint64_t>(space.Size()) * count > kMostOptimiseTable) return false;
     std::vector<uint32_t> codes;
     for (const Family& f : families)
-        for (uint64_t m = 0; m < f.Weight; ++m) codes.push_back(space.IndexOf(MemberOf(s, f.Code, m)));
+        for (uint64_t m = 0; m < f.Weight; ++m) codes.push_back(space.IndexOf(s.Member(f.Code, m)));
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
     Symmetry symmetry(b);
@@ -437,7 +375,7 @@ CoachAnswer Run(const CoachRequest& request, const CoachLimits& limits, const St
             PlanFromSamples(search, limits, random, stop, w);
             // The families of the sampled codes are possible codes too, and
             // may be more than the walk got through.
-            for (const CoachCode& c : w.Candidates) sampled += FamilySize(search, c);
+            for (const CoachCode& c : w.Candidates) sampled += search.FamilySize(c);
             if (!a.Exact) a.Count = std::max(a.Count, sampled);
             // The walk's own codes, where the local search found none.
             if (w.Reference.empty())
@@ -482,7 +420,7 @@ CoachAnswer Run(const CoachRequest& request, const CoachLimits& limits, const St
     }
     // A code found possible: the count is at least its family.
     if (!a.Exact) {
-        if (search.Fits(a.Suggestion)) a.Count = std::max(a.Count, FamilySize(search, a.Suggestion));
+        if (search.Fits(a.Suggestion)) a.Count = std::max(a.Count, search.FamilySize(a.Suggestion));
         if (!w.Families.empty()) a.Count = std::max(a.Count, w.Families[0].Weight);
         a.Count = std::max<uint64_t>(a.Count, 1);
     }
