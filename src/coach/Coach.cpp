@@ -17,18 +17,21 @@ namespace orbitex {
 
 using Family = CoachScratch::Family;
 
+namespace {
+// Attempts that cannot win weighed at most.
+constexpr size_t kMostProbes = 2048;
+}  // namespace
+
 CoachScratch::CoachScratch(const CoachLimits& limits) {
     Families.reserve(limits.MostFamilies);
-    Candidates.reserve(2 * static_cast<size_t>(limits.Reference) + 4096);
+    Candidates.reserve(static_cast<size_t>(limits.MostFamilies) + kMostProbes);
     Reference.reserve(limits.Reference);
-    CandidateKeys.reserve(Candidates.capacity());
     ReferenceKeys.reserve(limits.Reference);
 }
 
 size_t CoachScratch::Bytes() const {
     return Families.capacity() * sizeof(Family) + Candidates.capacity() * sizeof(CoachCode) +
-           Reference.capacity() * sizeof(CoachCode) + CandidateKeys.capacity() * sizeof(RatingKey) +
-           ReferenceKeys.capacity() * sizeof(RatingKey);
+           Reference.capacity() * sizeof(CoachCode) + ReferenceKeys.capacity() * sizeof(RatingKey);
 }
 
 namespace {
@@ -270,7 +273,7 @@ bool BestAttempt(const CoachRequest& request, uint64_t knownCodes, bool complete
     if (limits.Probes && left >= (complete ? kProbeMargin : kSampledProbeMargin)) {
         std::vector<size_t> best;
         for (size_t k = 0; k < weighed.size() && k < 8; ++k) best.push_back(weighed[k].Index);
-        AddProbes(b, best, w, possibleRoom / 2);
+        AddProbes(b, best, w, std::min(kMostProbes, possibleRoom / 2));
         const size_t from = weighed.size();
         weigh(possible);
         if (stop.Stopped()) return false;
@@ -380,6 +383,7 @@ CoachAnswer Run(const CoachRequest& request, const CoachLimits& limits, const St
             // The walk's own codes, where the local search found none.
             if (w.Reference.empty())
                 for (const Family& f : w.Families) {
+                    if (w.Reference.size() >= limits.Reference) break;
                     w.Reference.push_back(f.Code);
                     w.Candidates.push_back(f.Code);
                 }

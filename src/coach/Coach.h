@@ -71,9 +71,10 @@ struct CoachScratch {
         CoachCode Code;
         uint64_t Weight;
     };
-    std::vector<Family> Families;
-    std::vector<CoachCode> Candidates, Reference;
-    std::vector<RatingKey> CandidateKeys, ReferenceKeys;
+    std::vector<Family> Families;          // up to MostFamilies
+    std::vector<CoachCode> Candidates;     // the families' codes, and attempts that cannot win
+    std::vector<CoachCode> Reference;      // up to Reference
+    std::vector<RatingKey> ReferenceKeys;
     // The largest amount this can hold, in bytes.
     size_t Bytes() const;
 };

@@ -60,10 +60,12 @@ std::string PositionText(const CoachRequest& r) {
     return out;
 }
 
-void PlayTree(Player& p, CoachRequest& history, const std::vector<CoachCode>& secrets, Tally& t, bool timing) {
+// With `first` (cells 0 past the board's: none), every game opens with it.
+void PlayTree(Player& p, CoachRequest& history, const std::vector<CoachCode>& secrets, Tally& t, bool timing,
+              const CoachCode& first) {
     if (t.Refused) return;
     const double start = ThreadSeconds();
-    const CoachCode guess = p.Next(history);
+    const CoachCode guess = history.Rated == 0 && first[0] != 0 ? first : p.Next(history);
     if (timing) t.Times.push_back({ThreadSeconds() - start, secrets.size()});
     const CoachBoard& b = history.Board;
     CoachRequest tried = history;
@@ -95,7 +97,7 @@ void PlayTree(Player& p, CoachRequest& history, const std::vector<CoachCode>& se
             t.Largest = kLongest + 1;
         } else {
             AddAttempt(history, std::span<const int16_t>(guess.data(), static_cast<size_t>(CellsOf(b))), r);
-            PlayTree(p, history, codes, t, timing);
+            PlayTree(p, history, codes, t, timing, first);
             --history.Rated;
             if (t.Refused) return;
         }
@@ -151,6 +153,7 @@ struct Options {
     bool CheckKnuth = false;
     bool Help = false;
     CoachLimits Coach;  // the coach's bounds, changed by --set for tuning
+    CoachCode First{};  // --first: every game's first attempt
 };
 
 // The coach's bounds by name, for --set.
@@ -199,7 +202,7 @@ void Usage() {
     std::puts(
         "usage: orbitex-selfplay [--help] [--mode M | --board SIDE,COLOURS[,3d]] [--limit L|all]\n"
         "                        [--player coach|knuth|first|all] [--codes N] [--seed S] [--timing]\n"
-        "                        [--set NAME=VALUE]...\n"
+        "                        [--set NAME=VALUE]... [--first CODE]\n"
         "       orbitex-selfplay --check-knuth\n"
         "Plays every code of the board (a random sample of N codes when there are more\n"
         "than 40000, N = 10000 unless given) and prints, per limit and player, the\n"
@@ -216,6 +219,8 @@ void Usage() {
         "                processor time per answer is shown (median, 90th and 99th\n"
         "                percentile, largest), weighted by the games each answer served\n"
         "  --set N=V     one of the coach's bounds (Coach.h, CoachLimits), for tuning\n"
+        "  --first CODE  every game opens with this attempt (a hexadecimal digit a cell,\n"
+        "                colours 2..f), then the player's own; for finding openings\n"
         "  --check-knuth Knuth's minimax on 4 positions and 6 colours must take 5801\n"
         "                attempts over the 1296 codes and at most 5; exit status 1 if not\n"
         "Exit status 1 when the coach needed more attempts than the board has in\n"
@@ -271,6 +276,15 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             const char* v = value();
             if (v == nullptr) return false;
             o.Seed = static_cast<uint64_t>(std::atoll(v));
+        } else if (a == "--first") {
+            const char* v = value();
+            if (v == nullptr || std::strlen(v) > static_cast<size_t>(kRatingCells)) return false;
+            for (size_t i = 0; v[i] != 0; ++i) {
+                const char c = v[i];
+                const int x = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+                if (x < 2) return false;
+                o.First[i] = static_cast<int16_t>(x);
+            }
         } else if (a == "--set") {
             const char* v = value();
             if (v == nullptr || !SetLimit(o.Coach, v)) return false;
@@ -300,7 +314,7 @@ Tally Run(const CoachBoard& b, const std::string& player, const Options& o, bool
     if (p == nullptr) return t;
     CoachRequest history;
     history.Board = b;
-    PlayTree(*p, history, secrets, t, o.Timing && player == "coach");
+    PlayTree(*p, history, secrets, t, o.Timing && player == "coach", o.First);
     return t;
 }
 
