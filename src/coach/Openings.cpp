@@ -7,27 +7,26 @@ namespace orbitex {
 
 namespace {
 
-struct Opening {
-    int8_t Side;
-    bool Is3D;
-    int8_t Colours;
-    int8_t RepeatLimit;
-    const char* Attempt;  // one hexadecimal digit a cell
-};
-
+// Found by tools/optimiser/find-openings.sh: each candidate played to the
+// end against the same 1000 random codes (400 in mode 5, fewer in 3D), seed
+// 11; the average is that of the candidate kept.
 constexpr Opening kOpenings[] = {
-    {0, false, 0, 0, ""},
+    {3, 1, "223456", 6.0490},
+    {3, 2, "223345", 6.2440},
+    {3, 3, "223344", 6.2420},
+    {3, 4, "223344", 6.2710},
 };
 
 }  // namespace
 
+std::span<const Opening> Openings() { return kOpenings; }
+
 bool OpeningFor(const CoachRequest& request, CoachCode& out) {
     if (request.Rated != 0) return false;
-    const CoachBoard& b = request.Board;
     for (const Opening& o : kOpenings) {
-        if (o.Side != b.Side || o.Is3D != b.Is3D || o.Colours != b.Colours || o.RepeatLimit != b.RepeatLimit) continue;
+        if (!(BoardOfMode(o.Mode, o.RepeatLimit) == request.Board)) continue;
         const size_t cells = std::strlen(o.Attempt);
-        if (cells != static_cast<size_t>(CellsOf(b))) return false;
+        if (cells != static_cast<size_t>(CellsOf(request.Board))) return false;
         out = CoachCode{};
         for (size_t i = 0; i < cells; ++i) {
             const char c = o.Attempt[i];

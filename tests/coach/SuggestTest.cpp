@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "CoachTestSupport.h"
+#include "coach/Openings.h"
 
 namespace orbitex {
 namespace {
@@ -99,6 +101,25 @@ TEST(CoachSuggest, NothingIsSuggestedWhereNothingIsPossible) {
     EXPECT_TRUE(a.Exact);
     EXPECT_EQ(a.Count, 0u);
     EXPECT_FALSE(a.HasSuggestion);
+}
+
+// The openings: each an attempt its board takes, on a board without a known
+// best strategy, and the coach's suggestion on that empty board.
+TEST(CoachSuggest, OpensWithTheOpeningFoundOffline) {
+    ASSERT_FALSE(Openings().empty());
+    for (const Opening& o : Openings()) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(o.Mode) << " limit " << int(o.RepeatLimit));
+        CoachRequest r;
+        r.Board = BoardOfMode(o.Mode, o.RepeatLimit);
+        const CoachAnswer a = Suggest(r);
+        ASSERT_TRUE(a.HasSuggestion);
+        EXPECT_EQ(a.Kind, SuggestionKind::kOpening);
+        CoachRequest tried = r;
+        EXPECT_TRUE(AddAttempt(tried, test::Cells(r.Board, a.Suggestion), {}));
+        std::string text;
+        for (int32_t i = 0; i < CellsOf(r.Board); ++i) text += "0123456789abcdef"[a.Suggestion[static_cast<size_t>(i)]];
+        EXPECT_EQ(text, o.Attempt);
+    }
 }
 
 // Attempts that do not fit the board are refused whole.

@@ -47,6 +47,7 @@ double ThreadSeconds() {
 
 // The position as lines of cells and ratings, as a test would write it down.
 std::string PositionText(const CoachRequest& r) {
+    if (r.Rated == 0) return "  (the empty board: no attempt rated yet)\n";
     std::string out;
     for (const CoachAttempt& a : r.History()) {
         out += "  {";
@@ -321,7 +322,7 @@ Tally Run(const CoachBoard& b, const std::string& player, const Options& o, bool
 // `optimum`: the best strategy's tally over the same codes, or none (Games 0).
 void Print(const CoachBoard& b, int32_t mode, const std::string& player, const Tally& t, const Tally& optimum,
            bool every, double seconds, bool timing) {
-    const double average = static_cast<double>(t.Total) / static_cast<double>(t.Games);
+    const double average = t.Games == 0 ? 0 : static_cast<double>(t.Total) / static_cast<double>(t.Games);
     std::printf("%-6s %-8s %5d %-6s %6s %8llu %8.4f %7d %5s", mode ? std::to_string(mode).c_str() : "-",
                 BoardName(b).c_str(), b.RepeatLimit, player.c_str(), every ? "every" : "random",
                 static_cast<unsigned long long>(t.Games), average, t.Largest, t.Largest <= b.AttemptCount ? "yes" : "NO");
