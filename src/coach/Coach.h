@@ -46,9 +46,9 @@ struct CoachLimits {
     // The exact search of the best attempt on a small board: at most this
     // many codes left, this many sets searched and this many ratings looked
     // up for them.
-    uint32_t OptimiseCodes = 400;
+    uint32_t OptimiseCodes = 250;
     uint64_t OptimiseNodes = 20'000;
-    uint64_t OptimiseWork = 40'000'000;
+    uint64_t OptimiseWork = 15'000'000;
     // How many of the best attempts one step deep are weighed two steps deep.
     uint32_t SecondStep = 8;
     // Attempts that cannot win are weighed too (while enough attempts are left).

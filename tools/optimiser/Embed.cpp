@@ -15,7 +15,7 @@
 
 #include "coach/StrategyText.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     using namespace orbitex;
     std::string out;
     std::vector<std::string> texts;
@@ -56,13 +56,13 @@ int main(int argc, char **argv) {
                      static_cast<double>(r.Figures.Total) / static_cast<double>(r.Figures.Codes), r.Figures.Largest);
         code << "// " << texts[t].substr(texts[t].find_last_of('/') + 1) << "\n";
         code << "constexpr StrategyNodeData kNodes" << t << "[] = {\n";
-        for (const Strategy::Node &n : r.Tree.Nodes)
+        for (const Strategy::Node& n : r.Tree.Nodes)
             code << "    {" << n.Attempt << ", " << n.Children << ", " << n.FirstChild << "},\n";
         code << "};\nconstexpr StrategyChildData kChildren" << t << "[] = {\n";
-        for (const Strategy::Child &c : r.Tree.Children)
+        for (const Strategy::Child& c : r.Tree.Children)
             code << "    {" << static_cast<int>(c.RatingClass) << ", " << c.Node << "u},\n";
         code << "};\n\n";
-        const CoachBoard &b = r.Board;
+        const CoachBoard& b = r.Board;
         list << "    {{" << static_cast<int>(b.Side) << ", " << (b.Is3D ? "true" : "false") << ", "
              << static_cast<int>(b.Colours) << ", " << static_cast<int>(b.RepeatLimit) << ", " << b.AttemptCount
              << "}, " << r.Figures.Codes << "u, " << r.Figures.Total << "u, " << r.Figures.Largest << ", kNodes" << t

@@ -67,11 +67,11 @@ void Usage() {
         "4194304)");
 }
 
-bool Parse(int argc, char **argv, Options &o) {
+bool Parse(int argc, char** argv, Options& o) {
     int32_t mode = 0, limit = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const char *v = i + 1 < argc ? argv[i + 1] : nullptr;
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (v == nullptr) return false;
         ++i;
         if (a == "--mode") {
@@ -117,10 +117,10 @@ bool Parse(int argc, char **argv, Options &o) {
 // that can win, then the smallest parts, over every attempt.
 class Quick {
 public:
-    Quick(const CodeSpace &space, const RatingClasses &classes) : space_(space), classes_(classes) {
+    Quick(const CodeSpace& space, const RatingClasses& classes) : space_(space), classes_(classes) {
         for (uint32_t a = 0; a < space.Size(); ++a) keys_.push_back(KeyOf(space.Board(), space.CodeAt(a)));
     }
-    uint64_t Total(const std::vector<uint32_t> &set, int32_t depth, int32_t &largest) {
+    uint64_t Total(const std::vector<uint32_t>& set, int32_t depth, int32_t& largest) {
         if (set.size() == 1) {
             largest = std::max(largest, depth + 1);
             return 1;
@@ -163,8 +163,8 @@ public:
     }
 
 private:
-    const CodeSpace &space_;
-    const RatingClasses &classes_;
+    const CodeSpace& space_;
+    const RatingClasses& classes_;
     std::vector<RatingKey> keys_;
 };
 
@@ -188,7 +188,7 @@ struct Root {
 }  // namespace
 }  // namespace orbitex
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     using namespace orbitex;
     Options o;
     if (!Parse(argc, argv, o)) {
@@ -196,10 +196,10 @@ int main(int argc, char **argv) {
         return 2;
     }
     const auto wallStart = std::chrono::steady_clock::now();
-    const CoachBoard &b = o.Board;
+    const CoachBoard& b = o.Board;
     const CodeSpace space(b);
     const RatingClasses classes(b);
-    const auto &secrets = space.Secrets();
+    const auto& secrets = space.Secrets();
     const uint64_t n = secrets.size();
     std::fprintf(stderr, "%s: %llu codes, %u attempts\n", o.Name.c_str(), static_cast<unsigned long long>(n),
                  space.Size());
@@ -228,7 +228,7 @@ int main(int argc, char **argv) {
         r.Attempt = a;
         r.Floor = n;
         for (int32_t c = 0; c < classes.Count(); ++c) {
-            auto &s = split[static_cast<size_t>(c)];
+            auto& s = split[static_cast<size_t>(c)];
             if (s.empty() || c == classes.Win()) continue;
             Part p;
             p.Root = roots.size();
@@ -251,7 +251,7 @@ int main(int argc, char **argv) {
     size_t next = 0;
     uint32_t best = bound;  // totals below it are looked for
     int64_t bestRoot = -1;
-    const auto rootFloor = [&](const Root &r, size_t except) {
+    const auto rootFloor = [&](const Root& r, size_t except) {
         uint64_t f = n;
         for (const size_t p : r.Parts)
             if (p != except) f += parts[p].Done ? parts[p].Value : parts[p].Floor;
@@ -266,7 +266,7 @@ int main(int argc, char **argv) {
                 for (;;) {
                     if (next >= order.size()) return;
                     pi = order[next++];
-                    Root &r = roots[parts[pi].Root];
+                    Root& r = roots[parts[pi].Root];
                     const uint64_t others = rootFloor(r, pi);
                     if (r.Dropped || others + parts[pi].Floor >= best) {
                         r.Dropped = true;
@@ -276,8 +276,8 @@ int main(int argc, char **argv) {
                     break;
                 }
             }
-            Part &p = parts[pi];
-            const Root &r = roots[p.Root];
+            Part& p = parts[pi];
+            const Root& r = roots[p.Root];
             OptimalSearch search(space, classes, p.Codes, top.After(space.CodeAt(r.Attempt)), b.AttemptCount - 1,
                                  std::min(o.Entries, std::max<size_t>(1024, p.Codes.size() * 512)));
             const OptimalSearch::Result res =
@@ -289,7 +289,7 @@ int main(int argc, char **argv) {
             p.Exact = res.Exact;
             p.Done = true;
             p.Tree = std::move(tree);
-            Root &root = roots[p.Root];
+            Root& root = roots[p.Root];
             if (!res.Exact) root.Dropped = true;
             std::fprintf(stderr,
                          "  first attempt %u, part of %zu: %s %u (%llu sets, bound "
@@ -312,7 +312,7 @@ int main(int argc, char **argv) {
     };
     std::vector<std::thread> threads;
     for (int32_t t = 0; t < o.Threads; ++t) threads.emplace_back(work);
-    for (auto &t : threads) t.join();
+    for (auto& t : threads) t.join();
     const double cpu = ProcessSeconds();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (bestRoot < 0) {
@@ -320,13 +320,13 @@ int main(int argc, char **argv) {
         return 1;
     }
     // The whole tree: the first attempt, then each part's own tree below it.
-    const Root &root = roots[static_cast<size_t>(bestRoot)];
+    const Root& root = roots[static_cast<size_t>(bestRoot)];
     Strategy s;
     s.Nodes.push_back({root.Attempt, 0, 0});
     std::vector<Strategy::Child> top_children;
     const RatingKey key = KeyOf(b, space.CodeAt(root.Attempt));
     for (const size_t pi : root.Parts) {
-        const Part &p = parts[pi];
+        const Part& p = parts[pi];
         const uint8_t c = classes.ClassOf(Rate(key, KeyOf(b, space.CodeAt(p.Codes[0]))));
         if (p.Codes.size() <= 2) {
             top_children.push_back({c, Strategy::kLeaf});
@@ -345,7 +345,7 @@ int main(int argc, char **argv) {
         top_children.push_back({c, offsetNodes});
     }
     std::sort(top_children.begin(), top_children.end(),
-              [](const Strategy::Child &x, const Strategy::Child &y) { return x.RatingClass < y.RatingClass; });
+              [](const Strategy::Child& x, const Strategy::Child& y) { return x.RatingClass < y.RatingClass; });
     s.Nodes[0].FirstChild = static_cast<uint32_t>(s.Children.size());
     s.Nodes[0].Children = static_cast<uint32_t>(top_children.size());
     s.Children.insert(s.Children.end(), top_children.begin(), top_children.end());
