@@ -1,19 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "coach/StrategyPlay.h"
 
+#include <algorithm>
+
 #include "coach/CodeSpace.h"
 
 namespace orbitex {
 
-const StrategyData* StrategyFor(const CoachBoard& b) {
-    for (const StrategyData& s : KnownStrategies())
-        if (s.Board == b) return &s;
-    return nullptr;
+bool ServesBoard(const CoachBoard& kept, const CoachBoard& b) {
+    const auto limit = [](const CoachBoard& x) { return std::min<int32_t>(x.RepeatLimit, x.Side); };
+    return kept.Side == b.Side && kept.Is3D == b.Is3D && kept.Colours == b.Colours &&
+           kept.AttemptCount == b.AttemptCount && limit(kept) == limit(b);
 }
 
-StrategyStep FollowStrategy(const CoachRequest& r) {
+const StrategyData* StrategyFor(const CoachBoard& b) {
+    const StrategyData* best = nullptr;
+    for (const StrategyData& s : KnownStrategies())
+        if (ServesBoard(s.Board, b) && (best == nullptr || s.Total < best->Total)) best = &s;
+    return best;
+}
+
+namespace {
+
+StrategyStep Follow(const StrategyData* s, const CoachRequest& r) {
     StrategyStep step;
-    const StrategyData* s = StrategyFor(r.Board);
     if (s == nullptr || s->Nodes.empty()) return step;
     const CoachBoard& b = r.Board;
     const int32_t cells = CellsOf(b);
@@ -53,6 +63,20 @@ StrategyStep FollowStrategy(const CoachRequest& r) {
     }
     step.Is = StrategyStep::kAttempt;
     step.Attempt = change.Inverse(cells).Apply(CodeOfNumber(b, s->Nodes[node].Attempt), cells);
+    return step;
+}
+
+}  // namespace
+
+StrategyStep FollowStrategy(const CoachRequest& r) {
+    const StrategyData* best = StrategyFor(r.Board);
+    StrategyStep step = Follow(best, r);
+    if (step.Is != StrategyStep::kOff || r.Rated == 0) return step;
+    for (const StrategyData& s : KnownStrategies()) {
+        if (&s == best || !ServesBoard(s.Board, r.Board)) continue;
+        step = Follow(&s, r);
+        if (step.Is != StrategyStep::kOff) return step;
+    }
     return step;
 }
 

@@ -10,8 +10,13 @@
 
 namespace orbitex {
 
-// The strategy of exactly this board, or none.
+// The best strategy of this board, or none. A limit of at least the cells it
+// applies to (a row in 2D, a column in 3D) is no limit: the codes are the
+// same, and so is the strategy.
 const StrategyData* StrategyFor(const CoachBoard& b);
+
+// Whether a strategy kept for board `kept` serves board `b`.
+bool ServesBoard(const CoachBoard& kept, const CoachBoard& b);
 
 struct StrategyStep {
     enum Kind {
@@ -24,6 +29,9 @@ struct StrategyStep {
     CoachCode Attempt{};
 };
 
+// The next attempt of the best strategy the history keeps to: the board's
+// best one, or else one of those that open with another attempt (the best
+// play after that first attempt), if the board has them.
 StrategyStep FollowStrategy(const CoachRequest& r);
 
 }  // namespace orbitex

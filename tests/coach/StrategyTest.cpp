@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,62 +20,56 @@
 namespace orbitex {
 namespace {
 
-// Every code played through the tables as the coach reads them: the
-// strategy's attempt, the child of the rating, and in a set of one or two
-// codes its lowest code still possible.
+// Every code played through the tables as the coach reads them, set by set:
+// the strategy's attempt rated against each code of the set, the child of
+// each rating, and in a set of one or two codes its lowest code.
 struct Played {
     uint64_t Total = 0;
     int32_t Largest = 0;
     bool Lost = false;
 };
 
-Played PlayEveryCode(const StrategyData& s) {
+void PlaySet(const StrategyData& s, const CodeSpace& space, const RatingClasses& classes,
+             const std::vector<uint32_t>& set, uint32_t node, int32_t attempt, Played& p) {
     const CoachBoard& b = s.Board;
-    const CodeSpace space(b);
-    const RatingClasses classes(b);
-    Played p;
-    for (const uint32_t secretNumber : space.Secrets()) {
-        const CoachCode secret = space.CodeAt(secretNumber);
-        CoachRequest r;
-        r.Board = b;
-        uint32_t node = 0;
-        for (int32_t attempt = 1;; ++attempt) {
-            CoachCode guess{};
-            if (node != 0xFFFFFFFF) {
-                guess = space.CodeAt(s.Nodes[node].Attempt);
-            } else {
-                for (const uint32_t c : space.Secrets())
-                    if (test::StillPossible(r, space.CodeAt(c))) {
-                        guess = space.CodeAt(c);
-                        break;
-                    }
-            }
-            const RatingCounts rating = test::BoardRating(b, guess, secret);
-            if (rating.Gold == CellsOf(b)) {
-                p.Total += static_cast<uint64_t>(attempt);
-                p.Largest = std::max(p.Largest, attempt);
-                break;
-            }
-            if (attempt > b.AttemptCount) {
-                p.Lost = true;
-                break;
-            }
-            EXPECT_TRUE(test::Rated(r, guess, secret));
-            if (node != 0xFFFFFFFF) {
-                const StrategyNodeData& n = s.Nodes[node];
-                uint32_t next = 0xFFFFFFFE;
-                for (uint32_t k = 0; k < n.Children; ++k)
-                    if (s.Children[n.FirstChild + k].RatingClass == classes.ClassOf(rating))
-                        next = s.Children[n.FirstChild + k].Node;
-                EXPECT_NE(next, 0xFFFFFFFEu) << "a rating the strategy has no set for";
-                if (next == 0xFFFFFFFE) {
-                    p.Lost = true;
-                    break;
-                }
-                node = next;
-            }
+    const auto won = [&p](uint64_t codes, int32_t at) {
+        p.Total += codes * static_cast<uint64_t>(at);
+        p.Largest = std::max(p.Largest, at);
+    };
+    if (node == 0xFFFFFFFF) {
+        won(1, attempt);
+        if (set.size() == 2) won(1, attempt + 1);
+        p.Lost = p.Lost || set.size() > 2;
+        return;
+    }
+    const CoachCode guess = space.CodeAt(s.Nodes[node].Attempt);
+    std::map<uint8_t, std::vector<uint32_t>> parts;
+    for (const uint32_t c : set) {
+        const RatingCounts rating = test::BoardRating(b, guess, space.CodeAt(c));
+        if (rating.Gold == CellsOf(b)) {
+            won(1, attempt);
+        } else {
+            parts[classes.ClassOf(rating)].push_back(c);
         }
     }
+    for (const auto& [k, part] : parts) {
+        const StrategyNodeData& n = s.Nodes[node];
+        uint32_t child = 0xFFFFFFFE;
+        for (uint32_t i = 0; i < n.Children; ++i)
+            if (s.Children[n.FirstChild + i].RatingClass == k) child = s.Children[n.FirstChild + i].Node;
+        if (child == 0xFFFFFFFE || attempt >= b.AttemptCount) {
+            p.Lost = true;
+            continue;
+        }
+        PlaySet(s, space, classes, part, child, attempt + 1, p);
+    }
+}
+
+Played PlayEveryCode(const StrategyData& s) {
+    const CodeSpace space(s.Board);
+    const RatingClasses classes(s.Board);
+    Played p;
+    PlaySet(s, space, classes, space.Secrets(), 0, 1, p);
     return p;
 }
 
@@ -100,8 +95,19 @@ CoachBoard ClassicBoard() {
     return b;
 }
 
+// Every strategy kept (the boards' best, and the best after each other
+// first attempt) plays every code of its board to the total it states; the
+// best of each board is the least total known.
 TEST(Strategy, EveryKnownStrategyPlaysEveryCodeToItsTotal) {
-    ASSERT_EQ(KnownStrategies().size(), std::size(kKnown));
+    for (const StrategyData& s : KnownStrategies()) {
+        SCOPED_TRACE(testing::Message() << BoardLine(s.Board) << " opening " << s.Nodes[0].Attempt);
+        const Played p = PlayEveryCode(s);
+        EXPECT_FALSE(p.Lost);
+        EXPECT_EQ(p.Total, s.Total);
+        EXPECT_EQ(p.Largest, s.Largest);
+        EXPECT_LE(p.Largest, s.Board.AttemptCount);
+        EXPECT_GE(s.Total, StrategyFor(s.Board)->Total);
+    }
     for (const Known& k : kKnown) {
         const CoachBoard b = k.mode == 0 ? ClassicBoard() : BoardOfMode(k.mode, k.limit);
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << " limit " << k.limit);
@@ -109,11 +115,27 @@ TEST(Strategy, EveryKnownStrategyPlaysEveryCodeToItsTotal) {
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->Codes, k.codes);
         EXPECT_EQ(s->Total, k.total);
-        const Played p = PlayEveryCode(*s);
-        EXPECT_FALSE(p.Lost);
-        EXPECT_EQ(p.Total, k.total);
-        EXPECT_EQ(p.Largest, s->Largest);
-        EXPECT_LE(p.Largest, b.AttemptCount);
+    }
+}
+
+// After any first attempt, on the boards whose strategies after every first
+// attempt are kept: the coach stays on a best strategy for every code.
+TEST(Strategy, EveryFirstAttemptHasItsBestStrategy) {
+    for (const CoachBoard& b : {BoardOfMode(1, 1), BoardOfMode(6, 2)}) {
+        const CodeSpace space(b);
+        const Symmetry top(b);
+        for (uint32_t first = 0; first < space.Size(); ++first) {
+            if (!top.IsCanonical(space.CodeAt(first))) continue;
+            SCOPED_TRACE(testing::Message() << BoardLine(b) << " first " << first);
+            for (const uint32_t secret : space.Secrets()) {
+                CoachRequest r;
+                r.Board = b;
+                const RatingCounts rating = test::BoardRating(b, space.CodeAt(first), space.CodeAt(secret));
+                if (rating.Gold == CellsOf(b)) continue;
+                ASSERT_TRUE(test::Rated(r, space.CodeAt(first), space.CodeAt(secret)));
+                ASSERT_NE(FollowStrategy(r).Is, StrategyStep::kOff);
+            }
+        }
     }
 }
 
@@ -167,12 +189,23 @@ TEST(Strategy, IsFollowedThroughAnyHistoryItsSymmetriesMapOntoIt) {
             EXPECT_EQ(total, StrategyFor(b)->Total);
         }
     }
-    // An attempt of another kind than the strategy's first leaves it.
+    // A first attempt of another kind than the best strategy's is followed
+    // by the best strategy after it; a second attempt of another kind than
+    // that strategy's leaves every strategy.
     CoachRequest r;
     r.Board = BoardOfMode(1, 4);
     ASSERT_EQ(FollowStrategy(r).Attempt, (CoachCode{2, 2, 3, 4}));
-    ASSERT_TRUE(test::Rated(r, CoachCode{2, 3, 4, 5}, CoachCode{2, 3, 4, 6}));
-    EXPECT_EQ(FollowStrategy(r).Is, StrategyStep::kOff);
+    const CoachCode secret{2, 3, 4, 6};
+    ASSERT_TRUE(test::Rated(r, CoachCode{2, 3, 4, 5}, secret));
+    const StrategyStep next = FollowStrategy(r);
+    ASSERT_EQ(next.Is, StrategyStep::kAttempt);
+    const Symmetry after = Symmetry(r.Board).After(CoachCode{2, 3, 4, 5});
+    for (const CoachCode other : {CoachCode{7, 7, 7, 7}, CoachCode{2, 2, 2, 2}, CoachCode{6, 7, 8, 2}}) {
+        if (after.Canonical(other) == after.Canonical(next.Attempt)) continue;
+        CoachRequest off = r;
+        ASSERT_TRUE(test::Rated(off, other, secret));
+        EXPECT_EQ(FollowStrategy(off).Is, StrategyStep::kOff);
+    }
     CoachRequest same;
     same.Board = BoardOfMode(1, 4);
     ASSERT_TRUE(test::Rated(same, CoachCode{7, 5, 7, 3}, CoachCode{2, 3, 4, 6}));  // 2234 renamed and moved

@@ -42,6 +42,8 @@ struct Options {
     int32_t Threads = 1;
     uint32_t Bound = 0;  // 0: from the quick strategy
     std::string Out;
+    std::string First;  // the first attempt, one hexadecimal digit a cell; empty: the best
+    bool ListFirsts = false;
     size_t Entries = size_t{1} << 22;
 };
 
@@ -49,7 +51,7 @@ void Usage() {
     std::puts(
         "usage: orbitex-optimise (--mode M --limit L | --board "
         "SIDE,COLOURS[,3d][,LIMIT]) [--threads N]\n"
-        "                        [--bound B] [--entries N] [--out FILE]\n"
+        "                        [--bound B] [--entries N] [--first CODE] [--out FILE]\n"
         "Finds the strategy with the least total number of attempts over every "
         "code of\n"
         "the board, any attempt allowed, within the board's attempts, and writes "
@@ -71,6 +73,10 @@ bool Parse(int argc, char** argv, Options& o) {
     int32_t mode = 0, limit = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--firsts") {
+            o.ListFirsts = true;
+            continue;
+        }
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (v == nullptr) return false;
         ++i;
@@ -100,6 +106,9 @@ bool Parse(int argc, char** argv, Options& o) {
             o.Entries = static_cast<size_t>(std::atoll(v));
         } else if (a == "--out") {
             o.Out = v;
+        } else if (a == "--first") {
+            o.First = v;
+
         } else {
             return false;
         }
@@ -204,7 +213,36 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %llu codes, %u attempts\n", o.Name.c_str(), static_cast<unsigned long long>(n),
                  space.Size());
 
+    // The first attempts the symmetries leave, and their parts.
+    const Symmetry top(b);
+    if (o.ListFirsts) {
+        for (uint32_t a = 0; a < space.Size(); ++a) {
+            const CoachCode code = space.CodeAt(a);
+            if (!top.IsCanonical(code)) continue;
+            for (int32_t i = 0; i < CellsOf(b); ++i) std::putchar("0123456789abcdef"[code[static_cast<size_t>(i)]]);
+            std::putchar('\n');
+        }
+        return 0;
+    }
+    const bool have_first = !o.First.empty();
+    CoachCode first{};
+    if (have_first) {
+        if (o.First.size() != static_cast<size_t>(CellsOf(b))) {
+            std::fprintf(stderr, "--first %s: not an attempt of this board\n", o.First.c_str());
+            return 2;
+        }
+        for (size_t i = 0; i < o.First.size(); ++i) {
+            const char c = o.First[i];
+            first[i] = static_cast<int16_t>(c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0);
+            if (first[i] < 2 || first[i] > b.Colours + 1) {
+                std::fprintf(stderr, "--first %s: not an attempt of this board\n", o.First.c_str());
+                return 2;
+            }
+        }
+        first = top.Canonical(first);
+    }
     uint32_t bound = o.Bound;
+    if (bound == 0 && !o.First.empty()) bound = kNoStrategy;  // the quick strategy opens otherwise
     if (bound == 0) {
         Quick quick(space, classes);
         int32_t largest = 0;
@@ -214,13 +252,11 @@ int main(int argc, char** argv) {
         bound = static_cast<uint32_t>(total + 1);
     }
 
-    // The first attempts the symmetries leave, and their parts.
-    const Symmetry top(b);
     std::vector<Root> roots;
     std::vector<Part> parts;
     for (uint32_t a = 0; a < space.Size(); ++a) {
         const CoachCode code = space.CodeAt(a);
-        if (!top.IsCanonical(code)) continue;
+        if (!top.IsCanonical(code) || (have_first && !(code == first))) continue;
         const RatingKey key = KeyOf(b, code);
         std::vector<std::vector<uint32_t>> split(static_cast<size_t>(classes.Count()));
         for (const uint32_t c : secrets) split[classes.ClassOf(Rate(key, KeyOf(b, space.CodeAt(c))))].push_back(c);
@@ -361,10 +397,11 @@ int main(int argc, char** argv) {
         return 3;
     }
     const std::string comments =
-        "The strategy with the least total number of attempts over every code of "
-        "the board,\n"
-        "proven by exhaustive search: orbitex-optimise " +
-        o.Name +
+        std::string(have_first ? "The strategy that opens with " + o.First +
+                                     " and then takes the least total number of attempts over\n"
+                                     "every code of the board,"
+                               : "The strategy with the least total number of attempts over every code of the board,") +
+        "\nproven by exhaustive search: orbitex-optimise " + o.Name + (have_first ? " --first " + o.First : "") +
         ".\n"
         "Checked at build time by replaying every code through it.";
     const std::string text = WriteStrategy(space, classes, s, comments);
