@@ -87,6 +87,40 @@ void Modes(benchmark::internal::Benchmark* b) {
     b->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
+// The worker's second answer where the first count was a lower bound: the
+// count walked on for the later bound (CoachLimits::LaterCountNodes); how
+// many of the positions then have an exact count, and its processor time.
+void LaterCount(benchmark::State& state) {
+    const auto mode = int32_t(state.range(0));
+    const std::vector<CoachRequest>& positions = Positions(mode, int32_t(state.range(1)));
+    const CoachLimits limits;
+    std::vector<double> millis;
+    int64_t exactFirst = 0, exactLater = 0;
+    for (auto _ : state) {
+        millis.clear();
+        exactFirst = exactLater = 0;
+        for (const CoachRequest& r : positions) {
+            const CoachAnswer a = Analyse(r, limits);
+            exactFirst += a.Exact ? 1 : 0;
+            if (a.Exact) {
+                ++exactLater;
+                continue;
+            }
+            const double t0 = ThreadCpuMicros();
+            const CoachAnswer later = CountOn(r, a, limits.LaterCountNodes);
+            millis.push_back((ThreadCpuMicros() - t0) / 1000);
+            exactLater += later.Exact ? 1 : 0;
+        }
+    }
+    const double n = double(std::max<size_t>(positions.size(), 1));
+    state.counters["ratings"] = n;
+    state.counters["exact_first"] = double(exactFirst) / n;
+    state.counters["exact_later"] = double(exactLater) / n;
+    state.counters["later_median_ms"] = Quantile(millis, 0.5);
+    state.counters["later_max_ms"] = Quantile(millis, 1.0);
+}
+BENCHMARK(LaterCount)->Args({5, 300})->Args({7, 300})->Args({8, 300})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(Coach, count_and_suggestion, true)->Apply(Modes);
 BENCHMARK_CAPTURE(Coach, suggestion, false)->Apply(Modes);
 

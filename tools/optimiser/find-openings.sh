@@ -4,7 +4,8 @@
 # every first attempt of a list is played, then the coach's suggestions,
 # against the same random codes (seed 11, apart from the seed 7 the
 # self-play reports use), and the attempt with the fewest attempts on average
-# is printed with its average, as a line for src/coach/Openings.cpp.
+# is printed with its average, as a line for src/coach/Openings.cpp ("-":
+# the coach's own choice did best, and the board needs no opening).
 #
 # The list: in 2D every shape of a row (runs of one colour, longest first:
 # 5 cells give 7 shapes, 8 cells 22); in 3D shapes of the square built
@@ -82,7 +83,9 @@ for c in sorted(out):
 EOF
 }
 
+# The coach's own first attempt ("-") is a candidate too: an opening is kept
+# only where it does better.
 export selfplay mode limit codes
-candidates | xargs -P "$jobs" -I{} sh -c \
-    '"$selfplay" --mode "$mode" --limit "$limit" --codes "$codes" --seed 11 --first {} | tail -n 1 | awk -v f={} "{ print f, \$7 }"' |
+{ candidates; echo -; } | xargs -P "$jobs" -I{} sh -c \
+    'first=$([ {} = - ] || echo "--first {}"); "$selfplay" --mode "$mode" --limit "$limit" --codes "$codes" --seed 11 $first | tail -n 1 | awk -v f={} "{ print f, \$7 }"' |
     sort -k2,2n | tee /dev/stderr | head -n 1 | awk -v m="$mode" -v l="$limit" '{ printf "mode %s limit %s opening %s average %s\n", m, l, $1, $2 }'
