@@ -17,6 +17,8 @@
 
 #include "Players.h"
 #include "coach/CodeSearch.h"
+#include "coach/CodeSpace.h"
+#include "coach/Optimum.h"
 #include "coach/Split.h"
 
 namespace orbitex {
@@ -209,7 +211,8 @@ void Usage() {
         "than 40000, N = 10000 unless given) and prints, per limit and player, the\n"
         "games, the average and largest number of attempts, whether the largest is\n"
         "within the board's attempts, the optimum's average over the same codes and\n"
-        "the gap to it where the board's best strategy is known (\"-\" where not), and\n"
+        "the gap to it where the board's best strategy is known or can be searched\n"
+        "for in seconds (up to 1300 codes; \"-\" where neither), and\n"
         "how many games took 1, 2, ... attempts.\n"
         "  --mode M      game mode 1..8 (its board and attempts)\n"
         "  --board ...   any board: positions (or the side of a 3D square) and colours;\n"
@@ -319,6 +322,23 @@ Tally Run(const CoachBoard& b, const std::string& player, const Options& o, bool
     return t;
 }
 
+// The optimum of a small board without a kept strategy, searched here (at
+// most a few seconds: boards of up to 1300 codes); none (Games 0) otherwise.
+Tally Searched(const CoachBoard& b) {
+    Tally t;
+    if (!IsSmallBoard(b)) return t;
+    const CodeSpace space(b);
+    if (space.Secrets().size() > 1300) return t;
+    const RatingClasses classes(b);
+    OptimalSearch search(space, classes, space.Secrets(), Symmetry(b),
+                         b.AttemptCount >= kUncountedAttempts ? kUncountedAttempts : b.AttemptCount, size_t{1} << 20);
+    const OptimalSearch::Result r = search.Solve(kNoStrategy, ~0ull);
+    if (!r.Exact) return t;
+    t.Games = space.Secrets().size();
+    t.Total = r.Total;
+    return t;
+}
+
 // `optimum`: the best strategy's tally over the same codes, or none (Games 0).
 void Print(const CoachBoard& b, int32_t mode, const std::string& player, const Tally& t, const Tally& optimum,
            bool every, double seconds, bool timing) {
@@ -388,7 +408,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         bool every = false;
-        const Tally optimum = Run(b, "best", o, every);
+        Tally optimum = Run(b, "best", o, every);
+        if (optimum.Games == 0 && every) optimum = Searched(b);
         for (const std::string& player : o.Players) {
             const auto start = std::chrono::steady_clock::now();
             const Tally t = Run(b, player, o, every);
