@@ -277,9 +277,13 @@ bool BestAttempt(const CoachRequest& request, uint64_t knownCodes, bool complete
         const size_t from = weighed.size();
         weigh(possible);
         if (stop.Stopped()) return false;
-        // A probe leaves no part larger than the attempts after it can settle.
+        // A probe leaves no part larger than the attempts after it can
+        // settle, where the parts are known whole; where they are known from
+        // a sample, the margin of attempts left must do.
+        const bool whole = complete && model.Scale == 1;
         const auto safe = [&](const Weighed& x) {
-            return x.Index < possible || !complete || x.Score.Largest <= static_cast<uint32_t>(left - 1);
+            return x.Index < possible || (whole ? x.Score.Largest <= static_cast<uint32_t>(left - 1)
+                                                : left >= kSampledProbeMargin);
         };
         weighed.erase(std::remove_if(weighed.begin() + static_cast<std::ptrdiff_t>(from), weighed.end(),
                                      [&](const Weighed& x) { return !safe(x); }),
