@@ -16,8 +16,8 @@
 // that split the set alike (the same parts), one. A set met again (by other
 // attempts in another order) is looked up instead of searched. Any attempt
 // is tried, whether or not it can still win: one that cannot sometimes
-// splits better. With fewer attempts left than the board has, the search
-// keeps to strategies that end within them.
+// splits better. The search keeps to strategies that end within the
+// attempts left, so a suggestion from it never loses.
 
 #include <cstdint>
 #include <span>
