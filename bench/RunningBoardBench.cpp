@@ -10,6 +10,9 @@
 //                       tick (it turns at the bounds), modes 6 to 8
 //   jump_3d             a held attempt number brings another attempt to the
 //                       left edge every tick, modes 6 to 8
+//   key_focus           a key moves the keys' focus to the next hole every tick
+//   key_place           a digit places a colour in the focused hole, and the
+//                       next tick Backspace takes it back, in turn
 //   whole_frame         every frame drawn whole, for comparison
 //   coach_answered      as pointer_over_board with the coach on, its count shown
 //   coach_busy          the same with a fresh request posted every tick, so that
@@ -82,7 +85,13 @@ bool StartGame(benchmark::State& state, int32_t mode, HeadlessMachine& machine, 
     return true;
 }
 
-enum class Case { PointerOverBoard, HoverHopping, Scrolling3D, Jump3D, WholeFrame, CoachAnswered, CoachBusy };
+enum class Case { PointerOverBoard, HoverHopping, Scrolling3D, Jump3D, KeyFocus, KeyPlace, WholeFrame, CoachAnswered, CoachBusy };
+
+void Press(Game& g, Key key) {
+    InputEvent e{InputKind::KeyDown, MouseButton::Left, false, 400, 300};
+    e.Key = KeyPress{key};
+    PushInput(g, e);
+}
 
 // The pointer's place and buttons before tick `n` of a case.
 void Steer(Game& g, Case what, int64_t n) {
@@ -121,6 +130,12 @@ void Steer(Game& g, Case what, int64_t n) {
             Move(g, x, line.Y + 4);
             break;
         }
+        case Case::KeyFocus:
+            Press(g, Key::Right);
+            break;
+        case Case::KeyPlace:
+            Press(g, n % 2 ? Key::Backspace : Key::Digit1);
+            break;
         case Case::WholeFrame:
             Move(g, n % 2 ? 240 : 320, 43);
             g.frame.Valid = false;
@@ -176,6 +191,8 @@ BENCHMARK_CAPTURE(RunningBoardTick, pointer_over_board, Case::PointerOverBoard)-
 BENCHMARK_CAPTURE(RunningBoardTick, hover_hopping, Case::HoverHopping)->Apply(AllModes);
 BENCHMARK_CAPTURE(RunningBoardTick, scrolling_3d, Case::Scrolling3D)->Apply(Modes3D);
 BENCHMARK_CAPTURE(RunningBoardTick, jump_3d, Case::Jump3D)->Apply(Modes3D);
+BENCHMARK_CAPTURE(RunningBoardTick, key_focus, Case::KeyFocus)->Apply(AllModes);
+BENCHMARK_CAPTURE(RunningBoardTick, key_place, Case::KeyPlace)->Apply(AllModes);
 BENCHMARK_CAPTURE(RunningBoardTick, whole_frame, Case::WholeFrame)->Apply(AllModes);
 BENCHMARK_CAPTURE(RunningBoardTick, coach_answered, Case::CoachAnswered)->Apply(AllModes);
 BENCHMARK_CAPTURE(RunningBoardTick, coach_busy, Case::CoachBusy)->Apply(AllModes);

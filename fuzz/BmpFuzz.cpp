@@ -33,7 +33,7 @@ std::vector<Rect> Cuts(const sheets::PictureSheet& p) {
         cuts.push_back({0, 0, p.Width, p.Height});
         return cuts;
     }
-    const std::array<int16_t, 256>& map = info.Large ? sheets::kLargeMap : sheets::kSmallMap;
+    const std::array<int16_t, 256>& map = sheets::MapOf(info);
     for (const int16_t glyph : map) {
         if (glyph <= 0) continue;
         const int32_t left = (glyph - 1) % sheets::kGlyphColumns * info.Cell;

@@ -8,7 +8,9 @@
 // balls) as it is, and once more as 32-bit BMPs stored bottom up and, with bit
 // fields, top down, so that the fuzzer starts from every layout the decoder
 // reads. OUT_DIR/lowscore: the starting "groar.dat", and the same with bytes
-// after the table. OUT_DIR/script: the regression demos.
+// after the table. OUT_DIR/script: the regression demos. OUT_DIR/catalogue:
+// every compiled catalogue of the run folder, as msgfmt wrote it and once
+// more in the other byte order.
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Bmp.h"
@@ -81,13 +84,31 @@ Bytes Bmp32(const orbitex::Surface& s, bool bitFields) {
     return b;
 }
 
+// A .mo file in the other byte order: the header's seven words and both
+// tables of string lengths and offsets swapped, the strings as they are.
+Bytes OtherByteOrder(Bytes mo) {
+    const auto swap = [&](size_t at) {
+        if (at + 4 <= mo.size()) std::swap(mo[at], mo[at + 3]), std::swap(mo[at + 1], mo[at + 2]);
+    };
+    const auto word = [&](size_t at) {
+        return at + 4 <= mo.size() ? uint32_t(mo[at]) | uint32_t(mo[at + 1]) << 8 | uint32_t(mo[at + 2]) << 16 |
+                                         uint32_t(mo[at + 3]) << 24
+                                   : 0;
+    };
+    const uint32_t count = word(8), originals = word(12), translations = word(16);
+    for (size_t at = 0; at < 28; at += 4) swap(at);
+    for (const uint32_t table : {originals, translations})
+        for (uint64_t at = table; at < uint64_t(table) + uint64_t(count) * 8; at += 4) swap(size_t(at));
+    return mo;
+}
+
 int Run(int argc, char** argv) {
     if (argc != 5) {
         std::fprintf(stderr, "usage: orbitex-fuzz-seeds RUN_DIR LOWSCORE_FILE DEMO_DIR OUT_DIR\n");
         return 2;
     }
     const fs::path run = argv[1], lowscores = argv[2], demos = argv[3], out = argv[4];
-    for (const char* target : {"bmp", "lowscore", "script"}) {
+    for (const char* target : {"bmp", "lowscore", "script", "catalogue"}) {
         fs::remove_all(out / target);
         fs::create_directories(out / target);
     }
@@ -108,6 +129,17 @@ int Run(int argc, char** argv) {
     Write(out / "lowscore" / "groar-longer.dat", table);
     for (const fs::directory_entry& e : fs::directory_iterator(demos))
         if (e.path().extension() == ".txt") fs::copy_file(e.path(), out / "script" / e.path().filename());
+    int catalogues = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(run / "locale")) {
+        const fs::path mo = e.path() / "LC_MESSAGES" / "orbitex.mo";
+        if (!fs::is_regular_file(mo)) continue;
+        const Bytes bytes = Read(mo);
+        const std::string language = e.path().filename().string();
+        Write(out / "catalogue" / (language + ".mo"), bytes);
+        Write(out / "catalogue" / (language + "-big-endian.mo"), OtherByteOrder(bytes));
+        ++catalogues;
+    }
+    if (catalogues == 0) throw std::runtime_error("no catalogue in " + (run / "locale").string());
     return 0;
 }
 

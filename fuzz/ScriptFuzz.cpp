@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case Op::Dump: Require(!c.file.empty()); break;
             case Op::Expect: Require(!c.expected.empty()); break;
             case Op::Key: Require(std::string_view(orbitex::KeyWord(c.key.Code)) != "?"); break;
+            case Op::Type: Require(!c.typed.empty()); break;
             case Op::Lang:
                 Require(!c.language.empty() && c.language.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos);
                 break;

@@ -13,6 +13,8 @@
 #include "shell/CommandLine.h"
 #include "platform/Catalogues.h"
 #include "platform/DataPaths.h"
+#include "platform/GameArguments.h"
+#include "platform/Printable.h"
 #include "platform/SdlFrontEnd.h"
 #include "text/TextEncoding.h"
 
@@ -24,13 +26,21 @@ constexpr int kInternalError = 70;
 // The terminal speaks UTF-8; the game's texts are code page 1252.
 std::string Terminal(std::string_view text) { return orbitex::Cp1252ToUtf8(text); }
 
+// A wrong command line: what is wrong in one line, and where to read more.
+// The line quotes what was typed: shown escaped.
+int WrongCommandLine(const orbitex::Catalogue& texts, const std::string& error) {
+    std::fprintf(stderr, "orbitex: %s\n%s\n", orbitex::Printable(Terminal(error)).c_str(),
+                 Terminal(orbitex::Tr(texts, N_("Mehr dazu mit 'orbitex --help'."))).c_str());
+    return 2;
+}
+
 int Run(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     // The language comes first: every message after it is in that language.
     // A build's run folder (res/ here) has its own catalogues.
     std::error_code ec;
     const std::vector<std::string> folders = orbitex::LocaleFolders(std::filesystem::is_directory("res", ec) ? "." : "");
-    const std::string flag(orbitex::LanguageFlag(args));
+    const std::string flag = orbitex::LanguageFlag(args);
     const bool flagKnown = flag.empty() || orbitex::HaveLanguage(folders, flag);
     // A language the game does not have is refused in the environment's.
     const std::string language = orbitex::ChooseLanguage(
@@ -42,16 +52,12 @@ int Run(int argc, char** argv) {
     if (!flagKnown) {
         std::string message(orbitex::Tr(texts, N_("--lang: kein Katalog f\xFCr die Sprache '%s'; de und en gibt es immer")));
         if (const size_t at = message.find("%s"); at != std::string::npos) message.replace(at, 2, flag);
-        std::fprintf(stderr, "orbitex: %s\n%s", Terminal(message).c_str(), Terminal(orbitex::GameUsage(texts)).c_str());
-        return 2;
+        return WrongCommandLine(texts, message);
     }
 
     orbitex::GameOptions options;
     std::string error;
-    if (!orbitex::ParseGameOptions(args, options, error, texts)) {
-        std::fprintf(stderr, "orbitex: %s\n%s", Terminal(error).c_str(), Terminal(orbitex::GameUsage(texts)).c_str());
-        return 2;
-    }
+    if (!orbitex::ParseGameOptions(args, options, error, texts)) return WrongCommandLine(texts, error);
     if (options.Help) {
         std::fputs(Terminal(orbitex::GameUsage(texts)).c_str(), stdout);
         orbitex::GameFiles files;
@@ -65,7 +71,13 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (options.Version) {
-        std::printf("orbitex %s\n", ORBITEX_VERSION);
+        // As GNU programs say it: the version, the copyright, the licence.
+        const std::string licence = Terminal(orbitex::Tr(
+            texts, N_("Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
+                      "Dies ist freie Software: Sie d\xFCrfen sie \xE4ndern und weitergeben.\n"
+                      "Es gibt KEINE GARANTIE, soweit das Gesetz es zul\xE4sst.")));
+        std::printf("orbitex %s\nCopyright (C) %s Orbitex developers\n%s\n", ORBITEX_VERSION, ORBITEX_YEAR,
+                    licence.c_str());
         return 0;
     }
     options.Language = language;  // the one chosen, for the record of this run

@@ -8,7 +8,9 @@
 #  - the rules include nothing but themselves and the sheet facts: no machine,
 #    no service, no page;
 #  - pages never draw or play: they may not include the renderer, the glyph
-#    drawing or the sound playback.
+#    drawing or the sound playback;
+#  - every folder of src/ has its floor here: a new one fails the check until
+#    it is given one, so that none escapes the rules above.
 # Usage: check_seam.sh SOURCE_DIR [CORE_LIBRARY]
 #        check_seam.sh --graph SOURCE_DIR   (the folders' includes, counted)
 set -u
@@ -33,15 +35,30 @@ if [ "$graph" = 1 ]; then
   exit 0
 fi
 
-# Floors, bottom up; a folder not listed here (platform, main.cpp) stands on top.
-problems=$(printf '%s\n' "$includes" | awk -F: '
+# Floors, bottom up: the machine interface and the sheet facts, the rules, the
+# services, the page interface, the pages, the shell. The front ends in
+# platform/ (and main.cpp) stand on top of them all.
+floors="sheets=1 machine=1 rules=2 scene=3 text=3 sound=3 coach=3 keep=3 page=4 game=5 lowscore=5 ui=5 shell=6"
+top="platform"
+
+unknown=""
+for dir in "$root"/src/*/; do
+  [ -d "$dir" ] || continue
+  name=$(basename "$dir")
+  case " $floors $top " in
+    *" $name="* | *" $name "*) ;;
+    *) unknown="${unknown}src/$name/: a folder the seam check does not know; give it its floor in tests/check_seam.sh"$'\n' ;;
+  esac
+done
+if [ -n "$unknown" ]; then
+  printf '%s' "$unknown"
+  status=1
+fi
+
+problems=$(printf '%s\n' "$includes" | awk -F: -v floors="$floors" '
   BEGIN {
-    floor["sheets"] = 1; floor["machine"] = 1
-    floor["rules"] = 2
-    floor["scene"] = 3; floor["text"] = 3; floor["sound"] = 3; floor["coach"] = 3
-    floor["page"] = 4
-    floor["game"] = 5; floor["lowscore"] = 5; floor["ui"] = 5
-    floor["shell"] = 6
+    n = split(floors, pairs, " ")
+    for (i = 1; i <= n; i++) { split(pairs[i], kv, "="); floor[kv[1]] = kv[2] + 0 }
     page["page"] = 1; page["game"] = 1; page["lowscore"] = 1; page["ui"] = 1
     drawing["scene/SceneRenderer.h"] = 1; drawing["text/GlyphDrawing.h"] = 1; drawing["sound/SoundPlayback.h"] = 1
   }

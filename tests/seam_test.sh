@@ -47,8 +47,24 @@ expect_fault "a page that draws" src/ui/InfoPages.cpp '#include "scene/SceneRend
 expect_fault "a page that plays" src/game/BoardPage.cpp '#include "sound/SoundPlayback.h"'
 expect_fault "one page in another" src/ui/ModeMenu.cpp '#include "game/BoardPage.h"'
 expect_fault "a service above its floor" src/scene/ObjectTable.cpp '#include "ui/PanelState.h"'
+expect_fault "a page in a service" src/keep/SettingsFile.cpp '#include "ui/Settings.h"'
+expect_fault "one service in another" src/keep/StatisticsStore.cpp '#include "coach/Coach.h"'
 expect_fault "SDL in the core" src/game/BoardPage.cpp '#include <SDL.h>'
 expect_fault "SDL in a tool" tools/replay/Replay.cpp '#include <SDL2/SDL.h>'
+
+# A new folder of src/ the check does not know: its includes of a page would
+# pass unseen, as would any include of it from below.
+fresh
+mkdir -p "$work/tree/src/gadget"
+printf '// SPDX-License-Identifier: GPL-3.0-or-later\n#include "ui/ControlPanel.h"\n' > "$work/tree/src/gadget/Gadget.cpp"
+printf '// SPDX-License-Identifier: GPL-3.0-or-later\n' > "$work/tree/src/gadget/Plain.h"
+if out=$(bash "$check" "$work/tree" 2>&1); then
+  echo "FAIL a folder the check does not know: the check passed"; failures=$((failures + 1))
+elif ! grep -q "src/gadget/" <<< "$out"; then
+  echo "FAIL a folder the check does not know: the check failed without naming src/gadget/: $out"; failures=$((failures + 1))
+else
+  echo "ok   a folder the check does not know"
+fi
 
 # An SDL symbol in the core library: an object that calls SDL_Init.
 fresh

@@ -2,6 +2,8 @@
 #include "game/AttemptNavigator.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "rules/Modes.h"
 #include "text/DecimalText.h"
@@ -52,6 +54,48 @@ int32_t CodeBeyondEdge(const ObjectTable& t, const BoardState& b, const Rules& r
     return right - screenWidth;
 }
 
+// The attempt whose first cell stands nearest the place a chosen attempt is
+// brought to: the one the player looks at.
+int32_t AttemptInView(const ObjectTable& t, const BoardState& b, const Rules& r) {
+    int32_t best = 1;
+    int32_t nearest = INT32_MAX;
+    for (int32_t j = 1; j <= r.AttemptCount; ++j) {
+        const int32_t d = std::abs(t.ObjX[b.CellSlot[j][1]] - kJumpTargetX);
+        if (d < nearest) {
+            nearest = d;
+            best = j;
+        }
+    }
+    return best;
+}
+
+// The attempt a ViewAttempt command names.
+int32_t ViewTarget(int32_t value, const ObjectTable& t, const BoardState& b, const Rules& r) {
+    const int32_t last = r.AttemptCount;
+    switch (value) {
+        case kViewEarlier: return std::max(1, AttemptInView(t, b, r) - 1);
+        case kViewLater: return std::min(last, AttemptInView(t, b, r) + 1);
+        case kViewCurrent: return std::clamp<int32_t>(r.CurrentAttempt, 1, last);
+        default: return std::clamp(value, 1, last);
+    }
+}
+
+// How far to move the board so that attempt `a` stands where a held number
+// puts it.
+int32_t JumpTo(const ObjectTable& t, const BoardState& b, int32_t a) { return kJumpTargetX - t.ObjX[b.CellSlot[a][1]]; }
+
+// The focused hole, wholly on the screen, or by how far to move the board to
+// show its attempt; the margin keeps its focus mark in view too.
+constexpr int32_t kFocusMargin = 4;
+int32_t FocusJump(const ObjectTable& t, const BoardState& b, const Rules& r, int32_t screenWidth) {
+    if (!b.FocusShown || !r.GameRunning || r.GameOver) return 0;
+    const int16_t slot = b.CellSlot[r.CurrentAttempt][b.FocusHole];
+    const int32_t left = t.ObjX[slot] - t.ObjHalfWidth[slot] - kFocusMargin;
+    const int32_t right = t.ObjX[slot] + t.ObjHalfWidth[slot] + kFocusMargin;
+    if (left >= 0 && right <= screenWidth) return 0;
+    return JumpTo(t, b, r.CurrentAttempt);
+}
+
 }  // namespace
 
 int32_t NextScrollSpeed(const ScrollInput& in) {
@@ -82,8 +126,8 @@ std::span<const NumberLine> NumberLinesOf(int32_t mode) {
     }
 }
 
-void AttemptNavigator(const TickInput& input, const Rules& r, BoardState& b, int32_t screenWidth, const Catalogue& texts,
-                      PageOutput& out) {
+void AttemptNavigator(const TickInput& input, const Commands& commands, const Rules& r, BoardState& b,
+                      int32_t screenWidth, const Catalogue& texts, PageOutput& out, bool headingShown) {
     if (!ModeOf(r.Mode).Is3D) return;  // a 2D board fits the screen
     ObjectTable& t = out.Objects;
     const int16_t firstCell = b.CellSlot[1][1];
@@ -103,10 +147,12 @@ void AttemptNavigator(const TickInput& input, const Rules& r, BoardState& b, int
                                      t.ObjX[b.CodeSlot[1]], screenWidth, std::max(codeBeyond, 0)});
     ShiftBoard(t, b, r, b.ScrollSpeed);
 
-    // TRANSLATORS: the leading blanks centre each line over the row of numbers.
-    QueueText(out.Glyphs, 240, 100, Tr(texts, "             VERSUCH-O-MAT"), kFontGreen);
-    QueueText(out.Glyphs, 240, 120, Tr(texts, "BITTE AUF DIE ZAHL MIT DEM GEW\xDCNSCHTEN"), kFontDarkGreen);
-    QueueText(out.Glyphs, 240, 130, Tr(texts, "            VERSUCH KLICKEN."), kFontDarkGreen);
+    if (headingShown) {
+        // TRANSLATORS: the leading blanks centre each line over the row of numbers.
+        QueueText(out.Glyphs, 240, 100, Tr(texts, "             VERSUCH-O-MAT"), kFontGreen);
+        QueueText(out.Glyphs, 240, 120, Tr(texts, "BITTE AUF DIE ZAHL MIT DEM GEW\xDCNSCHTEN"), kFontDarkGreen);
+        QueueText(out.Glyphs, 240, 130, Tr(texts, "            VERSUCH KLICKEN."), kFontDarkGreen);
+    }
 
     // Each line is shown and then tested before the next; a hovered number is
     // shown once more over itself, brighter. A held one brings its attempt to
@@ -121,10 +167,19 @@ void AttemptNavigator(const TickInput& input, const Rules& r, BoardState& b, int
             const int32_t x = NumberX(line, a);
             if (!OverNumber(x, line.Y, line.W, input.MouseX, input.MouseY)) continue;
             QueueText(out.Glyphs, static_cast<int16_t>(x), line.Y, DecimalText(a).View(), kFontPlain);
-            if (input.LeftDown) jump = kJumpTargetX - t.ObjX[b.CellSlot[a][1]];
+            if (input.LeftDown) jump = JumpTo(t, b, a);
         }
     }
     ShiftBoard(t, b, r, jump);
+
+    // The keys: an attempt asked into view (the player looks elsewhere, so the
+    // focus hides), else the focused hole kept in view.
+    for (const Command& c : commands) {
+        if (c.Kind != CommandKind::ViewAttempt) continue;
+        ShiftBoard(t, b, r, JumpTo(t, b, ViewTarget(c.Value, t, b, r)));
+        b.FocusShown = false;
+    }
+    ShiftBoard(t, b, r, FocusJump(t, b, r, screenWidth));
 }
 
 }  // namespace orbitex

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "game/Board.h"
+#include "page/Commands.h"
 #include "page/PageOutput.h"
 #include "page/TickInput.h"
 #include "rules/Rules.h"
@@ -68,10 +69,12 @@ inline bool OverNumber(int32_t x, int32_t y, int32_t w, int32_t mouseX, int32_t 
 }
 
 // Slides a 3D board within a screen `screenWidth` wide, shows the number row and
-// jumps to a held number; once a game has ended, glides the board until its
-// code has been in view. Does nothing on a 2D board. The board page calls it
-// first on every tick.
-void AttemptNavigator(const TickInput& input, const Rules& rules, BoardState& board, int32_t screenWidth,
-                      const Catalogue& texts, PageOutput& out);
+// jumps to a held number or to the attempt a ViewAttempt command of the keys
+// names; brings the keys' focused hole into view; once a game has ended,
+// glides the board until its code has been in view. Does nothing on a 2D
+// board. The board page calls it on every tick, after the keys' moves.
+// Without `headingShown` the row's heading leaves the box to the coach's question.
+void AttemptNavigator(const TickInput& input, const Commands& commands, const Rules& rules, BoardState& board,
+                      int32_t screenWidth, const Catalogue& texts, PageOutput& out, bool headingShown = true);
 
 }  // namespace orbitex

@@ -2,6 +2,7 @@
 #include "game/BoardPage.h"
 
 #include "game/AttemptNavigator.h"
+#include "game/BoardMoves.h"
 #include "rules/Modes.h"
 #include "scene/HitBox.h"
 #include "text/DecimalText.h"
@@ -73,6 +74,93 @@ void RatingNumbers(const Rules& r, const BoardState& b, const BoardShape& shape,
     }
 }
 
+// A full current attempt rated, with its cues.
+void Rate(Rules& r, PageOutput& out) {
+    const RateOutcome rated = RateIfFull(r);
+    if (rated.Rated) {
+        RaiseCue(out.Cues, sheets::kCueRated);
+        if (rated.LastRated) RaiseCue(out.Cues, rated.Won ? sheets::kCueLastWon : sheets::kCueLastLost);
+    }
+}
+
+// The focus moved one step in the square of a 3D attempt (cell c = n(h-1)+d),
+// or through the holes in their order; it wraps at the ends.
+int32_t Stepped(int32_t hole, int32_t step, const Rules& r) {
+    const int32_t cells = CellsOf(r);
+    const int32_t n = r.CodeSize;
+    const int32_t h = (hole - 1) / n, d = (hole - 1) % n;  // from 0
+    switch (step) {
+        case kFocusPrevious: return (hole + cells - 2) % cells + 1;
+        case kFocusNext: return hole % cells + 1;
+        case kFocusShallower: return h * n + (d + n - 1) % n + 1;
+        case kFocusDeeper: return h * n + (d + 1) % n + 1;
+        case kFocusHigher: return ((h + n - 1) % n) * n + d + 1;
+        case kFocusLower: return ((h + 1) % n) * n + d + 1;
+        default: return hole;
+    }
+}
+
+// One command on the current attempt, a key's or the pointer's; true when it
+// did something. Hole 0 is the focused one.
+bool Execute(const Command& c, Rules& r, BoardState& b, const BoardShape& shape, PageOutput& out) {
+    FollowAttempt(r, b);
+    switch (c.Kind) {
+        case CommandKind::PickSwatch:
+            if (c.Value < 1 || c.Value > shape.Swatches) return false;
+            b.SelectedColour = b.SwatchColour[c.Value];
+            b.SelectedSwatch = c.Value;
+            return true;
+        case CommandKind::StepSwatch: {
+            const int32_t from = b.SelectedSwatch >= 1 ? b.SelectedSwatch : (c.Value > 0 ? 0 : 1);
+            const int32_t to = (from - 1 + c.Value + shape.Swatches) % shape.Swatches + 1;
+            return Execute({CommandKind::PickSwatch, to}, r, b, shape, out);
+        }
+        case CommandKind::Place: {
+            const int32_t hole = c.Value == 0 ? b.FocusHole : c.Value;
+            if (b.SelectedColour <= 0 || hole < 1 || hole > shape.Cells) return false;
+            if (PlaceInHole(r, b, hole, b.SelectedColour)) RaiseCue(out.Cues, sheets::kCuePlaced);
+            if (c.Value == 0) b.FocusHole = static_cast<int16_t>(NextEmptyHole(r, hole));
+            return true;
+        }
+        case CommandKind::EmptyHole: {
+            const int32_t hole = c.Value == 0 ? b.FocusHole : c.Value;
+            return hole >= 1 && hole <= shape.Cells && EmptyHoleAt(r, b, hole);
+        }
+        case CommandKind::TakeBack: {
+            const int32_t hole = LastFilled(b);
+            if (hole == 0) return false;
+            EmptyHoleAt(r, b, hole);
+            b.FocusHole = static_cast<int16_t>(hole);
+            return true;
+        }
+        case CommandKind::MoveFocus:
+            b.FocusHole = static_cast<int16_t>(Stepped(b.FocusHole, c.Value, r));
+            return true;
+        default:
+            return false;  // not the board's, or the navigator's
+    }
+}
+
+// The keys' commands of this tick, in order, before the pointer's. A key that
+// fills the attempt while more keys follow has it rated at once, so they go to
+// the next attempt; the last one is rated with the pointer's, as a sweep is.
+void KeySteps(const Commands& commands, Rules& r, BoardState& b, const BoardShape& shape, PageOutput& out) {
+    bool done = false;
+    int32_t left = commands.Count;
+    for (const Command& c : commands) {
+        --left;
+        if (r.GameOver) break;
+        if (c.Kind == CommandKind::ViewAttempt) continue;  // the navigator's
+        b.FocusShown = true;
+        if (c.Chained && !done) continue;
+        done = Execute(c, r, b, shape, out);
+        if (left > 0) {
+            Rate(r, out);
+            FollowAttempt(r, b);
+        }
+    }
+}
+
 // While a game runs: the palette, placing, rating, the attempt numbers, and the
 // board's tables copied into its objects.
 void PlaySteps(const TickInput& input, Rules& r, BoardState& b, const BoardShape& shape, bool dialogOpen,
@@ -84,10 +172,7 @@ void PlaySteps(const TickInput& input, Rules& r, BoardState& b, const BoardShape
     for (int32_t i = 1; i <= shape.Swatches; ++i) {
         if (Over(input, t, b.SwatchSlot[i], kSwatchHitScale)) {
             b.HoveredSwatch = i;
-            if (input.LeftDown) {
-                b.SelectedColour = b.SwatchColour[i];
-                b.SelectedSwatch = i;
-            }
+            if (input.LeftDown) Execute({CommandKind::PickSwatch, i}, r, b, shape, out);
         }
         b.SwatchMark[i] = (i == b.HoveredSwatch || i == b.SelectedSwatch) ? kLitMark : kFramedMark;
     }
@@ -98,22 +183,20 @@ void PlaySteps(const TickInput& input, Rules& r, BoardState& b, const BoardShape
         const int16_t slot = b.CellSlot[a][c];
         if (Over(input, t, slot, CellHitScale(shape, t, slot))) {
             b.CellMark[a][c] = kLitMark;
-            if (input.LeftDown && b.SelectedColour > 0 && PlaceColour(r, c, b.SelectedColour))
-                RaiseCue(out.Cues, sheets::kCuePlaced);
+            if (input.LeftDown) Execute({CommandKind::Place, c}, r, b, shape, out);
         } else {
             b.CellMark[a][c] = kFramedMark;
         }
     }
+    if (b.FocusShown) b.CellMark[a][b.FocusHole] = kFocusMark;
 
     // The open dialog stands where the rating numbers would.
     if (!dialogOpen) RatingNumbers(r, b, shape, out);
 
-    // A full attempt is rated at once, without a confirmation.
-    const RateOutcome rated = RateIfFull(r);
-    if (rated.Rated) {
-        RaiseCue(out.Cues, sheets::kCueRated);
-        if (rated.LastRated) RaiseCue(out.Cues, rated.Won ? sheets::kCueLastWon : sheets::kCueLastLost);
-    }
+    // A full attempt is rated at once, without a confirmation; the keys go on
+    // at the next one.
+    Rate(r, out);
+    FollowAttempt(r, b);
 
     // Attempt numbers under each attempt; only the current one is marked.
     for (int32_t j = 1; j <= r.AttemptCount; ++j) {
@@ -143,7 +226,7 @@ void PlaySteps(const TickInput& input, Rules& r, BoardState& b, const BoardShape
 
 // After the game: the verdict, the code revealed, the ratings, and a good
 // enough win handed to the lowscore page.
-void EndSteps(Rules& r, const BoardState& b, const BoardShape& shape, const BoardSurroundings& around,
+void EndSteps(const Rules& r, const BoardState& b, const BoardShape& shape, const BoardSurroundings& around,
               PageOutput& out, Requests& requests) {
     ObjectTable& t = out.Objects;
 
@@ -159,25 +242,30 @@ void EndSteps(Rules& r, const BoardState& b, const BoardShape& shape, const Boar
 
     if (!around.DialogOpen) RatingNumbers(r, b, shape, out);
 
-    // The lowscore page runs later in this same tick, with CurrentAttempt
-    // holding the attempts the game took. A win the coach helped with is the
-    // coach's, not the player's: it enters no table.
+    // The lowscore page runs later in this same tick, told the attempts the
+    // game took. A win the coach helped with is the coach's, not the
+    // player's: it enters no table.
     if (r.GameWon && !around.Coached) {
         const int32_t attempts = r.CurrentAttempt - 1;
         if (EntersTable(around.Lowscores, LowscoreRow(r.Mode, r.BoardRepeatLimit), attempts)) {
-            requests.Add(RequestKind::BeginNameEntry);
+            requests.Add(RequestKind::BeginNameEntry, attempts);
             RaiseCue(out.Cues, sheets::kCueLowscore, (400 / around.ScreenWidth) * 4000 - 2000);
-            r.CurrentAttempt = static_cast<int16_t>(attempts);
         }
     }
 }
 
 }  // namespace
 
-Requests BoardPage(const TickInput& input, Rules& rules, BoardState& board, const BoardSurroundings& around,
-                   PageOutput& out) {
+Requests BoardPage(const TickInput& input, const Commands& commands, Rules& rules, BoardState& board,
+                   const BoardSurroundings& around, PageOutput& out) {
     Requests requests;
-    AttemptNavigator(input, rules, board, around.ScreenWidth, around.Texts, out);
+    // The focus shows while the keys are used, and goes with the pointer.
+    if (input.PointerMoved) board.FocusShown = false;
+    if (rules.GameRunning && !rules.GameOver) {
+        FollowAttempt(rules, board);
+        KeySteps(commands, rules, board, ShapeOf(rules), out);
+    }
+    AttemptNavigator(input, commands, rules, board, around.ScreenWidth, around.Texts, out, !around.CoachAsks);
     const Rules& r = rules;
     if (!r.GameRunning) {
         // The new board stays visible but takes no input.

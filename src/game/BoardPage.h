@@ -2,10 +2,14 @@
 #pragma once
 // Page 1: the play loop. Picks colours, places them, rates full attempts, ends
 // the game and shows its state; hands a good enough win to the lowscore page.
+// Keys and pointer reach the rules through the same commands: a digit picks a
+// colour and places it in the focused hole, a press on a swatch picks it, a
+// held button swept over a hole places the picked colour there.
 
 #include <cstdint>
 
 #include "game/Board.h"
+#include "page/Commands.h"
 #include "page/PageOutput.h"
 #include "page/Requests.h"
 #include "page/TickInput.h"
@@ -22,11 +26,13 @@ struct BoardSurroundings {
     int32_t ScreenWidth;             // the 3D board slides within it; the lowscore cue is panned by it
     const Catalogue& Texts;          // the texts of the chosen language
     bool Coached = false;            // the coach helped: a win enters no table
+    bool CoachAsks = false;          // the coach's question takes the heading box
 };
 
-// Plays `rules` on its board: moves from the pointer, the board's objects,
-// texts and cues from the rules. Asks for the lowscore page on a good enough win.
-Requests BoardPage(const TickInput& input, Rules& rules, BoardState& board, const BoardSurroundings& around,
-                   PageOutput& out);
+// Plays `rules` on its board: moves from the keys' commands, then from the
+// pointer; the board's objects, texts and cues from the rules. Asks for the
+// lowscore page on a good enough win.
+Requests BoardPage(const TickInput& input, const Commands& commands, Rules& rules, BoardState& board,
+                   const BoardSurroundings& around, PageOutput& out);
 
 }  // namespace orbitex

@@ -8,7 +8,9 @@
 
 #include "coach/Coach.h"
 #include "coach/CoachTexts.h"
+#include "game/BoardMoves.h"
 #include "rules/Modes.h"
+#include "text/TextLine.h"
 
 namespace orbitex {
 
@@ -20,6 +22,20 @@ namespace {
 constexpr int16_t kCentreX = 400;
 constexpr int16_t k3DLineY = 160;
 constexpr int16_t kHeadingY = 100, kCountY = 116, kWordsY = 135, kHowToAskY = 152, kMiddleY = 125;
+// The question before the coach acts: in 3D where the attempt chooser's
+// heading stands (it leaves its place meanwhile), over its numbers.
+constexpr int16_t kQuestion2DY[3] = {108, 120, 136};
+constexpr int16_t kQuestion3DY[3] = {100, 112, 124};
+
+// The question's words: what it costs, and what to press to go on. The
+// fonts have no apostrophe.
+namespace question_texts {
+constexpr const char* kHintCosts = N_("EIN TIPP NIMMT DEM SPIEL DIE CHANCE");
+constexpr const char* kCoachCosts = N_("DER TRAINER NIMMT DEM SPIEL DIE CHANCE");
+constexpr const char* kCostsPlace = N_("AUF EINEN LOWSCORE-PLATZ:");
+constexpr const char* kHintAgain = N_("H ODER <TIPP> NOCHMAL");
+constexpr const char* kCoachAgain = N_("STRG+T ODER <TRAINER> NOCHMAL");
+}  // namespace question_texts
 constexpr int16_t kSmallAdvance = 8, kLargeAdvance = 15;
 // The coach's thread answers a small board in the tick after the rating; for
 // so short a wait the last count stays (or, at first, nothing shows), so the
@@ -27,31 +43,7 @@ constexpr int16_t kSmallAdvance = 8, kLargeAdvance = 15;
 constexpr int32_t kQuietWaitTicks = 8;
 
 // A line of text built on the stack, so that a tick never allocates.
-class Line {
-public:
-    Line& operator<<(std::string_view s) {
-        const size_t n = std::min(s.size(), buf_.size() - length_);
-        std::memcpy(buf_.data() + length_, s.data(), n);
-        length_ += n;
-        return *this;
-    }
-    Line& operator<<(uint64_t v) {
-        const auto r = std::to_chars(buf_.data() + length_, buf_.data() + buf_.size(), v);
-        if (r.ec == std::errc{}) length_ = static_cast<size_t>(r.ptr - buf_.data());
-        return *this;
-    }
-    // `pattern` with its "%d" replaced by `count`.
-    Line& Format(std::string_view pattern, uint64_t count) {
-        const size_t at = pattern.find("%d");
-        if (at == std::string_view::npos) return *this << pattern;
-        return *this << pattern.substr(0, at) << count << pattern.substr(at + 2);
-    }
-    std::string_view View() const { return {buf_.data(), length_}; }
-
-private:
-    std::array<char, 48> buf_{};
-    size_t length_ = 0;
-};
+using Line = TextLine<48>;
 
 void Show(PageOutput& out, int16_t y, std::string_view text, int16_t font) {
     // The first character stands one advance right of X.
@@ -85,8 +77,10 @@ void Place(const CoachCode& suggestion, Rules& r, BoardState& b, PageOutput& out
     if (last == 0) return;
     bool placed = false;
     for (int32_t c = 1; c < last; ++c)
-        if (r.CellColour[a][c] == kEmptyHole) placed |= PlaceColour(r, c, suggestion[static_cast<size_t>(c - 1)]);
+        if (r.CellColour[a][c] == kEmptyHole) placed |= PlaceInHole(r, b, c, suggestion[static_cast<size_t>(c - 1)]);
     if (placed) RaiseCue(out.Cues, sheets::kCuePlaced);
+    // The keys go on at that hole: Return places the colour picked for it.
+    b.FocusHole = static_cast<int16_t>(last);
     const int16_t colour = suggestion[static_cast<size_t>(last - 1)];
     const int32_t swatches = SwatchCount(ModeOf(r.Mode));
     for (int32_t i = 1; i <= swatches; ++i) {
@@ -103,9 +97,9 @@ void ShowCount(const CoachAnswer& a, bool is3D, const Catalogue& texts, PageOutp
         if (a.Exact && a.Count == 1) {
             line << Tr(texts, t::kOneLeft);
         } else if (a.Exact) {
-            line.Format(Tr(texts, t::kExactLine), a.Count);
+            line.Format(Tr(texts, t::kExactLine), {static_cast<int64_t>(a.Count)});
         } else {
-            line.Format(Tr(texts, t::kBoundLine), RoundBelow(a.Count));
+            line.Format(Tr(texts, t::kBoundLine), {static_cast<int64_t>(RoundBelow(a.Count))});
         }
         Show(out, k3DLineY, line.View(), kFontGreen);
         return;
@@ -113,7 +107,7 @@ void ShowCount(const CoachAnswer& a, bool is3D, const Catalogue& texts, PageOutp
     if (a.Exact) {
         line << a.Count;
     } else {
-        line.Format(Tr(texts, t::kBoundCount), RoundBelow(a.Count));
+        line.Format(Tr(texts, t::kBoundCount), {static_cast<int64_t>(RoundBelow(a.Count))});
     }
     Show(out, kCountY, line.View(), kFontLargeGreen);
     Show(out, kWordsY, Tr(texts, a.Exact && a.Count == 1 ? t::kOneCodeLeft : t::kCodesLeft), kFontDarkGreen);
@@ -125,6 +119,7 @@ void ShowCount(const CoachAnswer& a, bool is3D, const Catalogue& texts, PageOutp
 void ResetCoach(CoachState& coach) {
     if (coach.Worker) coach.Worker->Cancel();
     coach.Coached = false;
+    coach.Question = kNoQuestion;
     coach.SuggestionFor = 0;
     coach.Posted = -1;
     coach.HasAnswer = false;
@@ -132,11 +127,36 @@ void ResetCoach(CoachState& coach) {
     coach.WaitedTicks = 0;
 }
 
+bool HintWouldAct(const Rules& r, const BoardState& board, const CoachState& coach) {
+    if (!r.GameRunning || r.GameOver) return false;
+    if (coach.SuggestionFor == r.CurrentAttempt) return false;  // one is on its way
+    if (!coach.Coached || !coach.HasAnswer || coach.Posted != r.CurrentAttempt - 1) return true;
+    if (!coach.Answer.HasSuggestion) return false;
+    const int32_t cells = CellsOf(r);
+    int32_t last = 0;
+    for (int32_t c = 1; c <= cells; ++c)
+        if (r.CellColour[r.CurrentAttempt][c] == kEmptyHole) last = c;
+    if (last == 0) return false;
+    for (int32_t c = 1; c < last; ++c)
+        if (r.CellColour[r.CurrentAttempt][c] == kEmptyHole) return true;  // it would fill this one
+    // It would pick the last one's colour.
+    return board.SelectedColour != coach.Answer.Suggestion[static_cast<size_t>(last - 1)];
+}
+
 void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach,
                const Catalogue& texts, PageOutput& out) {
     const Rules& r = rules;
     if (!r.GameRunning) return;
     const bool is3D = ModeOf(r.Mode).Is3D;
+    if (coach.Question != kNoQuestion && !r.GameOver) {
+        namespace t = question_texts;
+        const bool hint = coach.Question == kAskHint;
+        const int16_t* ys = is3D ? kQuestion3DY : kQuestion2DY;
+        Show(out, ys[0], Tr(texts, hint ? t::kHintCosts : t::kCoachCosts), kFontPlain);
+        Show(out, ys[1], Tr(texts, t::kCostsPlace), kFontPlain);
+        Show(out, ys[2], Tr(texts, hint ? t::kHintAgain : t::kCoachAgain), kFontGreen);
+        return;
+    }
     if (r.GameOver) {
         // The big verdict is hidden under the dialog, and so is this.
         if (coach.Coached && r.GameWon && !dialogOpen)

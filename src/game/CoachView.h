@@ -20,8 +20,18 @@
 
 namespace orbitex {
 
+// What the coach is asking before it acts: switched on or asked for a hint
+// in a game that could still enter the lowscore table, it first says what
+// that costs, and acts on a second press of the same button or key.
+enum CoachQuestion : int8_t {
+    kNoQuestion = 0,
+    kAskHint,   // H or TIPP again
+    kAskCoach,  // TRAINER or Ctrl+T again
+};
+
 struct CoachState {
     bool Coached = false;         // the coach was on during this game: it enters no lowscore table
+    int8_t Question = kNoQuestion;
     int16_t SuggestionFor = 0;    // the attempt a suggestion was asked for and not yet placed in; 0: none
     bool Lockstep = false;        // answer within the tick (the replay tool and the screenshots: the same frames every run)
     int32_t Posted = -1;          // rated attempts of the request posted last; -1: none this game
@@ -36,9 +46,16 @@ struct CoachState {
 // A new board: the coach forgets the last game and stops working on it.
 void ResetCoach(CoachState& coach);
 
+// Whether TIPP would do anything now in the game of `rules`: it would ask, or
+// ask the coach, or place or pick something of the coach's answer. Not while
+// a suggestion for this attempt is on its way, nor once all of it is placed
+// and its last colour picked.
+bool HintWouldAct(const Rules& rules, const BoardState& board, const CoachState& coach);
+
 // Once per tick on the board page, after the board's own steps, while the
-// coach is on or the ended game was coached. A suggestion waits while the
-// player holds the button: it would change the colour being carried.
+// coach is on or the ended game was coached, or while it asks its question
+// (in the heading box). A suggestion waits while the player holds the
+// button: it would change the colour being carried.
 void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rules, BoardState& board, CoachState& coach,
                const Catalogue& texts, PageOutput& out);
 

@@ -8,47 +8,21 @@
 #include "rules/Modes.h"
 #include "scene/HitBox.h"
 #include "text/DecimalText.h"
+#include "text/TextLine.h"
 
 namespace orbitex {
 
 namespace {
 
-// A line of text put together on the stack: the page and the summary run every
-// tick and must not allocate.
-class Line {
-public:
-    Line& operator<<(std::string_view s) {
-        const size_t n = std::min(s.size(), buf_.size() - length_);
-        s.copy(buf_.data() + length_, n);
-        length_ += n;
-        return *this;
-    }
-    Line& operator<<(int32_t v) { return *this << DecimalText(v).View(); }
-    // `pattern` with each "%d" in turn replaced by the next of `values`.
-    Line& Format(std::string_view pattern, std::initializer_list<int32_t> values) {
-        auto next = values.begin();
-        for (size_t at = 0; at < pattern.size(); ++at) {
-            if (pattern.compare(at, 2, "%d") == 0 && next != values.end()) {
-                *this << *next++;
-                ++at;
-            } else {
-                *this << pattern.substr(at, 1);
-            }
-        }
-        return *this;
-    }
-    std::string_view View() const { return {buf_.data(), length_}; }
-
-private:
-    std::array<char, 64> buf_{};
-    size_t length_ = 0;
-};
+// Lines put together on the stack: the page and the summary run every tick
+// and must not allocate.
+using Line = TextLine<64>;
 
 constexpr int16_t kMaxNameLength = 7;
 constexpr int16_t kHighlight = 128;
 
 // The page, top to bottom, in the order its lines are queued.
-enum class LineKind { Fixed, Cells, Rank, Name, Alphabet };
+enum class LineKind { Fixed, Cells, Rank, Won, Name, Alphabet };
 
 struct LowscoreLine {
     LineKind Kind;
@@ -58,6 +32,8 @@ struct LowscoreLine {
 
 constexpr LowscoreLine kPage[] = {
     {LineKind::Fixed, 305, 120, kFontLargeGreen, 0, N_(" LOWSCORE ")},
+    // Under the title, in the status box: the game was won, and in how many.
+    {LineKind::Won, 400, 150, kFontLargeIce, 0, nullptr},
     {LineKind::Rank, 230, 200, kFontLargeGreen, 0, nullptr},
     {LineKind::Fixed, 170, 240, kFontLargeGreen, 0, N_("BITTE AUF BUCHSTABEN KLICKEN.")},
     {LineKind::Fixed, 170, 260, kFontLargeGreen, 0, N_("<NEU>  : EINGABE KORRIGIEREN")},
@@ -78,6 +54,27 @@ constexpr int32_t kLetterBoxLeft = 144;
 constexpr int32_t kLetterBoxTop = 360;
 constexpr int32_t kLetterBoxHeight = 20;
 
+// What a key or a click says to the name.
+void Execute(const Command& c, NameEntryState& entry) {
+    switch (c.Kind) {
+        case CommandKind::AddLetter:
+            // Letters past the seventh are ignored without a word.
+            if (entry.NameLength < kMaxNameLength && c.Value > 0 && c.Value < 256) {
+                entry.NameEntry.push_back(static_cast<char>(c.Value));  // at most seven: within the string's own buffer
+                ++entry.NameLength;
+            }
+            break;
+        case CommandKind::EraseLetter:
+            if (entry.NameLength > 0) {
+                entry.NameEntry.pop_back();
+                --entry.NameLength;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void Alphabet(const TickInput& input, NameEntryState& entry, const LowscoreLine& line, GlyphQueue& glyphs) {
     for (int32_t k = 0; k < 26; ++k) {
         const int32_t left = kLetterBoxLeft + kLetterStep * k;
@@ -85,11 +82,7 @@ void Alphabet(const TickInput& input, NameEntryState& entry, const LowscoreLine&
                                           kLetterBoxTop + 0.0 + kLetterBoxHeight},
                                          input.MouseX, input.MouseY);
         const char letter = static_cast<char>('A' + k);
-        // Letters past the seventh are ignored without a word.
-        if (over && input.ClickPending && entry.NameLength < kMaxNameLength) {
-            entry.NameEntry.push_back(letter);  // at most seven: within the string's own buffer
-            ++entry.NameLength;
-        }
+        if (over && input.ClickPending) Execute({CommandKind::AddLetter, letter}, entry);
         QueueText(glyphs, static_cast<int16_t>(line.X + kLetterStep * k), line.Y, std::string_view(&letter, 1),
                   line.Font, over ? kHighlight : line.Alpha);
     }
@@ -126,15 +119,16 @@ ScoreText::ScoreText(int32_t score) {
     length_ += digits.size();
 }
 
-void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& table, NameEntryState& entry,
-                  const Catalogue& texts, GlyphQueue& glyphs) {
-    // The board page hands over with CurrentAttempt set to the attempts the game took.
-    const int32_t attempts = rules.CurrentAttempt;
+void LowscorePage(const TickInput& input, const Commands& commands, const Rules& rules, LowscoreTable& table,
+                  NameEntryState& entry, const Catalogue& texts, GlyphQueue& glyphs) {
+    const int32_t attempts = entry.Attempts;
     if (!entry.LowscoreEntered) {
         // The file is written only when a name is confirmed.
         entry.LowscoreRank = InsertLowscore(table, RowOfBoard(rules), attempts);
         entry.LowscoreEntered = entry.LowscoreRank > 0;
     }
+    // The keys' letters came before the pointer's click of this tick.
+    for (const Command& c : commands) Execute(c, entry);
     for (const LowscoreLine& line : kPage) {
         switch (line.Kind) {
             case LineKind::Fixed:
@@ -150,6 +144,18 @@ void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& tab
                 text.Format(attempts == 1 ? Tr(texts, "%d. PLATZ  %d VERSUCH") : Tr(texts, "%d. PLATZ  %d VERSUCHE"),
                             {entry.LowscoreRank, attempts});
                 QueueText(glyphs, line.X, line.Y, text.View(), line.Font, line.Alpha);
+                break;
+            }
+            case LineKind::Won: {
+                Line text;
+                // TRANSLATORS: the won game's attempts; it must fit the status box in large letters (21 at most).
+                text.Format(attempts == 1 ? Tr(texts, "GEWONNEN: 1 VERSUCH") : Tr(texts, "GEWONNEN: %d VERSUCHE"),
+                            {attempts});
+                // Centred on the box's middle, in any language.
+                const int32_t advance = sheets::FontOf(line.Font).Advance;
+                const auto length = static_cast<int32_t>(text.View().size());
+                const auto x = static_cast<int16_t>(line.X - advance - advance * length / 2);
+                QueueText(glyphs, x, line.Y, text.View(), line.Font, line.Alpha);
                 break;
             }
             case LineKind::Name: {
@@ -173,7 +179,10 @@ void UnsavedNotice(bool unsaved, const Catalogue& texts, GlyphQueue& glyphs) {
               shown, kFontGreen);
 }
 
-void BeginNameEntry(NameEntryState& entry) { ClearNameEntry(entry); }
+void BeginNameEntry(NameEntryState& entry, int32_t attempts) {
+    entry.Attempts = attempts;
+    ClearNameEntry(entry);
+}
 
 void ClearNameEntry(NameEntryState& entry) {
     entry.NameEntry.clear();
@@ -182,7 +191,7 @@ void ClearNameEntry(NameEntryState& entry) {
 
 LowscoreEntry ConfirmNameEntry(NameEntryState& entry, const Rules& rules) {
     if (entry.NameEntry.empty()) entry.NameEntry.assign(1, '-');
-    return {RowOfBoard(rules), entry.LowscoreRank, rules.CurrentAttempt, entry.NameEntry};
+    return {RowOfBoard(rules), entry.LowscoreRank, entry.Attempts, entry.NameEntry};
 }
 
 void LowscoreSummary(int32_t mode, const Rules& r, const LowscoreTable& table, const Catalogue& texts, GlyphQueue& q) {

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Page 4: a good enough win enters its row, and the player types a name by
-// clicking letters; the panel's NEU and ENTER clear and store it.
+// clicking letters or typing them; the panel's NEU and ENTER clear and store it.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "page/Commands.h"
 #include "page/TickInput.h"
 #include "rules/LowscoreTable.h"
 #include "rules/Rules.h"
@@ -18,6 +19,7 @@ namespace orbitex {
 
 // The name being typed, and where the won game stands in its row.
 struct NameEntryState {
+    int32_t Attempts = 0;           // the attempts the won game took, as the board handed it over
     int32_t LowscoreRank = 0;       // the place the game took, 0 before or when it took none
     bool LowscoreEntered = false;   // the game is in the table in memory; the file is written at ENTER
     std::string NameEntry;          // at most seven letters: within the string's own buffer
@@ -25,9 +27,10 @@ struct NameEntryState {
 };
 
 // Enters the won game of `rules` into its row of `table` (once), shows the
-// page and takes clicked letters. CurrentAttempt holds the attempts the game took.
-void LowscorePage(const TickInput& input, const Rules& rules, LowscoreTable& table, NameEntryState& entry,
-                  const Catalogue& texts, GlyphQueue& glyphs);
+// page and takes the letters clicked and the commands of the keys (a letter
+// added, the last one erased), in the order they came.
+void LowscorePage(const TickInput& input, const Commands& commands, const Rules& rules, LowscoreTable& table,
+                  NameEntryState& entry, const Catalogue& texts, GlyphQueue& glyphs);
 
 // The seven entries of the row of the board of `rules`, under the mode the
 // menu shows, queued by the panel on every page.
@@ -39,8 +42,8 @@ void LowscoreSummary(int32_t gameMode, const Rules& rules, const LowscoreTable& 
 // succeeds; in the last frame of a game whose write at quit failed too.
 void UnsavedNotice(bool unsaved, const Catalogue& texts, GlyphQueue& glyphs);
 
-// The board hands a won game over: no letter typed yet.
-void BeginNameEntry(NameEntryState& entry);
+// The board hands a won game over, won in `attempts`: no letter typed yet.
+void BeginNameEntry(NameEntryState& entry, int32_t attempts);
 
 // NEU: the typed letters are cleared.
 void ClearNameEntry(NameEntryState& entry);

@@ -18,7 +18,7 @@ enum class RequestKind : uint8_t {
     StartPlay,       // the idle board becomes a running game
     GiveUp,          // a running game ends as lost
     ShowPage,        // Value: the page; an open dialog closes
-    BeginNameEntry,  // a good enough win hands over to the lowscore page, this same tick
+    BeginNameEntry,  // a good enough win hands over to the lowscore page, this same tick; Value: the attempts it took
     ClearName,       // the typed name starts again
     StoreName,       // the typed name (or "-") is stored and the table written
     OpenDialog,      // the exit dialog, over the board
@@ -28,8 +28,9 @@ enum class RequestKind : uint8_t {
     ChangeVolume,    // Value: the step, hundredths of a decibel
     ChooseMode,      // Value: the mode of the next board
     ChooseLimit,     // Value: the repetition limit of the next board
-    SwitchCoach,     // the coach on or off; the press that asked counts as used
-    AskCoach,        // a suggested attempt for the running game (the coach comes on); Value 1: a press, used
+    SwitchCoach,     // the coach on or off; a press that asked counts as used
+    AskCoach,        // a suggested attempt for the running game (the coach comes on); a press that asked counts as used
+    SwitchSound,     // the sound effects on or off
 };
 
 struct Request {

@@ -2,7 +2,6 @@
 #include "platform/Bmp.h"
 
 #include <cstddef>
-#include <fstream>
 
 #include "platform/Files.h"
 
@@ -83,7 +82,7 @@ bool LoadBmpFile(const std::string& path, Surface& out, std::string& error) {
     return ReadWholeFile(path, bytes, error, kMaxPictureBytes) && DecodeBmp(bytes, out, error);
 }
 
-bool SaveBmpFile(const std::string& path, const Surface& s, std::string& error) {
+std::vector<uint8_t> EncodeBmp(const Surface& s) {
     const size_t stride = (size_t(s.Width) * 3 + 3) & ~size_t(3);
     std::vector<uint8_t> b;
     b.reserve(54 + stride * size_t(s.Height));
@@ -112,12 +111,13 @@ bool SaveBmpFile(const std::string& path, const Surface& s, std::string& error) 
         }
         for (; written < stride; ++written) b.push_back(0);
     }
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size())) || !f.flush()) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return b;
+}
+
+bool SaveBmpFile(const std::string& path, const Surface& s, std::string& error) {
+    if (WriteOutputFile(path, EncodeBmp(s), error)) return true;
+    error = path + ": " + error;
+    return false;
 }
 
 }  // namespace orbitex

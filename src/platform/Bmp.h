@@ -29,7 +29,11 @@ bool DecodeBmp(const std::vector<uint8_t>& bytes, Surface& out, std::string& err
 // Reads the regular file at `path`, of at most kMaxPictureBytes, and decodes it.
 bool LoadBmpFile(const std::string& path, Surface& out, std::string& error);
 
-// Writes a surface as a 24-bit BMP (for screenshots).
+// A surface as a 24-bit BMP (for screenshots).
+std::vector<uint8_t> EncodeBmp(const Surface& surface);
+// Writes it as a file the player asked for (WriteOutputFile: a new file or a
+// regular file of their own, never through a link). False with `error`
+// naming the file and the reason.
 bool SaveBmpFile(const std::string& path, const Surface& surface, std::string& error);
 
 }  // namespace orbitex

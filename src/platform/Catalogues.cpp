@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/Files.h"
+#include "platform/Printable.h"
 
 // The locale folder relative to the program's folder, as the install rules lay them out.
 #ifndef ORBITEX_LOCALE_FROM_PROGRAM
@@ -53,6 +54,19 @@ std::string CatalogueFile(const std::vector<std::string>& folders, const std::st
     return "";
 }
 
+std::vector<std::string> CatalogueFiles(const std::vector<std::string>& folders) {
+    std::vector<std::string> files;
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+             it.increment(ec)) {
+            const std::string file = (it->path() / "LC_MESSAGES" / kDomainFile).string();
+            if (IsFile(file)) files.push_back(file.rfind("./", 0) == 0 ? file.substr(2) : file);
+        }
+    }
+    return files;
+}
+
 bool HaveLanguage(const std::vector<std::string>& folders, const std::string& language) {
     return language == "de" || language == "en" || !CatalogueFile(folders, language).empty();
 }
@@ -61,14 +75,17 @@ Catalogue LoadLanguage(const std::vector<std::string>& folders, const std::strin
     warning.clear();
     const std::string file = CatalogueFile(folders, language);
     if (file.empty()) {
-        if (language != "de") warning = "no catalogue for the language '" + language + "' (" + kDomainFile + "); the texts are German";
+        if (language != "de")
+            warning = "no catalogue for the language '" + Printable(language) + "' (" + kDomainFile +
+                      "); the texts are German";
         return {};
     }
     std::vector<uint8_t> bytes;
     std::string error;
     Catalogue texts;
     if (!ReadWholeFile(file, bytes, error) || !Catalogue::FromMo(bytes, texts, error)) {
-        warning = file + ": " + error + "; the texts are German";
+        // The file's name and what it holds are outside bytes.
+        warning = Printable(file) + ": " + Printable(error) + "; the texts are German";
         return {};
     }
     return texts;

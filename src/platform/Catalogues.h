@@ -20,13 +20,18 @@ std::vector<std::string> LocaleFolders(const std::string& runFolder);
 // The catalogue file of `language` in the first folder that has one; empty when none does.
 std::string CatalogueFile(const std::vector<std::string>& folders, const std::string& language);
 
+// Every catalogue file of every language in `folders` (the game reads them,
+// so a record must never replace one).
+std::vector<std::string> CatalogueFiles(const std::vector<std::string>& folders);
+
 // Whether the game can show `language`: German and English always (German is
 // built in; English falls back to it with a warning), any other with its catalogue.
 bool HaveLanguage(const std::vector<std::string>& folders, const std::string& language);
 
 // The catalogue of `language`. German without a catalogue file is the built-in
 // German. For a missing or broken file `warning` says so in one line (naming
-// the file) and the game shows German.
+// the file, its bytes and name escaped as Printable does) and the game shows
+// German.
 Catalogue LoadLanguage(const std::vector<std::string>& folders, const std::string& language, std::string& warning);
 
 // The environment's variables as ChooseLanguage reads them.

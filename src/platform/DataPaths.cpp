@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DataPaths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 
 #include "lowscore/LowscoreFile.h"
 #include "platform/Files.h"
+#include "platform/Printable.h"
 #include "sheets/LowscoreRecord.h"
 
 // The data folder relative to the program's folder, as the install rules lay them out.
@@ -76,6 +78,26 @@ bool MakeFolders(const std::string& folder, std::string& error) {
         return false;
     }
     return true;
+}
+
+// Whether the pictures' folder `res` (shown as `shown`) can be read and holds
+// anything; otherwise the one line that says which.
+bool PicturesThere(const std::string& res, const std::string& shown, std::string& message) {
+    DIR* dir = ::opendir(res.c_str());
+    if (dir == nullptr) {
+        message = Printable(shown) + ": cannot read the folder of the game's pictures: " + std::strerror(errno);
+        return false;
+    }
+    bool any = false;
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+            any = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    if (!any) message = Printable(shown) + ": none of the game's pictures is there (the folder is empty)";
+    return any;
 }
 
 }  // namespace
@@ -183,22 +205,24 @@ std::string DescribeLowscoreFile() {
 }
 
 std::string DescribeMissingData(const DataSearch& search) {
-    const std::string here = search.here.empty() ? "the current folder" : search.here;
+    const std::string here = search.here.empty() ? "the current folder" : Printable(search.here);
     std::string m = "it finds no game data.\n";
     m += "  It looks in the folder it is started in for res/ and groar.dat: " + here +
          (search.hereHasTable ? " holds groar.dat but no res/.\n" : " holds neither.\n");
     if (!search.dataFolder.empty())
-        m += "  It looks for an installed game's data in " + search.dataFolder + ": not there.\n";
+        m += "  It looks for an installed game's data in " + Printable(search.dataFolder) + ": not there.\n";
     else
         m += "  Where an installed game's data would be it cannot tell: the system does not say where the program is.\n";
     if (!search.runFolder.empty())
-        return m + "Start it in its build's run folder:\n  cd " + search.runFolder + " && " + search.program;
+        return m + "Start it in its build's run folder:\n  cd " + Printable(search.runFolder) + " && " +
+               Printable(search.program);
     return m + "Start it in the folder that holds res/ and groar.dat (a build's run/ folder, where\n"
                "./scripts/run starts it), or install it (see the README).";
 }
 
 bool HaveGameData(const GameFiles& files, std::string& message) {
-    if (files.installed || IsFolder("res")) return true;
+    if (files.installed) return PicturesThere(files.dataFolder + "/res", files.dataFolder + "/res/", message);
+    if (IsFolder("res")) return PicturesThere("res", "res/", message);
     DataSearch search;
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);

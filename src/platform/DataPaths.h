@@ -66,8 +66,10 @@ struct DataSearch {
 std::string DescribeMissingData(const DataSearch& search);
 
 // Whether this start has pictures to load: an installed game, or res/ in the
-// current folder. Otherwise false with DescribeMissingData's message, so the
-// game can say so before it opens a window.
+// current folder, that can be read and is not empty. Otherwise false with
+// the message, so the game can say so before it opens a window: without
+// res/, DescribeMissingData's; for an empty or unreadable one, one line. The
+// names of folders in it are escaped as Printable does.
 bool HaveGameData(const GameFiles& files, std::string& message);
 
 }  // namespace orbitex

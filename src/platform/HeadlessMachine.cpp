@@ -8,6 +8,7 @@
 
 #include "platform/Bmp.h"
 #include "platform/Files.h"
+#include "platform/Printable.h"
 
 namespace orbitex {
 
@@ -57,7 +58,7 @@ bool HeadlessMachine::CheckWritable(const std::string& path, std::string& error)
 
 void HeadlessMachine::Report(const std::string& message) {
     reports_.push_back(message);
-    std::fprintf(stderr, "orbitex: %s\n", message.c_str());
+    std::fprintf(stderr, "orbitex: %s\n", Printable(message).c_str());
 }
 
 void HeadlessMachine::StartWave(const char* name, int32_t volume, int32_t pan) { waves_.push_back({name, volume, pan}); }

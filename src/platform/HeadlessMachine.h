@@ -36,7 +36,8 @@ public:
     FileOutcome LockFile(const std::string& path, std::string& error) override;
     void UnlockFile() override;
     bool CheckWritable(const std::string& path, std::string& error) override;
-    // Kept for tests, and printed to stderr like the real game's.
+    // Kept for tests as given, and printed to stderr like the real game's,
+    // its outside bytes escaped.
     void Report(const std::string& message) override;
     void StartWave(const char* name, int32_t volume, int32_t pan) override;
     int32_t TimeOfDayMs() override { return clockMs_; }

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <fstream>
+
+#include "platform/Files.h"
 
 namespace orbitex {
 
@@ -92,13 +93,9 @@ std::vector<uint8_t> EncodePng(const Surface& s) {
 }
 
 bool SavePngFile(const std::string& path, const Surface& surface, std::string& error) {
-    const std::vector<uint8_t> png = EncodePng(surface);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size())) || !f.flush()) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    if (WriteOutputFile(path, EncodePng(surface), error)) return true;
+    error = path + ": " + error;
+    return false;
 }
 
 }  // namespace orbitex

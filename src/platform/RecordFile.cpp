@@ -12,14 +12,7 @@ namespace orbitex {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 const char* KindOf(mode_t mode) {
-    if (S_ISLNK(mode)) return "a symbolic link";
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISFIFO(mode)) return "a pipe";
@@ -34,22 +27,24 @@ bool CheckRecordTarget(const std::string& file, const std::vector<std::string>& 
         error = "no file named";
         return false;
     }
+    constexpr const char* kOwn = "the record goes only into a file of its own";
     struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0) {
-        if (errno != ENOENT) {
-            error = std::strerror(errno);
+    switch (InspectTarget(file, FileKind::Output, st, error)) {
+        case FileOutcome::Missing:
+            return true;
+        case FileOutcome::Done:
+            break;
+        default:
+            if (error.rfind("a symbolic link", 0) == 0)
+                error = std::string("a symbolic link, not a regular file; ") + kOwn;
             return false;
-        }
-        struct stat folder {};
-        const std::string where = FolderOf(file);
-        if (::stat(where.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-            error = "its folder " + where + " does not exist";
-            return false;
-        }
-        return true;
     }
     if (!S_ISREG(st.st_mode)) {
-        error = std::string(KindOf(st.st_mode)) + ", not a regular file; the record goes only into a file of its own";
+        error = std::string(KindOf(st.st_mode)) + ", not a regular file; " + kOwn;
+        return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+        error = std::string("it belongs to another user; ") + kOwn;
         return false;
     }
     for (const std::string& own : gameFiles) {
@@ -68,24 +63,10 @@ RecordFile::~RecordFile() {
 
 bool RecordFile::Open(const std::string& file, const std::string& firstLines, std::string& error) {
     unsigned notes = kNoteNone;
-    if (WriteFileWhole(file, std::vector<uint8_t>(firstLines.begin(), firstLines.end()), WriteMode::Replace, notes, error,
-                       calls_) != FileOutcome::Done)
-        return false;
-    // What was just put there, and nothing that took its place since: no link
-    // is followed, a pipe does not block, and only a regular file is kept.
-    fd_ = calls_.Open(file, O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
-    if (fd_ < 0) {
-        error = std::string("cannot open it to append: ") + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "it was replaced by something else than a file";
-        calls_.Close(fd_);
-        fd_ = -1;
-        return false;
-    }
-    return true;
+    // The descriptor of the file just written, so what is appended goes into
+    // it and into nothing that took its name since.
+    return WriteFileWhole(file, std::vector<uint8_t>(firstLines.begin(), firstLines.end()), WriteMode::Replace, notes,
+                          error, calls_, FileKind::Output, &fd_) == FileOutcome::Done;
 }
 
 bool RecordFile::Append(const std::string& lines, std::string& error) {

@@ -12,12 +12,13 @@
 
 namespace orbitex {
 
-// Whether `file` may take a record: an existing regular file that is none of
-// `gameFiles` (the game's table, pictures and program, compared as files, so
-// another name for one of them is refused too), or a new name in an existing
-// folder. A symbolic link, a folder, a device, a pipe or a socket is refused,
-// as is a name in a folder that does not exist. Nothing is created or changed.
-// False with the reason.
+// Whether `file` may take a record: a new name in an existing folder, or an
+// existing regular file of the player's own that is none of `gameFiles`
+// (every file the game reads, compared as files, so another name for one of
+// them is refused too). A symbolic link, a folder, a device, a pipe, a socket
+// or another user's file is refused, as is a name in a folder that does not
+// exist or is reached through a link others could have made. Nothing is
+// created or changed. False with the reason.
 bool CheckRecordTarget(const std::string& file, const std::vector<std::string>& gameFiles, std::string& error);
 
 class RecordFile {
@@ -27,8 +28,9 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Replaces `file` by `firstLines` whole and opens it for appending. False
-    // with the reason; `file` is then as it was.
+    // Replaces `file` by `firstLines` whole, as a file the player asked for
+    // (FileKind::Output: never through a link), and keeps that very file open
+    // for appending. False with the reason; `file` is then as it was.
     bool Open(const std::string& file, const std::string& firstLines, std::string& error);
     // Appends `lines` in one go, handed to the system at once (a killed game
     // keeps them). False with the reason.

@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The event loop of the real game. Between two ticks it sleeps in
-// SDL_WaitEventTimeout until the next 33 ms deadline, turning every event that
-// arrives into the game's input events; at the deadline the tick driver applies
-// them and runs one tick, which presents its frame if it changed. A late tick
-// runs once, late, and the schedule starts afresh from it: missed ticks are
-// neither caught up nor skipped. While the window has lost the input focus no
-// tick runs and the mixer is paused.
+// The event loop of the real game. Between two ticks it sleeps until the next
+// 33 ms deadline or the next event (SdlEventWait: one pump per wake-up),
+// turning every event that arrives into the game's input events; at the
+// deadline the tick driver applies them and runs one tick, which presents its
+// frame if it changed. A late tick runs once, late, and the schedule starts
+// afresh from it: missed ticks are neither caught up nor skipped.
+// Once a tick has changed nothing that a tick without input could change
+// (GameRun::Quiet), the loop waits for the next event instead of the next
+// deadline: the ticks it sleeps through count as run, and on an event that
+// reaches the game it ticks at once and goes back on the 33 ms grid. While the
+// window has lost the input focus no tick runs and the sound device sleeps; it
+// also sleeps after a short silence (SdlSound). Every way the run can end (the
+// window closed, EXIT, a signal, the display lost) goes through the game's
+// last tick, which saves what its files lack (SdlEnding.h).
 
 #include "platform/SdlFrontEnd.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -20,13 +28,18 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <climits>
 
 #include "lowscore/LowscoreFile.h"
 #include "platform/Bmp.h"
+#include "platform/Catalogues.h"
 #include "platform/DataPaths.h"
 #include "platform/Files.h"
 #include "platform/PicturePreload.h"
+#include "platform/Printable.h"
 #include "platform/RecordFile.h"
+#include "platform/SdlEnding.h"
+#include "platform/SdlEventWait.h"
 #include "platform/SdlScreen.h"
 #include "platform/SdlSound.h"
 #include "platform/SdlWindowIcon.h"
@@ -43,6 +56,12 @@ namespace orbitex {
 namespace {
 
 constexpr Uint64 kTickMs = 33;
+// SDL may hold an event back for a while (X11 reports a focus change 200 ms
+// late, from a later pump): the loop pumps once more after this long.
+constexpr Uint64 kLookAgainMs = 250;
+// How often the loop looks whether the sound device has finished opening
+// (it is opened on a thread of its own while the start-up ticks run).
+constexpr Uint64 kOpeningLookMs = 100;
 // How long the last frame stays when lowscore entries are lost at quit.
 constexpr Uint64 kLossShownMs = 4000;
 
@@ -83,14 +102,24 @@ public:
         return CheckReadWrite(files_.Locate(path), error);
     }
     void Report(const std::string& message) override {
-        std::fprintf(stderr, "orbitex: %s\n", files_.LocateMessage(message).c_str());
+        std::fprintf(stderr, "orbitex: %s\n", Printable(files_.LocateMessage(message)).c_str());
     }
     void StartWave(const char* name, int32_t volume, int32_t pan) override { sound_.StartWave(name, volume, pan); }
     int32_t TimeOfDayMs() override {
         lastClockRead_ = options_.ClockFrozen ? options_.ClockMs : LocalTimeOfDayMs();
         return lastClockRead_;
     }
-    void Present(const Surface& backBuffer, const FrameChange& change) override { screen_.Present(backBuffer, change); }
+    void Present(const Surface& backBuffer, const FrameChange& change) override {
+        if (displayLost_) return;
+        screen_.Present(backBuffer, change);
+        presented_ = true;
+    }
+
+    // Whether a frame was presented since the last call.
+    bool TakePresented() { return std::exchange(presented_, false); }
+
+    // The display is gone: the last tick still runs and saves, and shows nothing.
+    void LoseDisplay() { displayLost_ = true; }
 
     // Starts reading the pictures while the black start-up ticks run.
     void StartPreload() {
@@ -113,6 +142,8 @@ private:
     const GameFiles& files_;
     MachineFiles io_;
     int32_t lastClockRead_ = -1;
+    bool displayLost_ = false;
+    bool presented_ = false;
     PicturePreload preload_;
 };
 
@@ -132,17 +163,39 @@ struct CtrlKeys {
     bool Held() const { return left || right; }
 };
 
-// The keys the game answers, by the symbol on the key (so Ctrl+Q is the key
-// labelled Q on any layout), and the modifier each needs to count.
+// The keys the game answers. The digit row counts by the key's position (its
+// scancode), so a layout whose digits need Shift still gives them; every other
+// key by the symbol on it (so Ctrl+Q is the key labelled Q on any layout).
+struct ScancodeRow {
+    SDL_Scancode Code;
+    Key Game;
+};
+constexpr ScancodeRow kDigitRow[] = {
+    {SDL_SCANCODE_1, Key::Digit1}, {SDL_SCANCODE_2, Key::Digit2}, {SDL_SCANCODE_3, Key::Digit3},
+    {SDL_SCANCODE_4, Key::Digit4}, {SDL_SCANCODE_5, Key::Digit5}, {SDL_SCANCODE_6, Key::Digit6},
+    {SDL_SCANCODE_7, Key::Digit7}, {SDL_SCANCODE_8, Key::Digit8}, {SDL_SCANCODE_9, Key::Digit9},
+    {SDL_SCANCODE_0, Key::Digit0}, {SDL_SCANCODE_MINUS, Key::DigitMinus},
+};
+
 struct KeyRow {
     SDL_Keycode Sym;
     Key Code;
-    Uint16 Needs;  // one of these modifiers must be held; 0: none needed
+    bool Repeats;  // a held key acts again at the keyboard's rate: moving, stepping, taking back, the volume
 };
 constexpr KeyRow kKeys[] = {
-    {SDLK_ESCAPE, Key::Escape, 0}, {SDLK_F1, Key::F1, 0},          {SDLK_F11, Key::F11, 0},
-    {SDLK_q, Key::Q, KMOD_CTRL},   {SDLK_RETURN, Key::Return, KMOD_ALT}, {SDLK_KP_ENTER, Key::Return, KMOD_ALT},
-    {SDLK_h, Key::H, 0},
+    {SDLK_KP_1, Key::Kp1, false}, {SDLK_KP_2, Key::Kp2, false}, {SDLK_KP_3, Key::Kp3, false},
+    {SDLK_KP_4, Key::Kp4, false}, {SDLK_KP_5, Key::Kp5, false}, {SDLK_KP_6, Key::Kp6, false},
+    {SDLK_KP_7, Key::Kp7, false}, {SDLK_KP_8, Key::Kp8, false}, {SDLK_KP_9, Key::Kp9, false},
+    {SDLK_KP_0, Key::Kp0, false}, {SDLK_KP_PLUS, Key::KpPlus, true}, {SDLK_KP_MINUS, Key::KpMinus, true},
+    {SDLK_LEFT, Key::Left, true}, {SDLK_RIGHT, Key::Right, true}, {SDLK_UP, Key::Up, true},
+    {SDLK_DOWN, Key::Down, true},
+    {SDLK_RETURN, Key::Return, false}, {SDLK_KP_ENTER, Key::Return, false}, {SDLK_SPACE, Key::Space, false},
+    {SDLK_BACKSPACE, Key::Backspace, true}, {SDLK_DELETE, Key::Delete, false}, {SDLK_TAB, Key::Tab, true},
+    {SDLK_PAGEUP, Key::PageUp, true}, {SDLK_PAGEDOWN, Key::PageDown, true}, {SDLK_HOME, Key::Home, false},
+    {SDLK_END, Key::End, false},
+    {SDLK_ESCAPE, Key::Escape, false}, {SDLK_F1, Key::F1, false}, {SDLK_F2, Key::F2, false},
+    {SDLK_F3, Key::F3, false}, {SDLK_F4, Key::F4, false}, {SDLK_F5, Key::F5, false},
+    {SDLK_F6, Key::F6, false}, {SDLK_F11, Key::F11, false},
 };
 
 bool ToButton(Uint8 sdlButton, MouseButton& button) {
@@ -157,14 +210,16 @@ bool ToButton(Uint8 sdlButton, MouseButton& button) {
 class Session {
 public:
     Session(GameRun& game, SdlMachine& machine, SdlScreen& screen, SdlSound& sound, ScriptRecorder* recorder,
-            RecordFile* record, const GameFiles& files)
+            RecordFile* record, const GameFiles& files, const EndSignals& signals, const EventWake& wake)
         : game_(game),
           machine_(machine),
           screen_(screen),
           sound_(sound),
           recorder_(recorder),
           record_(record),
-          files_(files) {}
+          files_(files),
+          signals_(signals),
+          wake_(wake) {}
 
     // Whether the record could not be written to the end.
     bool RecordFailed() const { return recordFailed_; }
@@ -177,16 +232,21 @@ public:
         recorder_ = nullptr;
     }
 
-    // False when the window was closed.
+    // False when the window was closed (or SDL says to quit).
     bool Handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
+                // A Wayland connection that failed is reported as a quit.
+                if (WaylandConnectionLost(SDL_GetWindowFromID(screen_.WindowId()))) displayLost_ = true;
                 return false;
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != screen_.WindowId()) break;
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        if (active_) sound_.Pause();
+                        if (active_) {
+                            CatchUp(SDL_GetTicks64());  // the ticks slept through until the pause
+                            sound_.Pause();
+                        }
                         active_ = false;
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -198,10 +258,12 @@ public:
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                         screen_.Redraw();
+                        spoke_ = true;
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         screen_.Redraw();
                         screen_.KeepMinimumSize();
+                        spoke_ = true;
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         return false;
@@ -214,8 +276,12 @@ public:
                 ctrl_.Track(e.key);
                 if (const std::optional<KeyPress> key = GameKey(e.key)) {
                     Push({InputKind::KeyDown, MouseButton::Left, key->Ctrl, 0, 0, *key});
-                    if (SwitchesFullScreen(*key)) screen_.SetFullScreen(!screen_.FullScreen());
+                    if (SwitchesFullScreen(*key) && e.key.repeat == 0) screen_.SetFullScreen(!screen_.FullScreen());
                 }
+                break;
+            case SDL_TEXTINPUT:
+                TypedKeys(e.text.text, typed_);
+                for (const KeyPress& k : typed_) Push({InputKind::KeyDown, MouseButton::Left, false, 0, 0, k});
                 break;
             case SDL_MOUSEMOTION: {
                 const FramePoint p = screen_.ToFrame(e.motion.x, e.motion.y);
@@ -246,52 +312,132 @@ public:
     }
 
     int Run() {
+        SdlEventWait events(SDL_GetWindowFromID(screen_.WindowId()), wake_);
         nextTick_ = SDL_GetTicks64();
         for (;;) {
-            SDL_Event e;
-            bool got;
-            if (Ticking()) {
-                const Uint64 now = SDL_GetTicks64();
-                got = now < nextTick_ ? SDL_WaitEventTimeout(&e, static_cast<int>(nextTick_ - now)) != 0
-                                      : SDL_PollEvent(&e) != 0;
-            } else {
-                got = SDL_WaitEvent(&e) != 0;
-            }
-            if (got) {
-                if (!Handle(e)) return Close();
-                while (SDL_PollEvent(&e))
+            // A signal ends the wait below through the wake descriptor.
+            if (signals_.First() != 0) return Close(SignalName(signals_.First()));
+            Uint64 now = SDL_GetTicks64();
+            sound_.RestIfSilent(now);
+            // What falls due without an event: the next tick (unless asleep),
+            // a second look at what SDL may hold back, the sound device's rest.
+            int64_t timeout = -1;
+            const auto until = [&](Uint64 at) {
+                const int64_t ms = at > now ? static_cast<int64_t>(at - now) : 0;
+                timeout = timeout < 0 ? ms : std::min(timeout, ms);
+            };
+            if (Ticking() && !asleep_) until(nextTick_);
+            if (lookAgain_ != 0) until(lookAgain_);
+            if (const Uint64 rest = sound_.RestAt(); rest != 0) until(rest);
+            if (sound_.Opening()) until(now + kOpeningLookMs);
+            // Having spoken to the window system (a present waits for the
+            // server's answer), the connection may hold events that were read
+            // along with the answer and wait in the client's queues, where no
+            // wait on the connection sees them: they are pumped first.
+            const bool spoke = std::exchange(spoke_, false);
+            const bool woken = !spoke && events.Wait(timeout);
+            now = SDL_GetTicks64();
+            if (spoke || woken || (lookAgain_ != 0 && now >= lookAgain_)) {
+                events.Pump();
+                if (lookAgain_ != 0 && now >= lookAgain_) lookAgain_ = 0;
+                const bool fullScreen = screen_.FullScreen();
+                SDL_Event e;
+                while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+                    if (events.HoldsBack(e)) lookAgain_ = now + kLookAgainMs;
                     if (!Handle(e)) return Close();
+                    // SDL's X11 driver reports a focus change at the end of a
+                    // pump and asks the server for the keyboard's state then:
+                    // what came with the answer waits in the client's queue.
+                    if (e.type == SDL_WINDOWEVENT &&
+                        (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+                        spoke_ = true;
+                }
+                if (screen_.FullScreen() != fullScreen) spoke_ = true;
             }
-            if (!Ticking() || SDL_GetTicks64() < nextTick_) continue;
+            if (!Ticking()) continue;
+            now = SDL_GetTicks64();
+            Uint64 due = nextTick_;
+            if (wokenByInput_) {
+                due = now;  // the tick runs at once, the grid starting afresh from it
+            } else if (asleep_ || now < nextTick_) {
+                continue;
+            }
 
+            wokenByInput_ = false;
             game_.Tick();
-            const int32_t clockRead = machine_.TakeClockRead();
-            if (recorder_ != nullptr) {
-                recorder_->Tick(clockRead);
-                // Handed to the system at the end of every tick that added a
-                // line, so a crash or a kill leaves the record up to here.
-                std::string error;
-                if (recorder_->HasLines() && !record_->Append(recorder_->TakeLines(), error)) RecordBroke(error);
-            }
+            spoke_ |= machine_.TakePresented();
+            RecordTick(machine_.TakeClockRead());
             if (game_.QuitRequested()) return Ended();
             if (!game_.Ticking() && !game_.StartUpError().empty()) {
-                std::fprintf(stderr, "orbitex: cannot start: %s\n", files_.LocateMessage(game_.StartUpError()).c_str());
+                std::fprintf(stderr, "orbitex: cannot start: %s\n",
+                             Printable(files_.LocateMessage(game_.StartUpError())).c_str());
                 return 1;
             }
-            const Uint64 now = SDL_GetTicks64();
-            nextTick_ += kTickMs;
+            now = SDL_GetTicks64();
+            nextTick_ = due + kTickMs;
             if (nextTick_ <= now) nextTick_ = now + kTickMs;
+            asleep_ = game_.Quiet();
         }
     }
 
-private:
-    // The window was closed, or SIGTERM or SIGINT came (SDL turns them into a
-    // quit event): the record ends with the last tick played, then the game
-    // runs its last tick, which saves what the lowscore file lacks.
-    int Close() {
+    // The display connection is gone (the X server died, the Wayland
+    // compositor went away): nothing can be shown any more, but the last tick
+    // still runs without presenting and saves what the files lack, and
+    // stderr says so. For X this is called from Xlib's I/O error handler,
+    // maybe in the middle of a tick's present: that tick is abandoned, for
+    // the handler never returns (DisplayLostExit) and Xlib would end the
+    // program if it did.
+    void SaveWithoutDisplay() {
+        machine_.LoseDisplay();
+        std::fprintf(stderr, "orbitex: the connection to the display %s was lost; the game ends\n",
+                     Printable(DisplayName()).c_str());
         FinishRecord();
-        game_.Close();
+        if (!game_.QuitRequested()) game_.Close("the display was lost");
+    }
+    [[noreturn]] void DisplayLostExit() {
+        SaveWithoutDisplay();
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+
+private:
+    // The window was closed, or a signal came (`cause` names it): the record
+    // ends with the last tick played, then the game runs its last tick, which
+    // saves what the files lack.
+    int Close(const std::string& cause = "") {
+        if (active_) CatchUp(SDL_GetTicks64());
+        if (displayLost_) {
+            SaveWithoutDisplay();
+            return 1;
+        }
+        FinishRecord();
+        game_.Close(cause);
         return Ended();
+    }
+
+    // The ticks that went by while the loop slept count as run: the game's
+    // tick counter and the record show them, as if each had run and changed
+    // nothing. They are those whose deadlines have passed by `now`.
+    void CatchUp(Uint64 now) {
+        if (!asleep_) return;
+        asleep_ = false;
+        if (now < nextTick_) return;
+        const Uint64 slept = (now - nextTick_) / kTickMs + 1;
+        const auto ticks = static_cast<int32_t>(std::min<Uint64>(slept, INT32_MAX));
+        game_.Elapse(ticks);
+        if (recorder_ != nullptr)
+            for (int32_t i = 0; i < ticks; ++i) recorder_->Tick(-1);
+        nextTick_ += slept * kTickMs;
+    }
+
+    // One tick ran; `clockRead` is the time of day it read, or -1.
+    void RecordTick(int32_t clockRead) {
+        if (recorder_ == nullptr) return;
+        recorder_->Tick(clockRead);
+        // Handed to the system at the end of every tick that added a line, so a
+        // crash or a kill leaves the record up to here.
+        std::string error;
+        if (recorder_->HasLines() && !record_->Append(recorder_->TakeLines(), error)) RecordBroke(error);
     }
 
     // The status of a run that has quit. Lowscore entries that could not be
@@ -316,6 +462,12 @@ private:
     static int16_t ScreenY(int32_t y) { return static_cast<int16_t>(ClampToScreen(y, kScreenHeight)); }
 
     void Push(const InputEvent& e) {
+        // The ticks slept through come before the event, in the game and in
+        // the record; the event wakes the game for a tick at once.
+        if (asleep_) {
+            CatchUp(SDL_GetTicks64());
+            wokenByInput_ = true;
+        }
         if (recorder_ != nullptr) recorder_->Event(e);
         game_.Push(e);
     }
@@ -337,9 +489,17 @@ private:
     RecordFile* record_;
     bool recordFailed_ = false;
     const GameFiles& files_;
+    const EndSignals& signals_;
+    const EventWake& wake_;  // what a signal ends the loop's wait with
+    bool displayLost_ = false;
     CtrlKeys ctrl_;
+    std::vector<KeyPress> typed_;  // the characters of one text event, kept so typing allocates once
     bool active_ = true;  // the game starts active, also without a window manager to give it the focus
     Uint64 nextTick_ = 0;
+    bool asleep_ = false;        // the last tick was quiet: waiting for an event, not for nextTick_
+    bool wokenByInput_ = false;  // input came while asleep: the next tick runs at once
+    bool spoke_ = false;         // the window system was asked something since the last pump
+    Uint64 lookAgain_ = 0;       // when to pump once more for what SDL holds back; 0: not needed
 };
 
 }  // namespace
@@ -347,14 +507,60 @@ private:
 int32_t ClampToScreen(int32_t value, int32_t size) { return std::clamp(value, 0, size - 1); }
 
 std::optional<KeyPress> GameKey(const SDL_KeyboardEvent& key) {
-    if (key.type != SDL_KEYDOWN || key.repeat != 0) return std::nullopt;
+    if (key.type != SDL_KEYDOWN) return std::nullopt;
     const Uint16 mod = key.keysym.mod;
-    for (const KeyRow& row : kKeys) {
-        if (row.Sym != key.keysym.sym) continue;
-        if (row.Needs != 0 && (mod & row.Needs) == 0) return std::nullopt;
-        return KeyPress{row.Code, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+    const KeyPress held{Key::Escape, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0, 0};
+    const auto with = [&](Key code) {
+        KeyPress k = held;
+        k.Code = code;
+        return k;
+    };
+    for (const ScancodeRow& row : kDigitRow)
+        if (row.Code == key.keysym.scancode) {
+            if (key.repeat != 0) return std::nullopt;
+            return with(row.Game);
+        }
+    for (const KeyRow& row : kKeys)
+        if (row.Sym == key.keysym.sym) {
+            // A held Ctrl+Up or Ctrl+Down keeps turning the volume, as holding SOUND does.
+            if (key.repeat != 0 && !row.Repeats) return std::nullopt;
+            return with(row.Code);
+        }
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        if (key.repeat != 0) return std::nullopt;
+        return with(LetterKey(static_cast<char>('A' + (sym - SDLK_a))));
     }
     return std::nullopt;
+}
+
+void TypedKeys(const char* utf8, std::vector<KeyPress>& keys) {
+    keys.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p != 0) {
+        char32_t c = *p;
+        int more = 0;
+        if (c >= 0xF0) {
+            c &= 0x07;
+            more = 3;
+        } else if (c >= 0xE0) {
+            c &= 0x0F;
+            more = 2;
+        } else if (c >= 0xC0) {
+            c &= 0x1F;
+            more = 1;
+        } else if (c >= 0x80) {
+            ++p;  // a stray continuation byte
+            continue;
+        }
+        ++p;
+        for (; more > 0 && (*p & 0xC0) == 0x80; --more, ++p) c = (c << 6) | (*p & 0x3F);
+        if (more > 0) continue;  // cut short
+        // Only what a name or the dialog can take: letters, the umlauts, '?'.
+        const bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '?';
+        const bool umlaut = c == U'\u00C4' || c == U'\u00D6' || c == U'\u00DC' || c == U'\u00E4' || c == U'\u00F6' || c == U'\u00FC';
+        if (ascii || umlaut) keys.push_back({Key::Typed, false, false, false, static_cast<uint8_t>(c)});
+    }
 }
 
 bool SwitchesFullScreen(const KeyPress& key) {
@@ -363,17 +569,45 @@ bool SwitchesFullScreen(const KeyPress& key) {
 
 namespace {
 
-// The files a record must never replace, as this start finds them.
+// The files a record must never replace: every file this start reads.
 std::vector<std::string> OwnFiles(const GameFiles& files) {
     std::vector<std::string> own = {files.Locate(kLowscoreFile), files.Locate(sheets::kWindowIcon), "/proc/self/exe"};
     for (const sheets::PictureSheet& p : sheets::kPictures) own.push_back(files.Locate(p.Path));
     if (files.installed) own.push_back(files.dataFolder + "/" + kLowscoreFile);
+    // As the start looked for them: a run folder's own, then those beside the program.
+    for (const std::string& catalogue : CatalogueFiles(LocaleFolders(files.installed ? "" : ".")))
+        own.push_back(catalogue);
     return own;
+}
+
+// Every hint the game gives SDL, given before any thread that reads hints
+// starts (the sound device opens on a thread of its own): SDL does not lock
+// its list of hints.
+void SetHints() {
+    // The signals are the game's own (EndSignals); SDL's handlers would turn
+    // only two of them into a quit, and only while events are pumped.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The software renderer draws into the window's own framebuffer, in the X
+    // server's shared memory. Left to itself, SDL would show that framebuffer
+    // through an OpenGL texture, and on X11 it even opens an OpenGL window to
+    // decide: both would load the software rasteriser we avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 }  // namespace
 
 int RunGame(const GameOptions& options, Catalogue texts) {
+    // Before any other thread: the signals that end the game go to a thread of
+    // their own from here on, and every thread started later leaves them to it.
+    EndSignals endSignals;
+    std::string error;
+    if (!endSignals.Start(error)) {
+        std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    // A display or a pipe that went away makes a write fail, which the game
+    // answers; it must not end the program in the middle of a save.
+    ::signal(SIGPIPE, SIG_IGN);
     // Without one SDL may pick a driver that draws nowhere, and the game would
     // run unseen.
     if (!HaveDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"))) {
@@ -381,20 +615,24 @@ int RunGame(const GameOptions& options, Catalogue texts) {
         return 1;
     }
     GameFiles files;
-    std::string error;
     if (!ChooseGameFiles(files, error)) {
-        std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
+        std::fprintf(stderr, "orbitex: cannot start: %s\n", Printable(error).c_str());
         return 1;
     }
     // A record target that cannot take the record is told before anything is
     // played or touched, like a wrong flag.
     const bool recording = !options.RecordFile.empty();
     if (recording && !CheckRecordTarget(options.RecordFile, OwnFiles(files), error)) {
-        std::fprintf(stderr, "orbitex: --record %s: %s\n", options.RecordFile.c_str(), error.c_str());
+        std::fprintf(stderr, "orbitex: --record %s: %s\n", Printable(options.RecordFile).c_str(), Printable(error).c_str());
         return 2;
     }
-    if (!HaveGameData(files, error) || !PrepareLowscores(files, error)) {
+    // Said in lines of their own, each outside name escaped already.
+    if (!HaveGameData(files, error)) {
         std::fprintf(stderr, "orbitex: cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    if (!PrepareLowscores(files, error)) {
+        std::fprintf(stderr, "orbitex: cannot start: %s\n", Printable(error).c_str());
         return 1;
     }
     RemoveStaleTemporaries(files.Locate(kLowscoreFile));
@@ -405,17 +643,32 @@ int RunGame(const GameOptions& options, Catalogue texts) {
                          "; replay with orbitex-replay in the game's folder\n" +
                          (options.Language.empty() ? "" : "lang " + options.Language + "\n"));
         if (!record.Open(options.RecordFile, recorder->TakeLines(), error)) {
-            std::fprintf(stderr, "orbitex: --record %s: %s\n", options.RecordFile.c_str(), error.c_str());
+            std::fprintf(stderr, "orbitex: --record %s: %s\n", Printable(options.RecordFile).c_str(),
+                         Printable(error).c_str());
             return 2;
         }
     }
+    SetHints();
     // Video and events only: joystick and controller subsystems would make SDL
     // poll instead of sleep. Audio is opened on its own so that a machine
     // without a sound device still plays, silently.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "orbitex: cannot start: %s\n", SDL_GetError());
+        std::fprintf(stderr, "orbitex: cannot start: %s\n", Printable(SDL_GetError()).c_str());
         return 1;
     }
+    // A signal ends the event loop's wait: the loop waits on the X
+    // connection itself (SdlEventWait), which an event pushed into SDL's
+    // queue would not wake, so the wake descriptor is written as well.
+    EventWake wake;
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    endSignals.OnSignal([wakeEvent, &wake] {
+        if (wakeEvent != Uint32(-1)) {
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        }
+        wake.Wake();
+    });
     int status = 1;
     {
         // The sound device and the pictures are made ready on threads of their
@@ -425,19 +678,30 @@ int RunGame(const GameOptions& options, Catalogue texts) {
         SdlMachine machine(screen, sound, options, files);
         machine.StartPreload();
         if (!screen.Open(options.Windowed, options.Renderer, error)) {
-            std::fprintf(stderr, "orbitex: cannot open the window: %s\n", error.c_str());
+            std::fprintf(stderr, "orbitex: cannot open the window: %s\n", Printable(error).c_str());
         } else {
             const std::string icon = files.Locate(sheets::kWindowIcon);
             if (!SetWindowIcon(screen.WindowId(), icon, error))
-                std::fprintf(stderr, "orbitex: %s: %s; the window goes without its icon\n", icon.c_str(), error.c_str());
+                std::fprintf(stderr, "orbitex: %s: %s; the window goes without its icon\n", Printable(icon).c_str(),
+                             Printable(error).c_str());
             GameRun game(machine, std::move(texts));
-            Session session(game, machine, screen, sound, recorder ? &*recorder : nullptr, &record, files);
+            Session session(game, machine, screen, sound, recorder ? &*recorder : nullptr, &record, files, endSignals,
+                            wake);
+            WatchDisplay([&session] { session.DisplayLostExit(); });
             status = session.Run();
             session.FinishRecord();
             if (session.RecordFailed() && status == 0) status = 1;
+            // Past the game, a display lost while the window closes only ends
+            // the program, with the status of the game.
+            WatchDisplay([status] {
+                std::fflush(nullptr);
+                std::_Exit(status);
+            });
         }
     }
+    endSignals.Quiet();
     SDL_Quit();
+    StopWatchingDisplay();
     return status;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "page/TickInput.h"
 #include "shell/CommandLine.h"
@@ -12,11 +13,15 @@ struct SDL_KeyboardEvent;
 
 namespace orbitex {
 
-// The game's key for an SDL key press, with Ctrl and Alt as the event itself
-// says they were held; nothing for a key the game does not answer, for Q
-// without Ctrl and Return without Alt, for releases and for the repeats of a
-// key held down.
+// The game's key for an SDL key press, with Ctrl, Alt and Shift as the event
+// itself says they were held; nothing for a key the game does not answer, for
+// releases, and for the repeats of a key held down, but for the keys that move,
+// step or take back, which go on acting while held.
 std::optional<KeyPress> GameKey(const SDL_KeyboardEvent& key);
+
+// The characters of a text event (UTF-8) the game can take, as Typed keys in
+// code page 1252: letters, the umlauts and '?'; the rest is dropped.
+void TypedKeys(const char* utf8, std::vector<KeyPress>& keys);
 
 // Whether a key switches between full screen and a window (F11, Alt+Enter):
 // the front end's business; the core sees the key too but leaves it alone.

@@ -26,6 +26,11 @@
 // 55 MB more memory and a slower start), the framebuffer, kept off OpenGL too.
 // Without a DRI render node no GPU can serve us, so OpenGL is not even loaded;
 // with one, the renderer OpenGL reports is checked.
+// Where a window has no framebuffer of its own (native Wayland: SDL 2 draws
+// every window there through OpenGL, Mesa's software rasteriser without a
+// GPU), the renderer path is taken whatever the choice, with its partial
+// uploads; only when neither works does the window fail to open, with SDL's
+// reason and what to try.
 
 #include "platform/SdlScreen.h"
 
@@ -88,6 +93,20 @@ bool RasterisesInSoftware(SDL_Renderer* renderer) {
     return false;
 }
 
+// SDL's reason for the last failure, or that it gave none (it gives none when
+// a video driver simply has no framebuffer for a window).
+std::string Reason() {
+    const char* why = SDL_GetError();
+    return why != nullptr && *why != '\0' ? why : "SDL gave no reason";
+}
+
+// What a player can try: the other renderer, or the other video driver.
+std::string Suggestion(bool otherRenderer) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* other = driver != nullptr && std::strcmp(driver, "x11") == 0 ? "wayland" : "x11";
+    return std::string("; try ") + (otherRenderer ? "--renderer gpu, or " : "") + "SDL_VIDEODRIVER=" + other;
+}
+
 }  // namespace
 
 bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
@@ -96,12 +115,15 @@ bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
     // Full screen opens as a window that already covers the display: without a
     // window manager nobody would enlarge an 800 x 600 one, and SDL would draw
     // the whole display's picture into it, its top left corner only.
+    SDL_ClearError();
     window_ = windowed ? SDL_CreateWindow("Orbitex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
                                           SDL_WINDOW_RESIZABLE)
                        : SDL_CreateWindow("Orbitex", display.x, display.y, display.w, display.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (!window_) {
-        error = SDL_GetError();
+        const char* driver = SDL_GetCurrentVideoDriver();
+        error = std::string("SDL's ") + (driver != nullptr ? driver : "video") + " driver made no window (" +
+                Reason() + ")" + Suggestion(false);
         return false;
     }
     windowId_ = SDL_GetWindowID(window_);
@@ -116,34 +138,54 @@ bool SdlScreen::Open(bool windowed, RendererChoice choice, std::string& error) {
             renderer_ = nullptr;
         }
     }
-    if (!renderer_) return OpenSoftware(error);
+    if (!renderer_) {
+        SDL_ClearError();
+        if (OpenSoftware()) return true;
+        // The window has no framebuffer of its own: SDL 2 gives none on
+        // native Wayland, where every window is drawn through OpenGL (without
+        // a GPU, Mesa's software rasteriser). Then SDL's renderer, whichever
+        // it has there, with the streaming texture: it measured as cheap as
+        // SDL's framebuffer emulated on that renderer, and cheaper at full
+        // screen sizes (bench/present_wayland.sh).
+        const std::string noFramebuffer = Reason();
+        SDL_ClearError();
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) {
+            error = "the window has no framebuffer to draw into (" + noFramebuffer +
+                    ") and SDL has no renderer for it (" + Reason() + ")" + Suggestion(true);
+            return false;
+        }
+    }
     SDL_RenderSetLogicalSize(renderer_, 800, 600);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     // A black window at once: the first present makes the window's buffers,
     // which is better done before the first tick than inside it.
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
+    SDL_ClearError();
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 800, 600);
     if (!frame_) {
-        error = SDL_GetError();
+        error = std::string("the ") + RendererName() + " renderer has no 800 x 600 RGB565 texture (" + Reason() + ")" +
+                Suggestion(choice != RendererChoice::Gpu);
         return false;
     }
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
     return true;
 }
 
-bool SdlScreen::OpenSoftware(std::string& error) {
+bool SdlScreen::OpenSoftware() {
     // The window's own framebuffer, in the X server's shared memory, without
     // a renderer: our loops scale the frame into it, only where it changed.
     // Left to itself, SDL would show that framebuffer through an OpenGL
     // texture, and on X11 it even opens an OpenGL window to decide: both
-    // would load the software rasteriser we avoid.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // would load the software rasteriser we avoid. SDL decides that once, at
+    // the first framebuffer of a run, so a driver without framebuffers
+    // (Wayland) cannot have one emulated later; it gets the renderer instead.
+    // The hint that says so is given before SDL starts (the front end's
+    // SetHints), as every hint is: SDL does not lock its hints against the
+    // sound device's thread, which reads them.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (surface == nullptr) return false;
     software_ = true;
     // A black window at once, as with a renderer; the pointer maps onto where
     // the picture will be from now on.

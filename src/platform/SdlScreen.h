@@ -69,7 +69,8 @@ public:
     void KeepMinimumSize();
 
 private:
-    bool OpenSoftware(std::string& error);
+    // The window's own framebuffer, drawn by our loops; false where it has none.
+    bool OpenSoftware();
     void Show();
     // Software: scales the frame into the window's framebuffer and sends it,
     // only `change`'s areas when given, else the whole window with its bars.

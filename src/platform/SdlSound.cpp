@@ -19,7 +19,14 @@ constexpr int kStartChannels = 32;
 // Copies of a wave may overlap without limit; this only bounds a runaway.
 constexpr int kMostChannels = 256;
 
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kBufferFrames = 1024;
+
 double Gain(int32_t hundredthsOfDb) { return std::pow(10.0, std::min(hundredthsOfDb, 0) / 2000.0); }
+
+// How long a decoded wave plays, in milliseconds (stereo, 16-bit, kRate).
+uint64_t PlayMs(const Mix_Chunk* chunk) { return uint64_t{chunk->alen} * 1000 / (kRate * kChannels * 2); }
 
 }  // namespace
 
@@ -38,7 +45,11 @@ MixLevels WaveLevels(int32_t volume, int32_t pan) {
     return {channel, byte(left), byte(right)};
 }
 
-SdlSound::SdlSound() : opening_([this] { OpenDevice(); }) {}
+SdlSound::SdlSound()
+    : opening_([this] {
+          OpenDevice();
+          opened_.store(true);
+      }) {}
 
 void SdlSound::OpenDevice() {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
@@ -48,11 +59,11 @@ void SdlSound::OpenDevice() {
         }
         ownsAudioSubsystem_ = true;
     }
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
         std::fprintf(stderr, "orbitex: no sound: %s\n", Mix_GetError());
         return;
     }
-    open_ = true;
+    ready_ = awake_ = true;
     channels_ = Mix_AllocateChannels(kStartChannels);
     for (size_t i = 0; i < chunks_.size(); ++i) {
         const EmbeddedWave& w = kEmbeddedWaves[i];
@@ -60,17 +71,44 @@ void SdlSound::OpenDevice() {
         chunks_[i] = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunks_[i]) std::fprintf(stderr, "orbitex: cannot decode wave %s: %s\n", w.name, Mix_GetError());
     }
+    // Open from the start only as long as a wave would keep it.
+    silentFrom_ = SDL_GetTicks64();
+}
+
+// The format asked for is taken as it is (no changes allowed), so the decoded
+// waves fit the device every time it opens.
+bool SdlSound::Wake() {
+    if (awake_) return true;
+    if (!ready_) return false;
+    if (ownsAudioSubsystem_ && SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "orbitex: no sound from here on: %s\n", SDL_GetError());
+        ready_ = false;
+        return false;
+    }
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
+        std::fprintf(stderr, "orbitex: no sound from here on: %s\n", Mix_GetError());
+        ready_ = false;
+        return false;
+    }
+    channels_ = Mix_AllocateChannels(channels_);
+    awake_ = true;
+    return true;
+}
+
+// Closing the mixer cuts what plays; the chunks outlive it.
+void SdlSound::Sleep() {
+    if (!awake_) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    awake_ = false;
 }
 
 SdlSound::~SdlSound() {
     Ready();
-    if (open_) {
-        Mix_HaltChannel(-1);
-        for (Mix_Chunk* c : chunks_)
-            if (c) Mix_FreeChunk(c);
-        Mix_CloseAudio();
-    }
-    if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sleep();
+    for (Mix_Chunk* c : chunks_)
+        if (c) Mix_FreeChunk(c);
 }
 
 int SdlSound::FreeChannel() {
@@ -85,11 +123,10 @@ int SdlSound::FreeChannel() {
 
 void SdlSound::StartWave(const char* name, int32_t volume, int32_t pan) {
     Ready();
-    if (!open_) return;
     Mix_Chunk* chunk = nullptr;
     for (size_t i = 0; i < chunks_.size(); ++i)
         if (strcasecmp(kEmbeddedWaves[i].name, name) == 0) chunk = chunks_[i];
-    if (!chunk) return;
+    if (!chunk || !Wake()) return;
     const int channel = FreeChannel();
     if (channel < 0) return;
     // A channel forgets its effects when it finishes, and effects set after the
@@ -98,16 +135,30 @@ void SdlSound::StartWave(const char* name, int32_t volume, int32_t pan) {
     Mix_Volume(channel, levels.volume);
     Mix_SetPanning(channel, static_cast<Uint8>(levels.left), static_cast<Uint8>(levels.right));
     Mix_PlayChannel(channel, chunk, 0);
+    silentFrom_ = std::max(silentFrom_, SDL_GetTicks64() + PlayMs(chunk));
 }
 
 void SdlSound::Pause() {
     Ready();
-    if (open_) Mix_Pause(-1);
+    Sleep();
 }
 
-void SdlSound::Resume() {
-    Ready();
-    if (open_) Mix_Resume(-1);
+void SdlSound::Resume() { Ready(); }
+
+uint64_t SdlSound::RestAt() {
+    if (!ReadyNow()) return 0;
+    return awake_ ? silentFrom_ + kRestMs : 0;
+}
+
+void SdlSound::RestIfSilent(uint64_t now) {
+    const uint64_t rest = RestAt();
+    if (rest == 0 || now < rest) return;
+    // The lengths are the mixer's own; should a wave still play, look again later.
+    if (Mix_Playing(-1) != 0) {
+        silentFrom_ = now;
+        return;
+    }
+    Sleep();
 }
 
 }  // namespace orbitex

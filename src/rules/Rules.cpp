@@ -76,6 +76,14 @@ bool PlaceColour(Rules& r, int32_t cell, int32_t colour) {
     return true;
 }
 
+bool EmptyCell(Rules& r, int32_t cell) {
+    assert(cell >= 1 && cell <= CellsOf(r));
+    int16_t& c = r.CellColour[static_cast<size_t>(r.CurrentAttempt)][static_cast<size_t>(cell)];
+    if (c == kEmptyHole) return false;
+    c = kEmptyHole;
+    return true;
+}
+
 RateOutcome RateIfFull(Rules& r) {
     const int32_t cells = CellsOf(r);
     const auto j = static_cast<size_t>(r.CurrentAttempt);

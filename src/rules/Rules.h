@@ -44,8 +44,12 @@ void NewCode(Rules& r, Random& random);
 void StartPlay(Rules& r);
 
 // Places `colour` into cell `cell` of the current attempt; true when the cell
-// changed. A cell can be recoloured, never emptied.
+// changed.
 bool PlaceColour(Rules& r, int32_t cell, int32_t colour);
+
+// Takes the ball out of cell `cell` of the current attempt, which is not rated
+// yet (an attempt is rated the moment it is full); true when the cell changed.
+bool EmptyCell(Rules& r, int32_t cell);
 
 struct RateOutcome {
     bool Rated = false;     // the current attempt was full and is rated

@@ -20,14 +20,16 @@ enum Font : int16_t {
     kFontPlain = 7,       // 7-pixel letters, pale
     kFontDim = 8,         // 7-pixel letters, grey: what does nothing now
     kFontDigits = 9,      // digits only, 3 pixels wide: a two-digit count in its rating ball
+    kFontMarks = 10,      // small pictures instead of letters (see MarkGlyph)
 };
-constexpr int kFontCount = 9;
+constexpr int kFontCount = 10;
 
 struct FontInfo {
     int16_t Cell;         // square cell size in the font's picture, 0 = no picture
     int16_t Advance;      // distance from one character to the next
     bool Large;           // uses the large glyph map
     bool DigitsOnly = false;  // of the small map's cells, only the digits hold ink
+    bool Marks = false;       // uses the marks' map (kMarkMap)
 };
 
 // The narrow digits: 3 pixels wide in the left of their cell, 2 apart, so that
@@ -35,7 +37,7 @@ struct FontInfo {
 constexpr int16_t kNarrowDigitWidth = 3;
 constexpr int16_t kNarrowDigitAdvance = 5;
 
-// Fonts 1..9; any other number gives a font that draws nothing.
+// Fonts 1..10; any other number gives a font that draws nothing.
 constexpr FontInfo FontOf(int font) {
     switch (font) {
         case kFontGreen:
@@ -52,6 +54,8 @@ constexpr FontInfo FontOf(int font) {
             return {30, 40, true};
         case kFontNoPicture:
             return {0, 15, true};
+        case kFontMarks:
+            return {9, 9, false, false, true};
         default:
             return {0, 0, false};
     }
@@ -93,5 +97,52 @@ constexpr std::array<int16_t, 256> GlyphMap(const std::array<char32_t, N>& cells
 // Glyph number of a code page 1252 byte; 0 is a blank that still takes its advance.
 constexpr std::array<int16_t, 256> kSmallMap = GlyphMap(kSmallCells);
 constexpr std::array<int16_t, 256> kLargeMap = GlyphMap(kLargeCells);
+
+// The marks font: 9-pixel pictures that stand among the small letters (a row
+// of text is 7 pixels high; a mark queued one pixel above the text's Y is
+// centred on it). In a string for this font, glyph g is the byte '@' + g, so
+// that a dump of the queue stays printable: a ball of colour c is 'A' - 1 + c.
+enum MarkGlyph : uint8_t {
+    // Glyphs 1..12: a small ball of colour 1 (the empty hole) .. 12, each with
+    // its colour's symbol, as the board's balls have.
+    kMarkGold = 13,          // the rating metals, small
+    kMarkSilver = 14,
+    kMarkBronze = 15,
+    kMarkCouldNotWin = 16,   // an attempt that could no longer have been the code
+    kMarkAbout = 17,         // "about": an estimate follows
+    kMarkPlayerPoint = 18,   // the review's chart: the player's count after an attempt
+    kMarkCoachPoint = 19,    // the codes the coach's choice would have left
+    kMarkPlayerTrace = 20,   // a dot of the player's line
+    kMarkCoachTrace = 21,    // a dot of the coach's line
+    kMarkBoundPoint = 22,    // the player's count where only a lower bound is known
+    kMarkAxis = 23,          // a dot of the chart's axes
+    kMarkAtLeast = 24,       // "at least": a lower bound follows
+};
+constexpr int kMarkGlyphs = 24;
+constexpr int kMarkRows = (kMarkGlyphs + 9) / 10;
+// The point a chart mark stands for is the middle of its cell.
+constexpr int16_t kMarkMiddle = 4;
+
+// What each mark cell shows, for the tests and the contact sheets: code points
+// of the private use area, one per glyph.
+constexpr std::array<char32_t, kMarkGlyphs> kMarkCells = [] {
+    std::array<char32_t, kMarkGlyphs> cells{};
+    for (int g = 0; g < kMarkGlyphs; ++g) cells[static_cast<std::size_t>(g)] = 0xE001 + static_cast<char32_t>(g);
+    return cells;
+}();
+
+constexpr std::array<int16_t, 256> kMarkMap = [] {
+    std::array<int16_t, 256> map{};
+    for (int g = 1; g <= kMarkGlyphs; ++g) map[static_cast<std::size_t>('@' + g)] = static_cast<int16_t>(g);
+    return map;
+}();
+
+// The byte that shows mark glyph `g`.
+constexpr char MarkByte(int g) { return static_cast<char>('@' + g); }
+
+// The byte-to-glyph map a font uses.
+constexpr const std::array<int16_t, 256>& MapOf(const FontInfo& f) {
+    return f.Marks ? kMarkMap : f.Large ? kLargeMap : kSmallMap;
+}
 
 }  // namespace orbitex::sheets

@@ -24,7 +24,7 @@ struct PictureSize {
 constexpr PictureSize GlyphExtent(int font) {
     const FontInfo info = FontOf(font);
     if (info.Cell == 0) return {};
-    const std::array<int16_t, 256>& map = info.Large ? kLargeMap : kSmallMap;
+    const std::array<int16_t, 256>& map = MapOf(info);
     PictureSize need;
     for (const int16_t glyph : map) {
         if (glyph <= 0) continue;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "sheets/GlyphCells.h"
+
 namespace orbitex::sheets {
 
 // An object's kind is the picture table it draws from.
@@ -29,12 +31,12 @@ struct PictureSheet {
     int16_t Height;
 };
 
-constexpr int kPictureCount = 17;
+constexpr int kPictureCount = 18;
 
 // Cell sheets: one column per state (1 the empty hole, then the colours), one
-// row per marking (1 plain, 2 framed, 3 lit). Each holds the colours of the
-// modes drawn from it.
-constexpr int kCellMarkings = 3;
+// row per marking (1 plain, 2 framed, 3 lit, 4 the keys' focus). Each holds
+// the colours of the modes drawn from it.
+constexpr int kCellMarkings = 4;
 struct CellSheetInfo {
     int16_t Cell;     // square cell size
     int16_t Columns;  // highest state it holds
@@ -45,7 +47,7 @@ constexpr CellSheetInfo kCellSheets[5] = {{0, 0}, {48, 8}, {38, 10}, {33, 11}, {
 // of 48 pixels per state. Slice d is a cell d steps deep, drawn smaller.
 constexpr int16_t k3DImage = 5;
 constexpr int16_t k3DBlock = 172;
-constexpr int16_t k3DBlocks = 3;
+constexpr int16_t k3DBlocks = 4;
 constexpr int16_t k3DRow = 48;
 constexpr int16_t k3DStates = 11;
 struct SliceSpan {
@@ -59,18 +61,29 @@ constexpr int16_t k3DWidth = (k3DBlocks - 1) * k3DBlock + kSlices[5].End;
 
 // The layout picture's pieces: 1 top strip, 2 bottom strip, 3 bottom band,
 // 4 right column, 5 the dialog frame, 6 the plain ground a page of text stands
-// on, below the rest of the sheet. Right and bottom exclusive.
+// on, below the rest of the sheet; 7 and 8 the two strips as a page of text
+// shows them (its heading box opens into the ground, so that lines may run
+// from the box onto it, and the lower strip's side plates stand lower, clear
+// of a page's last line). Right and bottom exclusive.
 struct PieceBox {
     int16_t Left, Top, Right, Bottom;
 };
-constexpr PieceBox kLayoutPieces[7] = {
-    {0, 0, 0, 0},       {0, 0, 800, 190},    {0, 480, 800, 600},  {0, 540, 800, 600},
-    {590, 60, 800, 540}, {240, 190, 560, 410}, {0, 600, 800, 930},
+constexpr PieceBox kLayoutPieces[9] = {
+    {0, 0, 0, 0},        {0, 0, 800, 190},    {0, 480, 800, 600},   {0, 540, 800, 600},   {590, 60, 800, 540},
+    {240, 190, 560, 410}, {0, 600, 800, 930}, {0, 930, 800, 1120}, {0, 1120, 800, 1240},
 };
-constexpr int16_t kLayoutPieceCount = 6;
+constexpr int16_t kLayoutPieceCount = 8;
 constexpr int16_t kPageGroundPiece = 6;
+constexpr int16_t kTextTopStripPiece = 7;
+constexpr int16_t kTextBottomStripPiece = 8;
 constexpr int16_t kLayoutWidth = 800;
-constexpr int16_t kLayoutHeight = 930;
+constexpr int16_t kLayoutHeight = 1240;
+
+// On a page of text the heading box is open at the bottom, from X 204 to 604
+// (the menus' and the winners' boxes stand beside it), and the lower strip's
+// side plates begin at Y 488 instead of 480.
+constexpr int16_t kTextBoxLeft = 204, kTextBoxRight = 604, kTextBoxTop = 92;
+constexpr int16_t kStripPlateTop = 480, kTextPlateTop = 488;
 
 // Buttons: six looks stacked, each with three states (1 up, 2 hovered, 3
 // pressed); below them, one inactive face per look, in the order of the looks
@@ -95,6 +108,8 @@ constexpr int16_t kGlyphColumns = 10;
 constexpr int16_t kSmallCell = 7;
 constexpr int16_t kSmallRows = 6;
 constexpr int16_t kLargeRows = 8;
+constexpr int16_t kMarkCell = 9;
+static_assert(kMarkCell == FontOf(kFontMarks).Cell);
 
 constexpr int16_t CellSheetWidth(int image) { return static_cast<int16_t>(kCellSheets[image].Cell * kCellSheets[image].Columns); }
 constexpr int16_t CellSheetHeight(int image) { return static_cast<int16_t>(kCellSheets[image].Cell * kCellMarkings); }
@@ -119,6 +134,8 @@ constexpr PictureSheet kPictures[kPictureCount] = {
     // Our own additions: the grey of what does nothing now, the narrow digits.
     {"res/schriftz/font1grau.bmp", true, 8, 0, 0, kGlyphColumns * kSmallCell, kSmallRows * kSmallCell},
     {"res/schriftz/ziffern.bmp", true, 9, 0, 0, kGlyphColumns * kSmallCell, kSmallRows * kSmallCell},
+    // The review's small balls, metals and signs.
+    {"res/schriftz/zeichen.bmp", true, 10, 0, 0, kGlyphColumns * kMarkCell, kMarkRows * kMarkCell},
 };
 
 // The colour keys as RGB565 values.

@@ -27,14 +27,7 @@ struct GameOptions {
     std::string Language;  // --lang: the language asked for, empty to follow the environment
 };
 
-// False with a reason for anything but the known flags, in the language of
-// `texts` and in code page 1252, as all the game's texts are.
-bool ParseGameOptions(const std::vector<std::string_view>& args, GameOptions& options, std::string& error,
-                      const Catalogue& texts = Catalogue());
-
-// The value of the last `--lang` among `args`, read before the rest, since the
-// messages about the rest are in that language. Empty when there is none.
-std::string_view LanguageFlag(const std::vector<std::string_view>& args);
+// The parser of these options is platform/GameArguments.h (getopt_long).
 
 // A time of day in milliseconds, 0 .. 86399999, digits only (the replay tool
 // takes the same value).

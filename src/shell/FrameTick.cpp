@@ -46,7 +46,7 @@ namespace orbitex {
 
 namespace {
 
-constexpr int32_t kStartUpTick = 10;
+constexpr int32_t kStartUpTick = ShellState::kStartUpTick;
 constexpr int32_t kDefaultVolume = 50000;
 
 bool LoadPictures(Game& game) {
@@ -78,8 +78,7 @@ void StartUp(Game& game) {
     if (!game.shell.StartUpError.empty()) return;  // the timer stays off; the front end reports and ends the run
     NewGame(game);
     // A press made before the game started does not count.
-    game.mouse.ClickPending = false;
-    game.mouse.LeftDown = false;
+    UsePress(game);
     if (!LoadPictures(game)) return;
     game.shell.TimerEnabled = true;
 }
@@ -107,6 +106,7 @@ void StartUpInit(Game& game) {
     game.settings.CoachOn = false;
     // The coach's thread starts with the game, so that no tick has to make it.
     if (!game.coach.Worker) game.coach.Worker = std::make_unique<CoachWorker>();
+    if (!game.review.Worker) game.review.Worker = std::make_unique<ReviewWorker>();
     std::string error;
     if (!ReadLowscores(game.lowscores, *game.machine, error)) game.shell.StartUpError = error;
 }
@@ -132,12 +132,13 @@ void Tick(Game& game) {
     }
     const bool started = shell.TickCount >= kStartUpTick;
     // Keys pressed during the black ticks are dropped with them.
-    TickInput input = SampleInput(game);
+    const TickInput input = SampleInput(game);
     if (started) {
         ClearGlyphQueue(game.glyphs);
         RunPages(game, input);
         PressedButtons pressed;
-        UpdateObjects(game.objects, {input.MouseX, input.MouseY, input.LeftDown || input.RightDown}, pressed);
+        const TickInput seen = Seen(game, input);
+        UpdateObjects(game.objects, {seen.MouseX, seen.MouseY, seen.LeftDown || seen.RightDown}, pressed);
         RunPanelButtons(game, input, pressed);
         // Asked in this tick (JA, the coin, the window closed): what the file
         // lacks is written before the game ends, and this last frame says

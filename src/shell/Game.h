@@ -15,9 +15,11 @@
 
 #include "game/Board.h"
 #include "game/CoachView.h"
+#include "game/ReviewPage.h"
 #include "lowscore/LowscoreFile.h"
 #include "lowscore/LowscorePage.h"
 #include "machine/Machine.h"
+#include "rules/KeptGame.h"
 #include "rules/LowscoreTable.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
@@ -37,12 +39,16 @@
 namespace orbitex {
 
 struct ShellState {
+    // The tick that starts the game up: the tick counter is read for nothing else.
+    static constexpr int32_t kStartUpTick = 10;
+
     int32_t TickCount = 0;
     int32_t ScreenWidth = 0;
     int32_t ScreenHeight = 0;
     bool QuitRequested = false;
     bool TimerEnabled = false;  // ticks run only while set
     std::string StartUpError;   // why the game could not start, if it could not
+    std::string EndCause;       // what ended the game from outside (a signal, the display lost); empty otherwise
 };
 
 struct Game {
@@ -63,6 +69,8 @@ struct Game {
     Rules rules;
     BoardState board;
     CoachState coach;
+    KeptGame finished;  // the last game that ended, for its review
+    ReviewState review;
     StoredLowscoreTable lowscores;
     NameEntryState nameEntry;
     Random random;

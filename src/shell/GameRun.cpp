@@ -13,13 +13,26 @@ GameRun::GameRun(Machine& machine, Catalogue texts) : game_(std::make_unique<Gam
 
 GameRun::~GameRun() = default;
 
-void GameRun::Push(const InputEvent& event) { PushInput(*game_, event); }
+void GameRun::Push(const InputEvent& event) {
+    PushInput(*game_, event);
+    pushed_ = true;
+}
 
-void GameRun::Tick() { RunTick(*game_); }
+void GameRun::Tick() {
+    RunTick(*game_);
+    quiet_ = watch_.AfterTick(*game_, pushed_);
+    pushed_ = false;
+}
+
+void GameRun::Elapse(int32_t ticks) { game_->shell.TickCount += ticks; }
 
 void GameRun::ApplyPending() { ApplyInput(*game_); }
 
-void GameRun::Close() { CloseGame(*game_); }
+void GameRun::Close(const std::string& cause) {
+    game_->shell.EndCause = cause;
+    CloseGame(*game_);
+    quiet_ = false;
+}
 
 bool GameRun::Ticking() const { return game_->shell.TimerEnabled; }
 

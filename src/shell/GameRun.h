@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/Input.h"
+#include "shell/Quiescence.h"
 #include "text/Catalogue.h"
 
 namespace orbitex {
@@ -27,7 +28,18 @@ public:
     void Push(const InputEvent& event);  // PushInput
     void Tick();                         // RunTick
     void ApplyPending();                 // the events pushed since the last tick, applied without a tick
-    void Close();                        // the window closed or a signal came: CloseGame, the last tick
+    // The window closed, a signal came or the display was lost: CloseGame, the
+    // last tick. A `cause` other than the window ("SIGHUP") is named in what
+    // stderr says about the entries saved or lost.
+    void Close(const std::string& cause = "");
+
+    // The last tick changed nothing that a later tick without input could
+    // change (shell/Quiescence.h): until the next event, the front end may wait
+    // instead of ticking.
+    bool Quiet() const { return quiet_; }
+    // `ticks` ticks that would have changed nothing went by while the front end
+    // waited: they count as run, so the tick counter stays the game's clock.
+    void Elapse(int32_t ticks);
 
     bool Ticking() const;          // the timer is on: another tick is due
     bool QuitRequested() const;    // the run ends after the tick that saw it
@@ -41,6 +53,9 @@ public:
 
 private:
     std::unique_ptr<Game> game_;
+    QuiescenceWatch watch_;
+    bool pushed_ = false;  // events came since the last tick
+    bool quiet_ = false;
 };
 
 }  // namespace orbitex

@@ -15,6 +15,7 @@ void Apply(Game& game, const InputEvent& e) {
     switch (e.Kind) {
         case InputKind::Move:
             OnMouseMove(game, e.X, e.Y);
+            in.PointerMoved = true;
             break;
         case InputKind::Down:
             in.PressedSinceTick[Index(e.Button)] = true;
@@ -46,12 +47,18 @@ void OnMouseDown(Game& game, MouseButton button, bool ctrl) {
         if (button == MouseButton::Left) game.settings.SoundOn = !game.settings.SoundOn;
         return;
     }
-    if (button == MouseButton::Left) game.mouse.LeftDown = true;
+    if (button == MouseButton::Left) {
+        game.mouse.LeftDown = true;
+        game.input.LeftPressUsed = false;
+    }
     if (button == MouseButton::Right) game.mouse.RightDown = true;
 }
 
 void OnMouseUp(Game& game, MouseButton button) {
-    if (button == MouseButton::Left) game.mouse.LeftDown = false;
+    if (button == MouseButton::Left) {
+        game.mouse.LeftDown = false;
+        game.input.LeftPressUsed = false;
+    }
     if (button == MouseButton::Right) game.mouse.RightDown = false;
 }
 
@@ -60,7 +67,10 @@ void OnMouseMove(Game& game, int32_t x, int32_t y) {
     game.mouse.MouseY = y;
 }
 
-void OnClick(Game& game) { game.mouse.ClickPending = true; }
+void OnClick(Game& game) {
+    game.mouse.ClickPending = true;
+    game.input.ClickUsed = false;
+}
 
 void OnKeyDown(Game& game, const KeyPress& key) {
     InputState& in = game.input;
@@ -82,17 +92,31 @@ void ApplyInput(Game& game) {
 
 TickInput SampleInput(Game& game) {
     const MouseState& m = game.mouse;
+    InputState& in = game.input;
     TickInput t;
     t.MouseX = m.MouseX;
     t.MouseY = m.MouseY;
-    t.LeftDown = m.LeftDown;
+    t.LeftDown = m.LeftDown && !in.LeftPressUsed;
     t.RightDown = m.RightDown;
-    t.ClickPending = m.ClickPending;
+    t.ClickPending = m.ClickPending && !in.ClickUsed;
     t.Ctrl = m.Ctrl;
-    InputState& in = game.input;
+    t.PointerMoved = in.PointerMoved;
     t.Keys = in.Keys;
     t.KeyCount = in.KeyCount;
     in.KeyCount = 0;
+    in.PointerMoved = false;
+    return t;
+}
+
+void UsePress(Game& game) {
+    game.input.LeftPressUsed = true;
+    game.input.ClickUsed = true;
+}
+
+TickInput Seen(const Game& game, const TickInput& sampled) {
+    TickInput t = sampled;
+    if (game.input.LeftPressUsed) t.LeftDown = false;
+    if (game.input.ClickUsed) t.ClickPending = false;
     return t;
 }
 

@@ -48,6 +48,13 @@ struct InputState {
     std::array<bool, 3> ReleaseHeld{};
     std::array<KeyPress, TickInput::kMaxKeys> Keys{};
     int32_t KeyCount = 0;
+    bool PointerMoved = false;   // a move since the last tick
+    // The left press has done its work (it started a game, switched the coach):
+    // until the button is released or pressed anew no tick sees it held, and
+    // the click pending with it is gone (a click that comes after it counts),
+    // so one press acts once.
+    bool LeftPressUsed = false;
+    bool ClickUsed = false;
 };
 
 // The handlers only store state; the tick reads it. Ctrl with the left button
@@ -68,6 +75,14 @@ void ApplyInput(Game& game);
 
 // What the tick about to run sees; the keys are handed over and forgotten.
 TickInput SampleInput(Game& game);
+
+// The left press counts as released from now on, for the rest of this tick and
+// until the button is let go (a new game, a switched coach).
+void UsePress(Game& game);
+
+// `sampled` as the next step of this tick sees it: without the left press once
+// that was used. The sampled input itself is never written.
+TickInput Seen(const Game& game, const TickInput& sampled);
 
 // The one tick driver: applies the queued input, runs the frame tick, then lets
 // the held-back releases go.

@@ -14,6 +14,9 @@ void NewGame(Game& game) {
     b.SelectedSwatch = 0;
     b.HoveredSwatch = 0;
     b.SelectedColour = 0;
+    b.FocusHole = 1;
+    b.FocusAttempt = 0;
+    b.FillCount = 0;
 
     ResetAllObjects(game.objects);
     BuildPanel(game.objects);
@@ -29,19 +32,13 @@ void NewGame(Game& game) {
     NewCode(game.rules, game.random);
 
     ResetCoach(game.coach);
+    // A game that ended stays kept for its review, but not as this board's.
+    game.finished.FromThisBoard = false;
 
     game.nameEntry.LowscoreRank = 0;
     game.nameEntry.LowscoreEntered = false;
     game.panel.DialogOpen = false;
     game.panel.CurrentPage = kBoardPage;
-}
-
-void NewGameOnPress(Game& game, TickInput& input) {
-    NewGame(game);
-    game.mouse.ClickPending = false;
-    game.mouse.LeftDown = false;
-    input.ClickPending = false;
-    input.LeftDown = false;
 }
 
 }  // namespace orbitex

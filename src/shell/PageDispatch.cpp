@@ -7,9 +7,12 @@
 
 #include "game/BoardPage.h"
 #include "game/CoachView.h"
+#include "game/ReviewPage.h"
 #include "lowscore/LowscoreFile.h"
 #include "lowscore/LowscorePage.h"
 #include "lowscore/LowscoreStore.h"
+#include "rules/Modes.h"
+#include "scene/HitBox.h"
 #include "shell/Game.h"
 #include "shell/NewGame.h"
 #include "ui/ControlPanel.h"
@@ -33,12 +36,28 @@ void CloseOpenDialog(Game& game) {
 
 bool GameInProgress(const Rules& r) { return r.GameRunning && !r.GameOver; }
 
-// A press that switches something acts once, not on every tick it is held.
-void UsePress(Game& game, TickInput& input) {
-    game.mouse.ClickPending = false;
-    game.mouse.LeftDown = false;
-    input.ClickPending = false;
-    input.LeftDown = false;
+// The kept game goes (START, another mode or limit): so does its review.
+void DropFinished(Game& game) {
+    game.finished.Kept = false;
+    ForgetReview(game.review);
+}
+
+// A game that just ended is kept, for its review.
+void KeepFinished(Game& game) { KeepIfEnded(game.finished, game.rules, game.coach.Coached); }
+
+// Whether switching the coach on or asking for a hint now would cost the game
+// in progress its chance of a lowscore place: it is not coached yet, and a win
+// with the attempt being filled would still enter the table.
+bool CostsAPlace(const Game& game) {
+    const Rules& r = game.rules;
+    return GameInProgress(r) && !game.coach.Coached &&
+           EntersTable(game.lowscores, LowscoreRow(r.Mode, r.BoardRepeatLimit), r.CurrentAttempt);
+}
+
+// What the panel's buttons depend on besides the pages.
+void PanelFacts(Game& game) {
+    game.panel.ReviewAvailable = game.finished.Kept;
+    game.panel.HintUseful = HintWouldAct(game.rules, game.board, game.coach);
 }
 
 // The name typed on the lowscore page (or "-") into the won game's place in memory.
@@ -73,44 +92,53 @@ std::string Listed(const std::vector<LowscoreEntry>& entries) {
     return list;
 }
 
-// Every request of every page and of the panel is carried out here.
-void Apply(Game& game, TickInput& input, const Request& r) {
+// Who asked: the pointer (a press that acts once is then used up) or a key.
+enum class From : uint8_t { Pointer, Key };
+
+// Every request of every page, of the panel and of the keys is carried out
+// here. True when it changes what the player is talking to (another board,
+// page or dialog), so that keys said before it to the old one are dropped.
+bool Apply(Game& game, const Request& r, From from) {
     switch (r.Kind) {
         case RequestKind::NewGame:
-            NewGameOnPress(game, input);
-            break;
+            NewGame(game);
+            // A left button still held after a new game started counts as
+            // released until it is pressed again, whoever asked.
+            UsePress(game);
+            return true;
         case RequestKind::StartPlay:
+            DropFinished(game);
             StartPlay(game.rules);
             game.coach.Coached = game.settings.CoachOn;
-            break;
+            return true;
         case RequestKind::GiveUp:
             GiveUp(game.rules);
-            break;
+            return true;
         case RequestKind::ShowPage:
             game.panel.CurrentPage = r.Value;
             CloseOpenDialog(game);
-            break;
+            return true;
         case RequestKind::BeginNameEntry:
             game.panel.CurrentPage = kLowscorePage;
-            BeginNameEntry(game.nameEntry);
-            break;
+            BeginNameEntry(game.nameEntry, r.Value);
+            return true;
         case RequestKind::ClearName:
             ClearNameEntry(game.nameEntry);
-            break;
+            return false;
         case RequestKind::StoreName:
             StoreName(game);
-            break;
+            return true;
         case RequestKind::OpenDialog:
             if (!game.panel.DialogOpen) OpenDialog(game.objects);
             game.panel.DialogOpen = true;
             game.panel.CurrentPage = kBoardPage;  // the dialog always stands over the board
-            break;
+            return true;
         case RequestKind::CloseDialog:
             CloseOpenDialog(game);
-            break;
+            return true;
         case RequestKind::Quit:
             game.shell.QuitRequested = true;
-            break;
+            return true;
         case RequestKind::TossCoin:
             // Closing removes the button, so one press decides once.
             if (game.random.Next(2) == 0) {
@@ -118,57 +146,89 @@ void Apply(Game& game, TickInput& input, const Request& r) {
             } else {
                 CloseOpenDialog(game);
             }
-            break;
+            return true;
         case RequestKind::ChangeVolume:
             game.settings.SoundVolume = std::clamp(game.settings.SoundVolume + r.Value, kVolumeMin, kVolumeMax);
-            break;
+            return false;
         case RequestKind::ChooseMode:
+            DropFinished(game);
             game.settings.GameMode = r.Value;
-            break;
+            return false;
         case RequestKind::ChooseLimit:
+            DropFinished(game);
             game.settings.RepeatLimit = r.Value;
-            break;
+            return false;
         case RequestKind::SwitchCoach:
+            // The button's press is used; a key leaves a held press alone.
+            if (from == From::Pointer) UsePress(game);
+            if (!game.settings.CoachOn && CostsAPlace(game) && game.coach.Question != kAskCoach) {
+                // First the question, on the board where the game is.
+                game.coach.Question = kAskCoach;
+                game.panel.CurrentPage = kBoardPage;
+                return true;
+            }
+            game.coach.Question = kNoQuestion;
             game.settings.CoachOn = !game.settings.CoachOn;
             if (game.settings.CoachOn && GameInProgress(game.rules)) game.coach.Coached = true;
-            UsePress(game, input);
-            break;
+            return false;
         case RequestKind::AskCoach:
-            if (GameInProgress(game.rules) && game.panel.CurrentPage == kBoardPage) {
-                game.settings.CoachOn = true;
-                game.coach.Coached = true;
-                game.coach.SuggestionFor = game.rules.CurrentAttempt;
+            if (from == From::Pointer) UsePress(game);
+            if (!GameInProgress(game.rules) || game.panel.CurrentPage != kBoardPage) return false;
+            if (CostsAPlace(game) && game.coach.Question != kAskHint) {
+                game.coach.Question = kAskHint;
+                return false;
             }
-            if (r.Value != 0) UsePress(game, input);  // the button; a key leaves a held press alone
-            break;
+            game.coach.Question = kNoQuestion;
+            game.settings.CoachOn = true;
+            game.coach.Coached = true;
+            game.coach.SuggestionFor = game.rules.CurrentAttempt;
+            return false;
+        case RequestKind::SwitchSound:
+            game.settings.SoundOn = !game.settings.SoundOn;
+            return false;
     }
+    return false;
 }
 
-void Apply(Game& game, TickInput& input, const Requests& requests) {
-    for (const Request& r : requests) Apply(game, input, r);
+bool Apply(Game& game, const Requests& requests, From from) {
+    bool changed = false;
+    for (const Request& r : requests) changed |= Apply(game, r, from);
+    return changed;
 }
+
+// The commands of this tick for the pages that take them, from the keys.
+struct PageCommands {
+    Commands Board;
+    Commands Name;
+    Commands Review;
+};
 
 // The pages by number. The board comes before the lowscore page, so a won game
 // handed over runs the lowscore page in the same tick.
 struct PageRow {
     int32_t Page;
-    Requests (*Run)(Game& game, const TickInput& input);
+    Requests (*Run)(Game& game, const TickInput& input, const PageCommands& commands);
 };
 
-Requests RunBoard(Game& game, const TickInput& input) {
+Requests RunBoard(Game& game, const TickInput& input, const PageCommands& commands) {
     PageOutput out{game.objects, game.glyphs, game.cues};
-    const Requests requests =
-        BoardPage(input, game.rules, game.board,
-                  {game.lowscores, game.panel.DialogOpen, game.shell.ScreenWidth, game.texts, game.coach.Coached}, out);
+    const Requests requests = BoardPage(input, commands.Board, game.rules, game.board,
+                                        {game.lowscores, game.panel.DialogOpen, game.shell.ScreenWidth, game.texts,
+                                         game.coach.Coached, game.coach.Question != kNoQuestion},
+                                        out);
     CoachView(input, game.settings.CoachOn, game.panel.DialogOpen, game.rules, game.board, game.coach, game.texts, out);
     return requests;
 }
-Requests RunLowscore(Game& game, const TickInput& input) {
-    LowscorePage(input, game.rules, game.lowscores, game.nameEntry, game.texts, game.glyphs);
+Requests RunLowscore(Game& game, const TickInput& input, const PageCommands& commands) {
+    LowscorePage(input, commands.Name, game.rules, game.lowscores, game.nameEntry, game.texts, game.glyphs);
+    return {};
+}
+Requests RunReview(Game& game, const TickInput& input, const PageCommands& commands) {
+    ReviewPage(input, commands.Review, game.finished, game.coach.Lockstep, game.review, game.texts, game.glyphs);
     return {};
 }
 template <void (*Page)(const Catalogue&, GlyphQueue&)>
-Requests RunInfo(Game& game, const TickInput&) {
+Requests RunInfo(Game& game, const TickInput&, const PageCommands&) {
     Page(game.texts, game.glyphs);
     return {};
 }
@@ -176,29 +236,125 @@ Requests RunInfo(Game& game, const TickInput&) {
 constexpr PageRow kPages[] = {
     {kBoardPage, RunBoard},
     {kHelpPage, RunInfo<HelpPage>},
+    {kKeysPage, RunInfo<KeysPage>},
     {kMakerPage, RunInfo<MakerPage>},
     {kLowscorePage, RunLowscore},
+    {kReviewPage, RunReview},
     {kTipsPage, RunInfo<TipsPage>},
     {kTricksPage, RunInfo<TricksPage>},
 };
 
+KeyContext ContextOf(const Game& game) {
+    KeyContext c;
+    c.Page = game.panel.CurrentPage;
+    c.DialogOpen = game.panel.DialogOpen;
+    c.GameInProgress = GameInProgress(game.rules);
+    c.Is3D = game.rules.Mode >= 1 && game.rules.Mode <= kModeCount && ModeOf(game.rules.Mode).Is3D;
+    c.YesKey = YesLetter(game.texts);
+    c.NoKey = NoLetter(game.texts);
+    c.ReviewAvailable = game.finished.Kept;
+    return c;
+}
+
+// A panel button pressed by a key: what the button asks for while the left
+// (or right) button holds it, where it stands and acts now; nothing for a
+// button that is not there (the dialog's, while it is closed).
+Requests PressedByKey(const Game& game, const Command& c) {
+    const auto slot = static_cast<int16_t>(c.Value);
+    const ObjectTable& t = game.objects;
+    if (slot < 1 || slot >= kFirstBoardSlot || t.ObjUsed[slot] <= 0 || t.ObjKind[slot] != kButtonKind) return {};
+    TickInput press;
+    press.LeftDown = !c.Right;
+    press.RightDown = c.Right;
+    return PanelButton(slot, press, game.panel, GameInProgress(game.rules));
+}
+
+// One command of a key: the panel's and the menus' are carried out at once,
+// the pages' wait for their page in this tick.
+void Route(Game& game, const Command& c, PageCommands& pages) {
+    bool changed = false;
+    switch (c.Kind) {
+        case CommandKind::None:
+            return;
+        case CommandKind::PickSwatch:
+        case CommandKind::StepSwatch:
+        case CommandKind::Place:
+        case CommandKind::EmptyHole:
+        case CommandKind::TakeBack:
+        case CommandKind::MoveFocus:
+        case CommandKind::ViewAttempt:
+            pages.Board.Add(c);
+            return;
+        case CommandKind::AddLetter:
+        case CommandKind::EraseLetter:
+            pages.Name.Add(c);
+            return;
+        case CommandKind::TurnPage:
+            pages.Review.Add(c);
+            return;
+        case CommandKind::PressButton:
+            changed = Apply(game, PressedByKey(game, c), From::Key);
+            break;
+        case CommandKind::ChooseMode:
+        case CommandKind::ChooseLimit:
+            changed = Apply(game, MenuChoice(c, game.settings, game.rules), From::Key);
+            break;
+        case CommandKind::SwitchSound:
+            changed = Apply(game, Request{RequestKind::SwitchSound, 0}, From::Key);
+            break;
+        case CommandKind::ShowPage:
+            changed = Apply(game, Request{RequestKind::ShowPage, c.Value}, From::Key);
+            break;
+    }
+    if (changed) {
+        pages.Board.Clear();
+        pages.Name.Clear();
+        pages.Review.Clear();
+    }
+}
+
 }  // namespace
 
-void RunPages(Game& game, TickInput& input) {
+void RunPages(Game& game, const TickInput& input) {
+    PanelFacts(game);
+    // The coach's question waits for its own button or key; a press anywhere
+    // else, or any other key, is an answer too: no.
+    const auto asking = [&game] {
+        return game.coach.Question == kAskHint ? kSuggestButton : game.coach.Question == kAskCoach ? kCoachButton : 0;
+    };
+    if (asking() != 0) {
+        const TickInput seen = Seen(game, input);
+        const int16_t button = asking();
+        const ObjectTable& t = game.objects;
+        const HitBox box = BoxAround(t.ObjX[button], t.ObjY[button], t.ObjHalfWidth[button], t.ObjHalfHeight[button]);
+        const bool overIt = StrictlyInside(box, seen.MouseX, seen.MouseY);
+        if ((seen.LeftDown || seen.RightDown) && !overIt) game.coach.Question = kNoQuestion;
+    }
     // Keys act before the pages, each on the state the one before left, so the
-    // page or dialog they ask for shows in this very tick.
-    for (int32_t k = 0; k < input.KeyCount; ++k)
-        Apply(game, input, KeyCommand(input.Keys[static_cast<size_t>(k)], game.panel));
+    // page or dialog they ask for shows in this very tick; what they say to a
+    // page waits for that page.
+    PageCommands commands;
+    for (int32_t k = 0; k < input.KeyCount; ++k) {
+        const KeyCommandPair pair = KeyCommands(input.Keys[static_cast<size_t>(k)], ContextOf(game));
+        const Command& c = pair.First;
+        if (asking() != 0 && !(c.Kind == CommandKind::PressButton && c.Value == asking() && !c.Right))
+            game.coach.Question = kNoQuestion;
+        Route(game, pair.First, commands);
+        Route(game, pair.Then, commands);
+    }
     // CurrentPage is read afresh for every row: a page may switch to a later one.
     for (const PageRow& row : kPages) {
-        if (game.panel.CurrentPage == row.Page) Apply(game, input, row.Run(game, input));
+        if (game.panel.CurrentPage == row.Page) Apply(game, row.Run(game, Seen(game, input), commands), From::Pointer);
     }
+    // A game the board has just ended is kept before the panel shows what it offers.
+    KeepFinished(game);
+    PanelFacts(game);
     // The looks follow the page that ran and the game as it now stands; they are
     // kept for this tick, so a new game made later in it shows them too.
     game.panel.Looks = LooksOf(game.panel, GameInProgress(game.rules));
     ApplyPanelLooks(game.objects, game.panel.Looks);
     PanelLabels(game.objects, game.settings, game.panel.Looks, game.texts, game.glyphs);
-    Apply(game, input, ModeMenus(input, game.settings, game.rules, game.texts, game.glyphs));
+    Apply(game, ModeMenus(Seen(game, input), game.settings, game.rules, game.texts, game.glyphs), From::Pointer);
     LowscoreSummary(game.settings.GameMode, game.rules, game.lowscores, game.texts, game.glyphs);
     DialogQuestion(game.panel.DialogOpen, game.objects, game.texts, game.glyphs);
     PanelTitle(game.texts, game.glyphs);
@@ -213,20 +369,30 @@ void SaveBeforeQuit(Game& game) {
         return;
     }
     const std::vector<LowscoreEntry> unsaved = UnsavedLowscores(game.lowscores);
+    // An end from outside (a logout, a lost display) says what it saved: the
+    // player did not see the game go.
+    const std::string& cause = game.shell.EndCause;
+    const std::string why = cause.empty() ? "" : " (" + cause + ")";
     std::string error;
     if (!StoreLowscores(game.lowscores, *game.machine, error))
-        game.machine->Report(error + "; lost: " + Listed(unsaved));
+        game.machine->Report(error + "; lost: " + Listed(unsaved) + why);
+    else if (!cause.empty())
+        game.machine->Report(std::string(kLowscoreFile) + ": saved " + Listed(unsaved) + " as the game ended" + why);
 }
 
-void RunPanelButtons(Game& game, TickInput& input, const PressedButtons& pressed) {
+void RunPanelButtons(Game& game, const TickInput& input, const PressedButtons& pressed) {
     if (pressed.Count == 0) return;
     const ObjectTable& t = game.objects;
     for (int32_t i = 0; i < pressed.Count; ++i) {
         const int16_t slot = pressed.Slot[static_cast<size_t>(i)];
         // An earlier action may have taken this button away (the dialog closed).
-        if (t.ObjUsed[slot] > 0 && t.ObjKind[slot] == kButtonKind)
-            Apply(game, input, PanelButton(slot, input, game.panel, GameInProgress(game.rules)));
+        if (t.ObjUsed[slot] > 0 && t.ObjKind[slot] == kButtonKind) {
+            PanelFacts(game);
+            Apply(game, PanelButton(slot, Seen(game, input), game.panel, GameInProgress(game.rules)), From::Pointer);
+        }
     }
+    // ENDE gives a game up here, after the pages.
+    KeepFinished(game);
     // An action may have rebuilt the table (START) or opened the dialog: every
     // object stands in this frame with its rectangle.
     DeriveGeometry(game.objects);

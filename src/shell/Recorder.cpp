@@ -5,6 +5,7 @@
 
 #include "shell/GameRun.h"
 #include "shell/StateDump.h"
+#include "text/TextEncoding.h"
 
 namespace orbitex {
 
@@ -36,8 +37,12 @@ void ScriptRecorder::Event(const InputEvent& e) {
             script_ += "click\n";
             break;
         case InputKind::KeyDown:
+            if (e.Key.Code == Key::Typed) {
+                script_ += "type " + Cp1252ToUtf8(std::string(1, static_cast<char>(e.Key.Char))) + "\n";
+                break;
+            }
             script_ += std::string("key ") + KeyWord(e.Key.Code) + (e.Key.Ctrl ? " ctrl" : "") +
-                       (e.Key.Alt ? " alt" : "") + "\n";
+                       (e.Key.Alt ? " alt" : "") + (e.Key.Shift ? " shift" : "") + "\n";
             break;
     }
 }

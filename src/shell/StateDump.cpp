@@ -37,7 +37,18 @@ void WriteDump(const Game& game, std::ostream& out) {
         << "dialog_open " << Flag(panel.DialogOpen) << '\n'
         << "coach_on " << Flag(settings.CoachOn) << '\n'
         << "coached " << Flag(game.coach.Coached) << '\n'
+        << "coach_question " << static_cast<int>(game.coach.Question) << '\n'
         << "mouse " << game.mouse.MouseX << ' ' << game.mouse.MouseY << '\n';
+
+    // The game kept for its review: how it ended (won, lost, given up) and
+    // the rows of the review worked out so far.
+    const KeptGame& f = game.finished;
+    if (f.Kept) {
+        static constexpr const char* kEnds[] = {"won", "lost", "given_up"};
+        out << "finished_game mode " << f.Game.Mode << " limit " << f.Game.BoardRepeatLimit << " attempts "
+            << RatedAttempts(f.Game) << ' ' << kEnds[static_cast<int>(EndOf(f.Game))] << '\n'
+            << "review_rows " << game.review.Rows.Done << ' ' << game.review.Rows.Size << '\n';
+    }
 
     const Rules& b = game.rules;
     if (b.CodeSize > 0) {
@@ -50,6 +61,7 @@ void WriteDump(const Game& game, std::ostream& out) {
             << "game_over " << Flag(b.GameOver) << '\n'
             << "game_won " << Flag(b.GameWon) << '\n'
             << "selected_colour " << game.board.SelectedColour << '\n'
+            << "focus " << game.board.FocusHole << ' ' << Flag(game.board.FocusShown) << '\n'
             << "scroll_speed " << game.board.ScrollSpeed << '\n'
             << "secret_code";
         for (int c = 1; c <= cells && c < static_cast<int>(b.SecretCode.size()); ++c) out << ' ' << b.SecretCode[c];

@@ -33,7 +33,7 @@ void QueueText(GlyphQueue& q, int16_t x, int16_t y, std::string_view text, int16
         if (q.Count < kGlyphCapacity) ++q.Count;
         GlyphEntry& e = q.Entries[q.Count];
         const auto c = static_cast<unsigned char>(ch);
-        e.Glyph = info.Large ? LargeGlyph(c) : SmallGlyph(c);
+        e.Glyph = GlyphOf(info, c);
         e.X = static_cast<int16_t>(x + k * info.Advance);
         e.Y = y;
         e.Font = font;

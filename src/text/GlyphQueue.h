@@ -56,6 +56,7 @@ using sheets::kFontDarkGreen;
 using sheets::kFontPlain;
 using sheets::kFontDim;
 using sheets::kFontDigits;
+using sheets::kFontMarks;
 
 void ClearGlyphQueue(GlyphQueue& q);
 

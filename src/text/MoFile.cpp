@@ -103,17 +103,21 @@ bool ParseMo(std::span<const uint8_t> bytes, std::vector<MoEntry>& entries, std:
         std::string_view original, translation;
         if (!r.String(originals, i, original) || !r.String(translations, i, translation)) {
             error = "string " + std::to_string(i) + " lies outside the file or has no end";
+            entries.clear();
             return false;
         }
         if (original.empty()) {
             const std::string charset = HeaderCharset(translation);
             if (!charset.empty() && charset != "utf-8" && charset != "utf8") {
                 error = "written in " + charset + ", not UTF-8";
+                entries.clear();
                 return false;
             }
             continue;
         }
         if (original.find('\x04') != std::string_view::npos) continue;  // a context: the game uses none
+        // A plural entry without its singular is no text the game looks up.
+        if (FirstOf(original).empty()) continue;
         const std::string_view text = FirstOf(translation);
         if (text.empty()) continue;
         entries.push_back({std::string(FirstOf(original)), std::string(text)});

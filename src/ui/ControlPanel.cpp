@@ -44,6 +44,10 @@ struct Label {
     int16_t Dx, Dy, Font;
 };
 
+// The coach's second button once a game has finished: its review.
+constexpr const char* kReviewLabel = N_("ANALYSE");
+constexpr int16_t kReviewDx = -34, kReviewDy = -4;
+
 // In place of the volume while the sound is off, centred under "SOUND".
 constexpr const char* kSoundOffText = N_("AUS");
 constexpr int16_t kSoundOffDx = -20;
@@ -86,7 +90,8 @@ enum class Where : uint8_t {
     NotOnLowscorePage,  // the name entry may not be left by switching pages
     OnLowscorePage,     // NEU and ENTER work on the typed name only
     WhilePlaying,       // ENDE gives up a game in progress, and nothing else
-    PlayingOnBoard,     // TIPP fills the board of a game in progress, without the dialog over it
+    PlayingOnBoard,     // TIPP fills the board of a game in progress, without the dialog over it, when it would do something
+    Reviewable,         // ANALYSE: a finished game is kept, and the name entry is not waiting
 };
 
 struct ButtonRow {
@@ -114,7 +119,9 @@ constexpr ButtonRow kButtons[] = {
     {kTipsButton, Where::NotOnLowscorePage, Ask(ShowPage, kTipsPage), kNothing},
     {kTricksButton, Where::NotOnLowscorePage, Ask(ShowPage, kTricksPage), kNothing},
     {kCoachButton, Where::NotOnLowscorePage, Ask(SwitchCoach), kNothing},
-    {kSuggestButton, Where::PlayingOnBoard, Ask(AskCoach, 1), kNothing},
+    // One button, two roles: a hint in a game, the review after it.
+    {kSuggestButton, Where::PlayingOnBoard, Ask(AskCoach), kNothing},
+    {kSuggestButton, Where::Reviewable, Ask(ShowPage, kReviewPage), kNothing},
 };
 
 void Add(Requests& requests, const Action& a) {
@@ -128,9 +135,18 @@ bool Acts(const ButtonRow& row, const PanelState& panel, bool gameInProgress) {
         case Where::NotOnLowscorePage: return !onLowscorePage;
         case Where::OnLowscorePage: return onLowscorePage;
         case Where::WhilePlaying: return gameInProgress;
-        case Where::PlayingOnBoard: return gameInProgress && panel.CurrentPage == kBoardPage && !panel.DialogOpen;
+        case Where::PlayingOnBoard:
+            return gameInProgress && panel.CurrentPage == kBoardPage && !panel.DialogOpen && panel.HintUseful;
+        case Where::Reviewable: return panel.ReviewAvailable && !gameInProgress && !onLowscorePage;
     }
     return true;
+}
+
+// The role a button has now: the first of its rows that acts; nullptr when none does.
+const ButtonRow* RoleOf(int16_t button, const PanelState& panel, bool gameInProgress) {
+    for (const ButtonRow& row : kButtons)
+        if (row.Button == button && Acts(row, panel, gameInProgress)) return &row;
+    return nullptr;
 }
 
 constexpr uint32_t Bit(int16_t slot) { return uint32_t{1} << slot; }
@@ -166,11 +182,12 @@ void BuildPanel(ObjectTable& t) {
 void PanelLabels(const ObjectTable& t, const Settings& settings, const PanelLooks& looks, const Catalogue& texts,
                  GlyphQueue& glyphs) {
     for (const Label& l : kLabels) {
-        const auto x = static_cast<int16_t>(t.ObjX[l.Slot] + l.Dx);
-        const auto y = static_cast<int16_t>(t.ObjY[l.Slot] + l.Dy);
+        const bool review = l.Slot == kSuggestButton && looks.ReviewButton;
+        const auto x = static_cast<int16_t>(t.ObjX[l.Slot] + (review ? kReviewDx : l.Dx));
+        const auto y = static_cast<int16_t>(t.ObjY[l.Slot] + (review ? kReviewDy : l.Dy));
         const int16_t font = (looks.InactiveButtons & Bit(l.Slot)) != 0 ? static_cast<int16_t>(kFontDim) : l.Font;
         if (l.Text != nullptr) {
-            QueueCentred(glyphs, texts, x, y, l.Text, font);
+            QueueCentred(glyphs, texts, x, y, review ? kReviewLabel : l.Text, font);
         } else if (!settings.SoundOn) {
             QueueCentred(glyphs, texts, t.ObjX[l.Slot] + kSoundOffDx, y, kSoundOffText, font);
         } else {
@@ -190,12 +207,9 @@ void PanelTitle(const Catalogue& texts, GlyphQueue& glyphs) {
 
 Requests PanelButton(int16_t button, const TickInput& input, const PanelState& panel, bool gameInProgress) {
     Requests requests;
-    for (const ButtonRow& row : kButtons) {
-        if (row.Button != button) continue;
-        if (!Acts(row, panel, gameInProgress)) break;
-        if (input.LeftDown) Add(requests, row.Left);
-        if (input.RightDown) Add(requests, row.Right);
-        break;
+    if (const ButtonRow* row = RoleOf(button, panel, gameInProgress)) {
+        if (input.LeftDown) Add(requests, row->Left);
+        if (input.RightDown) Add(requests, row->Right);
     }
     return requests;
 }
@@ -203,8 +217,10 @@ Requests PanelButton(int16_t button, const TickInput& input, const PanelState& p
 PanelLooks LooksOf(const PanelState& panel, bool gameInProgress) {
     PanelLooks looks;
     for (const ButtonRow& row : kButtons)
-        if (!Acts(row, panel, gameInProgress)) looks.InactiveButtons |= Bit(row.Button);
+        if (RoleOf(row.Button, panel, gameInProgress) == nullptr) looks.InactiveButtons |= Bit(row.Button);
     looks.PlainGround = panel.CurrentPage != kBoardPage;
+    // Greyed on the lowscore page, the button already names what it will offer once the name is in.
+    looks.ReviewButton = panel.ReviewAvailable && !gameInProgress;
     return looks;
 }
 
@@ -223,6 +239,11 @@ void ApplyPanelLooks(ObjectTable& t, const PanelLooks& looks) {
     } else if (t.ObjUsed[kPageGroundSlot] > 0) {
         ResetObject(t, kPageGroundSlot);
     }
+    // A page of text has strips of its own: the heading box open into the
+    // ground, the lower side plates a little lower.
+    if (t.ObjUsed[kTopStripSlot] > 0) t.ObjPiece[kTopStripSlot] = looks.PlainGround ? sheets::kTextTopStripPiece : 1;
+    if (t.ObjUsed[kBottomStripSlot] > 0)
+        t.ObjPiece[kBottomStripSlot] = looks.PlainGround ? sheets::kTextBottomStripPiece : 2;
 }
 
 }  // namespace orbitex

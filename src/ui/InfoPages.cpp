@@ -38,10 +38,13 @@ constexpr PageLine kHelpLines[] = {
     {10, 330, kFontGreen, N_("ORBITEX 3D SPIELEN: ...GEHT \xC4HNLICH WIE ORBITEX 2D.")},
     {10, 340, kFontGreen, N_("HIER RATEN SIE ABER NICHT NUR FARBE UND POSITION. HIER M\xDCSSEN SIE FARBE UND POSITION IN DER H\xD6HE")},
     {10, 350, kFontGreen, N_("UND POSITION IN DER TIEFE ERRATEN. EINE SPALTE SIND DABEI \xDC" "BEREINANDERSTEHENDE KUGELN.")},
+    // What the rating does (rules/Rating.cpp): silver is the right colour in
+    // the right column at another height, bronze the right colour in another
+    // column at any height.
     {10, 360, kFontPlain, N_("HIER BEDEUTET GOLD: RICHTIGE FARBE, RICHTIGE POSITION IN DER H\xD6HE UND RICHTIGE POSITION IN DER")},
-    {10, 370, kFontPlain, N_("TIEFE. SILBERN HEISST: RICHTIGE FARBE UND RICHTIGE POSITION IN DER H\xD6HE, D.H. RICHTIGE POSITION")},
-    {10, 380, kFontPlain, N_("INNERHALB EINER SPALTE.DARAUS K\xD6NNEN SIE ABLESEN, DAS EINE FARBE IN DER RICHTIGEN SPALTE STEHT.")},
-    {10, 390, kFontPlain, N_("BRONZE BEDEUTET: RICHTIGE FARBE, ABER FALSCHE SPALTE [ALSO FALSCHE POSITION IN DER H\xD6HE].")},
+    {10, 370, kFontPlain, N_("TIEFE. SILBERN HEISST: RICHTIGE FARBE UND RICHTIGE POSITION IN DER TIEFE, ABER FALSCHE POSITION")},
+    {10, 380, kFontPlain, N_("INNERHALB EINER SPALTE. DARAUS K\xD6NNEN SIE ABLESEN, DASS EINE FARBE IN DER RICHTIGEN SPALTE STEHT.")},
+    {10, 390, kFontPlain, N_("BRONZE BEDEUTET: RICHTIGE FARBE, ABER FALSCHE SPALTE [ALSO FALSCHE POSITION IN DER TIEFE].")},
     {10, 410, kFontGreen, N_("AUCH HIER IST ES DAS ZIEL SOVIEL GOLD WIE FELDER ZU BEKOMMEN.")},
     {10, 420, kFontGreen, N_("<RATEN> HEISST ABER BEI ORBITEX NICHT DAS, WAS MAN NORMALERWEISE DARUNTER VERSTEHT. <ERMITTELN>")},
     {10, 430, kFontGreen, N_("W\xC4RE DAS BESSERE WORT. SIE M\xDCSSEN IHR HIRN SCHON GANZ SCH\xD6N ANSTRENGEN, UM DEN CODE ZU KNACKEN !")},
@@ -104,6 +107,50 @@ constexpr PageLine kMakerLines[] = {
     {30, 460, kFontLargeIce, N_("VIEL GL\xDC" "CK !")},
 };
 
+// Every key of the game, in the small font: what a hand does on the board in
+// the left column, what works on every page (as the panel's buttons do) in the
+// right one. The heading stands centred like the others; the lines begin below
+// the heading box. A translation keeps each line no longer than its German.
+constexpr int16_t kKeysLeft = 10, kKeysRight = 400;
+constexpr PageLine kKeysLines[] = {
+    // TRANSLATORS: six characters, blanks included, so the heading stays centred.
+    {245, 110, kFontLargeGold, N_("TASTEN")},
+    {kKeysLeft, 200, kFontPlain, N_("IM SPIEL")},
+    {kKeysLeft, 212, kFontGreen, N_("1 BIS 9, 0, DIE TASTE RECHTS DANEBEN,")},
+    {kKeysLeft, 222, kFontGreen, N_("ZEHNERBLOCK: FARBE 1 BIS 11 INS LOCH,")},
+    {kKeysLeft, 232, kFontGreen, N_("  DANN WEITER ZUM N\xC4" "CHSTEN LEEREN LOCH")},
+    {kKeysLeft, 244, kFontGreen, N_("PFEILE: EIN LOCH W\xC4HLEN [3D: TIEFE, H\xD6HE]")},
+    {kKeysLeft, 256, kFontGreen, N_("TAB, UMSCHALT+TAB, + UND -: FARBE W\xC4HLEN")},
+    {kKeysLeft, 268, kFontGreen, N_("ENTER, LEERTASTE: DIE FARBE INS LOCH")},
+    {kKeysLeft, 280, kFontGreen, N_("R\xDC" "CKTASTE, STRG+Z: LETZTE KUGEL ZUR\xDC" "CK")},
+    {kKeysLeft, 292, kFontGreen, N_("ENTF: DIE KUGEL IM LOCH ZUR\xDC" "CK")},
+    {kKeysLeft, 304, kFontGreen, N_("H: TIPP DES TRAINERS")},
+    {kKeysLeft, 316, kFontGreen, N_("3D: BILD AUF, BILD AB: VERSUCH DAVOR, DANACH")},
+    {kKeysLeft, 326, kFontGreen, N_("  POS1: DER ERSTE, ENDE: DER AKTUELLE")},
+    {kKeysLeft, 348, kFontPlain, N_("NAME F\xDCR DIE LOWSCORES")},
+    {kKeysLeft, 360, kFontGreen, N_("BUCHSTABEN TIPPEN, AUCH \xC4, \xD6 UND \xDC")},
+    {kKeysLeft, 372, kFontGreen, N_("R\xDC" "CKTASTE: DER LETZTE BUCHSTABE GEHT")},
+    {kKeysLeft, 384, kFontGreen, N_("ENTF: <NEU>     ENTER: <ENTER>")},
+    {kKeysLeft, 406, kFontPlain, N_("BEIM VERLASSEN")},
+    {kKeysLeft, 418, kFontGreen, N_("ENTER, J: <JA>   ESC, N: <NEIN>   ?: <?>")},
+    {kKeysRight, 200, kFontPlain, N_("AUF JEDER SEITE")},
+    {kKeysRight, 212, kFontGreen, N_("STRG+N: <START>      STRG+E: <ENDE>")},
+    {kKeysRight, 224, kFontGreen, N_("ESC, STRG+Q: <EXIT>")},
+    {kKeysRight, 236, kFontGreen, N_("F1: <HILFE>  F2: <SPIEL>  F3: <TIPS>")},
+    {kKeysRight, 248, kFontGreen, N_("F4: <TRICKS>  F5: <WERBUNG>  F6: TASTEN")},
+    {kKeysRight, 260, kFontGreen, N_("STRG+M: <SOUND> AN ODER AUS")},
+    {kKeysRight, 272, kFontGreen, N_("STRG+PFEIL HOCH, RUNTER: LAUTER, LEISER")},
+    {kKeysRight, 284, kFontGreen, N_("STRG+T: <TRAINER> AN ODER AUS")},
+    {kKeysRight, 306, kFontPlain, N_("OHNE LAUFENDES SPIEL")},
+    {kKeysRight, 318, kFontGreen, N_("STRG+1 BIS 8: SPIELART")},
+    {kKeysRight, 330, kFontGreen, N_("STRG+L: N\xC4" "CHSTE FARBWIEDERHOLUNG")},
+    {kKeysRight, 352, kFontPlain, N_("FENSTER")},
+    {kKeysRight, 364, kFontGreen, N_("F11, ALT+ENTER: VOLLBILD ODER FENSTER")},
+    {kKeysRight, 386, kFontPlain, N_("NACH DEM SPIEL")},
+    {kKeysRight, 398, kFontGreen, N_("R: <ANALYSE> DES LETZTEN SPIELS")},
+    {kKeysRight, 410, kFontGreen, N_("  BILD AUF, BILD AB, POS1, ENDE: SEITEN")},
+};
+
 void QueueLines(const Catalogue& texts, GlyphQueue& glyphs, std::span<const PageLine> lines) {
     for (const PageLine& l : lines) QueueText(glyphs, l.X, l.Y, Tr(texts, l.Text), l.Font);
 }
@@ -112,6 +159,7 @@ void QueueLines(const Catalogue& texts, GlyphQueue& glyphs, std::span<const Page
 
 void HelpPage(const Catalogue& texts, GlyphQueue& glyphs) { QueueLines(texts, glyphs, kHelpLines); }
 void MakerPage(const Catalogue& texts, GlyphQueue& glyphs) { QueueLines(texts, glyphs, kMakerLines); }
+void KeysPage(const Catalogue& texts, GlyphQueue& glyphs) { QueueLines(texts, glyphs, kKeysLines); }
 void TipsPage(const Catalogue& texts, GlyphQueue& glyphs) { QueueLines(texts, glyphs, kTipsLines); }
 void TricksPage(const Catalogue& texts, GlyphQueue& glyphs) { QueueLines(texts, glyphs, kTricksLines); }
 

@@ -63,6 +63,23 @@ std::string_view TextOf(const MenuEntry& e, const Catalogue& texts) {
 
 int32_t SettingOf(const Settings& settings, Setting s) { return s == Setting::Mode ? settings.GameMode : settings.RepeatLimit; }
 
+constexpr int32_t kLimits = 4;
+
+// A new choice asks for a new idle board at once; the choice in force asks nothing.
+Requests Choose(const Command& c, const Settings& settings) {
+    Requests requests;
+    const bool mode = c.Kind == CommandKind::ChooseMode;
+    int32_t value = c.Value;
+    if (!mode && value == 0) value = settings.RepeatLimit % kLimits + 1;
+    const bool known = mode ? value >= 1 && value <= kModeCount : value >= 1 && value <= kLimits;
+    if (!known || value == (mode ? settings.GameMode : settings.RepeatLimit)) return requests;
+    requests.Add(mode ? RequestKind::ChooseMode : RequestKind::ChooseLimit, value);
+    requests.Add(RequestKind::NewGame);
+    return requests;
+}
+
+bool Unlocked(const Rules& rules) { return rules.GameOver || !rules.GameRunning; }
+
 // Queues the entries, then, while unlocked, lights the one under the pointer
 // or takes the click on it. A click shows as the selection from the next tick.
 void RunMenu(const TickInput& input, const Settings& settings, std::span<const MenuEntry> entries, bool unlocked,
@@ -79,9 +96,9 @@ void RunMenu(const TickInput& input, const Settings& settings, std::span<const M
         if (!StrictlyInside(e.Box, input.MouseX, input.MouseY)) continue;
         if (!input.ClickPending) {
             QueueText(glyphs, e.X, e.Y, TextOf(e, texts), kHoveredFont);
-        } else if (SettingOf(settings, e.Kind) != e.Value) {
-            requests.Add(e.Kind == Setting::Mode ? RequestKind::ChooseMode : RequestKind::ChooseLimit, e.Value);
-            requests.Add(RequestKind::NewGame);
+        } else {
+            const Command chosen{e.Kind == Setting::Mode ? CommandKind::ChooseMode : CommandKind::ChooseLimit, e.Value};
+            for (const Request& r : Choose(chosen, settings)) requests.Add(r.Kind, r.Value);
         }
     }
 }
@@ -92,10 +109,15 @@ Requests ModeMenus(const TickInput& input, const Settings& settings, const Rules
                    GlyphQueue& glyphs) {
     Requests requests;
     // A game in progress keeps its settings: no highlight, no clicks.
-    const bool unlocked = rules.GameOver || !rules.GameRunning;
+    const bool unlocked = Unlocked(rules);
     RunMenu(input, settings, kModeMenu, unlocked, texts, glyphs, requests);
     RunMenu(input, settings, kLimitMenu, unlocked, texts, glyphs, requests);
     return requests;
+}
+
+Requests MenuChoice(const Command& choice, const Settings& settings, const Rules& rules) {
+    if (!Unlocked(rules)) return {};
+    return Choose(choice, settings);
 }
 
 }  // namespace orbitex

@@ -2,6 +2,7 @@
 #pragma once
 // The mode menu and the repetition menu of the top strip.
 
+#include "page/Commands.h"
 #include "page/Requests.h"
 #include "page/TickInput.h"
 #include "rules/Rules.h"
@@ -17,5 +18,10 @@ namespace orbitex {
 // choices are greyed.
 Requests ModeMenus(const TickInput& input, const Settings& settings, const Rules& rules, const Catalogue& texts,
                    GlyphQueue& glyphs);
+
+// A ChooseMode or ChooseLimit command (a key's: a limit of 0 is the one after
+// the current), taken as a click on that entry would be: only while no game is
+// in progress, and only for a choice not yet in force.
+Requests MenuChoice(const Command& choice, const Settings& settings, const Rules& rules);
 
 }  // namespace orbitex

@@ -10,8 +10,10 @@ namespace orbitex {
 enum Page : int32_t {
     kBoardPage = 1,
     kHelpPage = 2,
+    kKeysPage = 3,  // the keys, on a page of their own
     kLowscorePage = 4,
     kMakerPage = 5,
+    kReviewPage = 6,  // the coach's review of the last finished game
     kTipsPage = 7,
     kTricksPage = 8,
 };
@@ -21,7 +23,7 @@ enum PanelSlot : int16_t {
     kTopStripSlot = 1,
     kBottomStripSlot = 2,
     kCoachButton = 3,    // "TRAINER": the coach on or off
-    kSuggestButton = 4,  // "TIPP": a suggested attempt
+    kSuggestButton = 4,  // "TIPP": a suggested attempt; once a game has finished, "ANALYSE": its review
     kExitButton = 5,
     kEndeButton = 6,
     kSpielButton = 7,
@@ -48,6 +50,7 @@ enum PanelSlot : int16_t {
 struct PanelLooks {
     uint32_t InactiveButtons = 0;
     bool PlainGround = false;
+    bool ReviewButton = false;  // the coach's second button offers the review, not a hint
     friend bool operator==(const PanelLooks&, const PanelLooks&) = default;
 };
 
@@ -55,6 +58,11 @@ struct PanelState {
     int32_t CurrentPage = kBoardPage;
     bool DialogOpen = false;
     PanelLooks Looks;
+    // Facts of the game the buttons depend on, set by the shell each tick
+    // before they are asked: a finished game is kept for its review, and a
+    // hint would do something now.
+    bool ReviewAvailable = false;
+    bool HintUseful = true;
 };
 
 }  // namespace orbitex

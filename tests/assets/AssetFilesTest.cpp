@@ -54,7 +54,7 @@ const KeyPixel kKeyPixels[] = {
     {"res/layouts/layout2.bmp", 100, 300}, {"res/layouts/knoepfe2.bmp", 0, 0},     {"res/felder/feld4x8.bmp", 0, 0},
     {"res/felder/feld5x12.bmp", 0, 0},     {"res/felder/feld7x20.bmp", 0, 0},      {"res/felder/feld8x24.bmp", 0, 0},
     {"res/felder/alle3D2.bmp", 0, 0},      {"res/felder/bewert.bmp", 0, 0},        {"res/hgs/hg3.bmp", -1, -1},
-    {"res/schriftz/font1grau.bmp", 0, 0},  {"res/schriftz/ziffern.bmp", 0, 0},
+    {"res/schriftz/font1grau.bmp", 0, 0},  {"res/schriftz/ziffern.bmp", 0, 0},     {"res/schriftz/zeichen.bmp", 0, 0},
 };
 
 TEST(AssetPictures, SizeKeyAndNoAccidentalKeyPixels) {
@@ -129,7 +129,7 @@ TEST(AssetFonts, SmallGlyphsAreSingleInkPerRow) {
     }
 }
 
-TEST(AssetCells, EverySheetCellHoldsABallOrHoleOnTransparentCorners) {
+TEST(AssetCells, EverySheetCellHoldsABallOrHoleOnTransparentCornersButTheFocus) {
     // One column per state: the empty hole and the colours of the sheet's modes.
     int sheetCount = 0;
     for (const sheets::PictureSheet& sheet : sheets::kPictures) {
@@ -144,8 +144,10 @@ TEST(AssetCells, EverySheetCellHoldsABallOrHoleOnTransparentCorners) {
             for (int state = 0; state < states; ++state) {
                 const int x0 = state * size, y0 = piece * size;
                 EXPECT_NE(p.At(x0 + size / 2, y0 + size / 2), kBlack) << "piece " << piece + 1 << " state " << state + 1;
-                EXPECT_EQ(p.At(x0, y0), kBlack);
-                EXPECT_EQ(p.At(x0 + size - 1, y0 + size - 1), kBlack);
+                // The keys' focus is the one marking that reaches out into the corners.
+                const bool focus = piece + 1 == sheets::kCellMarkings;
+                EXPECT_EQ(p.At(x0, y0) != kBlack, focus) << "piece " << piece + 1;
+                EXPECT_EQ(p.At(x0 + size - 1, y0 + size - 1) != kBlack, focus) << "piece " << piece + 1;
             }
     }
     EXPECT_EQ(sheetCount, 4);

@@ -45,8 +45,8 @@ std::vector<BoxQuery> EveryBoxTheGameAsksFor() {
     auto add = [&](int kind, int image, int state, int piece, int slice) {
         q.push_back({int16_t(kind), int16_t(image), int16_t(state), int16_t(piece), int16_t(slice)});
     };
-    // Piece 6: the plain ground of the pages of text.
-    for (int piece = 1; piece <= 6; ++piece) add(sheets::kLayoutKind, 1, 1, piece, 0);
+    // Piece 6: the plain ground of the pages of text; 7 and 8 the strips over it.
+    for (int piece = 1; piece <= sheets::kLayoutPieceCount; ++piece) add(sheets::kLayoutKind, 1, 1, piece, 0);
     // State 4: the inactive face.
     for (int look = 1; look <= 6; ++look)
         for (int state = 1; state <= 4; ++state) add(sheets::kButtonKind, 1, state, look, 0);
@@ -182,8 +182,9 @@ std::vector<FontPicture> FontPictures() {
         if (s.Font == 0) continue;
         const sheets::FontInfo info = sheets::FontOf(s.Font);
         fonts.push_back({&s, info,
-                         info.Large ? std::vector<char32_t>(sheets::kLargeCells.begin(), sheets::kLargeCells.end())
-                                    : std::vector<char32_t>(sheets::kSmallCells.begin(), sheets::kSmallCells.end())});
+                         info.Marks   ? std::vector<char32_t>(sheets::kMarkCells.begin(), sheets::kMarkCells.end())
+                         : info.Large ? std::vector<char32_t>(sheets::kLargeCells.begin(), sheets::kLargeCells.end())
+                                      : std::vector<char32_t>(sheets::kSmallCells.begin(), sheets::kSmallCells.end())});
     }
     return fonts;
 }
@@ -197,7 +198,7 @@ std::string Name(char32_t c) {
 
 TEST(SheetTie, EveryUsedGlyphCellHoldsInkOfItsOwn) {
     const std::vector<FontPicture> fonts = FontPictures();
-    ASSERT_EQ(fonts.size(), 8u);
+    ASSERT_EQ(fonts.size(), 9u);
     for (const FontPicture& f : fonts) {
         SCOPED_TRACE(f.sheet->Path);
         const Picture& p = Cached(f.sheet->Path);
@@ -224,7 +225,7 @@ TEST(SheetTie, EveryUsedGlyphCellHoldsInkOfItsOwn) {
 
 TEST(SheetTie, SmallGlyphCellsShowTheirOwnPattern) {
     for (const FontPicture& f : FontPictures()) {
-        if (f.info.Large) continue;
+        if (f.info.Large || f.info.Marks) continue;  // the marks are pictures, not letters
         SCOPED_TRACE(f.sheet->Path);
         const Picture& p = Cached(f.sheet->Path);
         for (int g = 1; g <= int(f.cells.size()); ++g) {

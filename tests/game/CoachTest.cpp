@@ -82,6 +82,9 @@ protected:
 TEST_F(Coach, CountsAfterEveryRatingAndSuggestsAttemptsThatWinWithinTheBoard) {
     HoldButton(kStartButton);
     ASSERT_TRUE(R().GameRunning);
+    // The game could still enter the table: the first press asks, the second switches.
+    HoldButton(kCoachButtonAt);
+    ASSERT_FALSE(G().settings.CoachOn);
     HoldButton(kCoachButtonAt);
     ASSERT_TRUE(G().settings.CoachOn);
     const std::vector<int16_t> code = SecretCode();
@@ -158,15 +161,27 @@ TEST_F(Coach, AGameTheCoachWasOnForNeverReachesTheLowscorePage) {
         if (c.when == kBeforeStart) HoldButton(kCoachButtonAt);
         HoldButton(kStartButton);
         ASSERT_TRUE(R().GameRunning);
+        // During a game that could still enter the table, the coach first asks
+        // and acts on the second press.
         switch (c.when) {
-            case kDuringGame: HoldButton(kCoachButtonAt); break;
+            case kDuringGame:
+                HoldButton(kCoachButtonAt);
+                HoldButton(kCoachButtonAt);
+                break;
             case kOnAndOffAgain:
+                HoldButton(kCoachButtonAt);
                 HoldButton(kCoachButtonAt);
                 HoldButton(kCoachButtonAt);
                 EXPECT_FALSE(G().settings.CoachOn);
                 break;
-            case kKeyH: PressKey(Key::H); break;
-            case kSuggestButton: HoldButton(kSuggestButtonAt); break;
+            case kKeyH:
+                PressKey(Key::H);
+                PressKey(Key::H);
+                break;
+            case kSuggestButton:
+                HoldButton(kSuggestButtonAt);
+                HoldButton(kSuggestButtonAt);
+                break;
             case kNever:
             case kBeforeStart: break;
         }

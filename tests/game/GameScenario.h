@@ -4,6 +4,7 @@
 // played through input events and the tick driver only, as a person would.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -50,9 +51,20 @@ class GameDriver {
 public:
     static constexpr int32_t kClock = 45296789;  // 12:34:56.789
 
-    // A fresh game showing `texts`, started (eleven ticks run).
-    void Start(Catalogue texts = {}) {
-        const std::string run = ORBITEX_RUN_DIR;
+    // A fresh game showing `texts`, started (eleven ticks run). With
+    // `ownFolder`, in a folder of its own holding the run folder's pictures and
+    // a copy of its table, for a test whose game may write the table.
+    void Start(Catalogue texts = {}, bool ownFolder = false) {
+        std::string run = ORBITEX_RUN_DIR;
+        if (ownFolder) {
+            namespace fs = std::filesystem;
+            std::string pattern = (fs::temp_directory_path() / "orbitex-game-XXXXXX").string();
+            ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+            folder = pattern;
+            fs::create_directory_symlink(fs::path(run) / "res", folder + "/res");
+            fs::copy_file(run + "/groar.dat", folder + "/groar.dat");
+            run = folder;
+        }
         machine = std::make_unique<HeadlessMachine>(run);
         machine->SetClock(kClock);
         game = std::make_unique<Game>(*machine);
@@ -108,6 +120,36 @@ public:
         Tick();
     }
 
+    // A key pressed, seen by the next tick.
+    void Press(Key key, bool ctrl = false, bool shift = false) {
+        InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)};
+        e.Key = KeyPress{key, ctrl, false, shift, 0};
+        PushInput(*game, e);
+    }
+    // Characters typed as text (code page 1252), one key each.
+    void TypeText(std::string_view text) {
+        for (const char c : text) {
+            InputEvent e{InputKind::KeyDown, MouseButton::Left, false, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)};
+            e.Key = KeyPress{Key::Typed, false, false, false, static_cast<uint8_t>(c)};
+            PushInput(*game, e);
+        }
+    }
+    // The palette entry (1 = leftmost) that holds `colour`.
+    int32_t SwatchNumber(int32_t colour) const {
+        for (int32_t i = 1; i < static_cast<int32_t>(game->board.SwatchColour.size()); ++i)
+            if (game->board.SwatchColour[i] == colour) return i;
+        return 0;
+    }
+    // The key that places palette entry `swatch` (1..11) from the top row.
+    static Key ColourKey(int32_t swatch) { return swatch == 11 ? Key::DigitMinus : DigitRowKey(swatch % 10); }
+    // Fills the current attempt with `colours` by keys, one tick per key.
+    void TypeAttempt(const std::vector<int16_t>& colours) {
+        for (const int16_t colour : colours) {
+            Press(ColourKey(SwatchNumber(colour)));
+            Tick();
+        }
+    }
+
     ScreenPoint ObjectCentre(int16_t slot) const { return {game->objects.ObjX[slot], game->objects.ObjY[slot]}; }
     ScreenPoint SwatchOf(int32_t colour) const { return ObjectCentre(game->board.SwatchSlot[colour - 1]); }
     ScreenPoint CellOf(int32_t attempt, int32_t cell) const { return ObjectCentre(game->board.CellSlot[attempt][cell]); }
@@ -147,9 +189,16 @@ public:
         return false;
     }
 
+    ~GameDriver() {
+        if (folder.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
     std::unique_ptr<HeadlessMachine> machine;
     std::unique_ptr<Game> game;
     ScreenPoint at{400, 300};  // where the pointer was last moved to
+    std::string folder;        // the game's own folder, if it has one
 };
 
 class GameScenario : public ::testing::Test, public GameDriver {

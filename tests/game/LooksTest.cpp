@@ -215,10 +215,10 @@ TEST_F(Looks, ButtonsLookInactiveExactlyWhileTheyWouldDoNothing) {
     ASSERT_TRUE(G().panel.DialogOpen);
     EXPECT_EQ(InactiveButtons(), (SlotSet{kNeuSlot, kEnterSlot, kTipp}));
     HoldButton(kNoButton);
-    // A game given up.
+    // A game given up: the coach's second button offers its review.
     HoldButton(kEndeButton);
     Rest();
-    EXPECT_EQ(InactiveButtons(), (SlotSet{kEndeSlot, kNeuSlot, kEnterSlot, kTipp}));
+    EXPECT_EQ(InactiveButtons(), (SlotSet{kEndeSlot, kNeuSlot, kEnterSlot}));
     // The lowscore page: only NEU and ENTER act besides START and SOUND.
     HoldButton(kStartButton);
     const std::vector<int16_t> code = SecretCode();

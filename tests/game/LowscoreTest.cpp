@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "GameScenario.h"
+#include "sheets/PictureSheets.h"
 #include "lowscore/LowscoreFile.h"
 #include "rules/LowscoreCodec.h"
 #include "lowscore/LowscorePage.h"
@@ -141,8 +142,8 @@ protected:
     // that puts a new table in place fails as a full or broken disk makes it.
     struct FailingRename : FileCalls {
         bool failing = false;
-        int Rename(const std::string& from, const std::string& to) override {
-            if (!failing) return FileCalls::Rename(from, to);
+        int Rename(int folder, const std::string& from, const std::string& to) override {
+            if (!failing) return FileCalls::Rename(folder, from, to);
             errno = EIO;
             return -1;
         }
@@ -274,20 +275,55 @@ TEST_F(Lowscore, ThePageQueuesEveryLineAtItsPlace) {
     EXPECT_TRUE(QueuedExactly("NAME: ", kFontLargeGreen, 170, 320));
     for (int k = 0; k < 26; ++k) EXPECT_TRUE(QueuedExactly(std::string(1, char('A' + k)), kFontLargeGreen, 129 + 20 * k, 360)) << k;
     EXPECT_TRUE(QueuedExactly("GAME OVER", kFontLargeGold, 190, 450));
+    // Besides GAME OVER, the status box says that the game was won, and in how many.
+    EXPECT_TRUE(QueuedExactly("GEWONNEN: 3 VERSUCHE", kFontLargeIce, 400 - 15 - 15 * 20 / 2, 150));
     // The page's lines come in this order, before the panel's.
     const TextLog& log = G().glyphs.Log;
     std::vector<std::string> order;
-    for (int32_t i = 0; i < log.CallCount && order.size() < 35; ++i) order.emplace_back(log.TextOf(log.Calls[size_t(i)]));
-    // Only the page runs before the panel: its 34 lines come first.
-    ASSERT_EQ(order.size(), 35u);
+    for (int32_t i = 0; i < log.CallCount && order.size() < 36; ++i) order.emplace_back(log.TextOf(log.Calls[size_t(i)]));
+    // Only the page runs before the panel: its 35 lines come first.
+    ASSERT_EQ(order.size(), 36u);
     const size_t lowscore = 0;
     EXPECT_EQ(order[lowscore], " LOWSCORE ");
-    EXPECT_EQ(order[lowscore + 1], "2. PLATZ  3 VERSUCHE");
-    EXPECT_EQ(order[lowscore + 5], "      _______");
-    EXPECT_EQ(order[lowscore + 6], "NAME: ");
-    EXPECT_EQ(order[lowscore + 7], "A");
-    EXPECT_EQ(order[lowscore + 32], "Z");
-    EXPECT_EQ(order[lowscore + 33], "GAME OVER");
+    EXPECT_EQ(order[lowscore + 1], "GEWONNEN: 3 VERSUCHE");
+    EXPECT_EQ(order[lowscore + 2], "2. PLATZ  3 VERSUCHE");
+    EXPECT_EQ(order[lowscore + 6], "      _______");
+    EXPECT_EQ(order[lowscore + 7], "NAME: ");
+    EXPECT_EQ(order[lowscore + 8], "A");
+    EXPECT_EQ(order[lowscore + 33], "Z");
+    EXPECT_EQ(order[lowscore + 34], "GAME OVER");
+}
+
+// The won line in both languages, for one attempt and for more, centred in
+// the status box under the title.
+TEST(LowscoreWonLine, SaysTheGameWasWonAndInHowManyAttempts) {
+    const struct {
+        const char* language;  // nullptr: the German written in the code
+        int misses;
+        const char* line;
+    } cases[] = {
+        {nullptr, 0, "GEWONNEN: 1 VERSUCH"},
+        {nullptr, 2, "GEWONNEN: 3 VERSUCHE"},
+        {"en", 0, "WON IN 1 ATTEMPT"},
+        {"en", 2, "WON IN 3 ATTEMPTS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        GameDriver d;
+        d.Start(c.language ? BuiltTexts(c.language) : Catalogue{}, true);
+        d.HoldButton(kStartButton);
+        std::vector<int16_t> wrong;
+        for (const int16_t colour : d.SecretCode()) wrong.push_back(colour == 2 ? 3 : 2);
+        for (int i = 0; i < c.misses; ++i) d.PlayAttempt(wrong);
+        d.PlayAttempt(d.SecretCode());
+        d.Tick();
+        ASSERT_EQ(d.G().panel.CurrentPage, kLowscorePage);
+        const int width = 15 * static_cast<int>(std::string_view(c.line).size());
+        EXPECT_TRUE(d.Queued(c.line, kFontLargeIce, 400 - 15 - width / 2, 150));
+        // Inside the status box, whose open frame reaches from 204 to 604.
+        EXPECT_GE(400 - width / 2, sheets::kTextBoxLeft + 4);
+        EXPECT_LE(400 + width / 2, sheets::kTextBoxRight - 4);
+    }
 }
 
 TEST_F(Lowscore, LettersAreHitStrictlyInsideTheirBoxesAndLightUnderThePointer) {
@@ -347,6 +383,45 @@ TEST_F(Lowscore, SevenLettersAtMostNeuClearsThemAndEnterStoresAndWritesTheName) 
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);  // res and groar.dat
     EXPECT_TRUE(QueuedExactly("KLAUSIM", kFontGreen, 650, 75));
     EXPECT_TRUE(machine->Reports().empty());
+}
+
+// The name by keys: typed letters in either case, umlauts too, up to the
+// seventh; Backspace erases the last one (nothing on an empty name), Delete is
+// NEU and Return is ENTER. The umlauts land in the file as the game's own
+// bytes, and clicks and keys mix in the order they came.
+TEST_F(Lowscore, TheNameTypedByKeysIsStoredByteForByte) {
+    WinAndEnter(2);
+    Press(Key::Backspace);
+    Tick();
+    EXPECT_EQ(N().NameEntry, "");
+    TypeText("k\xF6nig-1!");  // a hyphen, a digit and a sign are no letters of a name
+    Tick();
+    EXPECT_EQ(N().NameEntry, "K\xD6NIG");
+    Press(Key::Delete);
+    Tick();
+    EXPECT_EQ(N().NameEntry, "");
+    TypeText("\xFC\xE4\xF6");
+    Tick();
+    ClickAt(Letter('B'));
+    TypeText("erta");
+    Tick();
+    EXPECT_EQ(N().NameEntry, "\xDC\xC4\xD6" "BERT");
+    EXPECT_EQ(N().NameLength, 7);
+    TypeText("X");  // the eighth
+    Press(Key::Backspace);
+    TypeText("A");
+    Tick();
+    EXPECT_EQ(N().NameEntry, "\xDC\xC4\xD6" "BERA");
+    EXPECT_TRUE(QueuedExactly("NAME: \xDC\xC4\xD6" "BERA", kFontLargeGreen, 170, 320));
+    EXPECT_EQ(FileBytes(), startBytes);
+    Press(Key::Return);
+    Tick();
+    EXPECT_EQ(G().panel.CurrentPage, 1);
+    LowscoreTable expected = start;
+    InsertLowscore(expected, kRow2D, 2);
+    expected.LowscoreNames[kRow2D][1] = "\xDC\xC4\xD6" "BERA";
+    EXPECT_EQ(FileBytes(), EncodeLowscores(expected));
+    EXPECT_EQ(FileTable().LowscoreNames[kRow2D][1], "\xDC\xC4\xD6" "BERA");
 }
 
 TEST_F(Lowscore, EnterWithNothingTypedStoresADash) {

@@ -95,7 +95,9 @@ protected:
         machine.SetClock(clock);
         game->settings.GameMode = mode;
         game->settings.RepeatLimit = limit;
-        NewGameOnPress(*game, input);
+        // As a request for a new board is carried out: the press that asked is used.
+        NewGame(*game);
+        UsePress(*game);
     }
     HeadlessMachine machine;
     TickInput input;  // the tick's own view of the press that asked for the board
@@ -234,8 +236,16 @@ TEST_F(NewGameTest, ResetsTheGameAndReleasesTheHeldButton) {
     EXPECT_EQ(b.CurrentAttempt, 1);
     EXPECT_EQ(game->board.SelectedColour, 0);
     EXPECT_EQ(b.GoldCount[30], 0);
-    EXPECT_FALSE(game->mouse.LeftDown || game->mouse.ClickPending);
-    EXPECT_FALSE(input.LeftDown || input.ClickPending);  // nothing later in the tick sees the press either
+    const TickInput seen = Seen(*game, input);  // nothing later in the tick sees the press
+    EXPECT_FALSE(seen.LeftDown || seen.ClickPending);
+    const TickInput next = SampleInput(*game);  // nor the next tick, while the button stays down
+    EXPECT_FALSE(next.LeftDown || next.ClickPending);
+    OnClick(*game);  // a click that comes after the used press counts, the press still not
+    EXPECT_TRUE(SampleInput(*game).ClickPending);
+    EXPECT_FALSE(SampleInput(*game).LeftDown);
+    OnMouseUp(*game, MouseButton::Left);
+    OnMouseDown(*game, MouseButton::Left, false);  // pressed anew, it counts again
+    EXPECT_TRUE(SampleInput(*game).LeftDown);
     EXPECT_EQ(game->panel.CurrentPage, 1);
     EXPECT_FALSE(game->panel.DialogOpen);
     // The panel: strips, buttons and background at their fixed slots.

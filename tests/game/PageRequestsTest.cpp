@@ -15,6 +15,7 @@
 #include "ui/ControlPanel.h"
 #include "ui/KeyCommands.h"
 #include "ui/ModeMenu.h"
+#include "BuiltTexts.h"
 
 namespace orbitex::test {
 namespace {
@@ -78,7 +79,7 @@ TEST(PanelButtonRequests, FollowTheButtonTheMouseButtonThePageAndTheGame) {
         {"TRAINER on a page during a game", kCoachButton, true, false, kHelpPage, kPlaying, {{SwitchCoach, 0}}},
         {"TRAINER on the lowscore page", kCoachButton, true, false, kLowscorePage, kNoGame, {}},
         {"TRAINER with the right button", kCoachButton, false, true, kBoardPage, kPlaying, {}},
-        {"TIPP", kSuggestButton, true, false, kBoardPage, kPlaying, {{AskCoach, 1}}},
+        {"TIPP", kSuggestButton, true, false, kBoardPage, kPlaying, {{AskCoach, 0}}},
         {"TIPP with no game in progress", kSuggestButton, true, false, kBoardPage, kNoGame, {}},
         {"TIPP on a page during a game", kSuggestButton, true, false, kTipsPage, kPlaying, {}},
         {"a strip is no button", kTopStripSlot, true, false, kBoardPage, kNoGame, {}},
@@ -117,45 +118,117 @@ TEST(PanelLooks, AButtonIsInactiveWhereItWouldAskForNothing) {
             }
 }
 
-// Each key the game answers, by what is shown; every other key, or one with
-// Alt, asks for nothing.
-TEST(KeyRequests, EscCtrlQF1AndHAreExitNeinHilfeAndTipp) {
-    const KeyPress esc{Key::Escape}, ctrlQ{Key::Q, true}, f1{Key::F1};
+// The key table: what each key means by what is shown. A key for a panel
+// button presses that button (which then does what it does there, or nothing
+// where it is greyed); the board's keys work only while a game is played on
+// the board; Alt with any key is the window's.
+TEST(KeyCommandTable, EachKeyByPageDialogAndGame) {
+    using enum CommandKind;
+    enum State { Idle, Playing, Over };
+    const KeyPress esc{Key::Escape}, ctrlQ{Key::Q, true}, f1{Key::F1}, ret{Key::Return};
+    const Command none{};
+    const auto press = [](int16_t b, bool right = false) { return Command{PressButton, b, right}; };
+    const auto place = Command{Place, 0, false, true};
     const struct {
         const char* name;
         KeyPress key;
         int32_t page;
         bool dialog;
-        Asks asks;
+        State state;
+        bool is3D;
+        Command first, then;
     } cases[] = {
-        {"Esc on the board", esc, kBoardPage, false, {{OpenDialog, 0}}},
-        {"Esc on a page", esc, kTricksPage, false, {{OpenDialog, 0}}},
-        {"Esc in the dialog", esc, kBoardPage, true, {{CloseDialog, 0}}},
-        {"Esc on the lowscore page", esc, kLowscorePage, false, {}},
-        {"Esc in a dialog over the lowscore page", esc, kLowscorePage, true, {{CloseDialog, 0}}},
-        {"Ctrl+Esc", {Key::Escape, true}, kBoardPage, false, {}},
-        {"Ctrl+Q", ctrlQ, kBoardPage, false, {{OpenDialog, 0}}},
-        {"Ctrl+Q in the dialog", ctrlQ, kBoardPage, true, {{OpenDialog, 0}}},
-        {"Ctrl+Q on the lowscore page", ctrlQ, kLowscorePage, false, {}},
-        {"Q alone", {Key::Q}, kBoardPage, false, {}},
-        {"F1", f1, kBoardPage, false, {{ShowPage, kHelpPage}}},
-        {"F1 in the dialog", f1, kBoardPage, true, {{ShowPage, kHelpPage}}},
-        {"F1 on the lowscore page", f1, kLowscorePage, false, {}},
-        {"Alt+F1", {Key::F1, false, true}, kBoardPage, false, {}},
-        {"Alt+Esc", {Key::Escape, false, true}, kBoardPage, true, {}},
-        {"F11, the window's", {Key::F11}, kBoardPage, false, {}},
-        {"Alt+Enter, the window's", {Key::Return, false, true}, kBoardPage, false, {}},
-        {"Enter", {Key::Return}, kLowscorePage, false, {}},
-        {"H on the board", {Key::H}, kBoardPage, false, {{AskCoach, 0}}},
-        {"H in the dialog", {Key::H}, kBoardPage, true, {}},
-        {"H on a page", {Key::H}, kHelpPage, false, {}},
-        {"H on the lowscore page", {Key::H}, kLowscorePage, false, {}},
-        {"Ctrl+H", {Key::H, true}, kBoardPage, false, {}},
+        {"Esc on the board", esc, kBoardPage, false, Playing, false, press(kExitButton), none},
+        {"Esc on a page", esc, kTricksPage, false, Idle, false, press(kExitButton), none},
+        {"Esc in the dialog: NEIN", esc, kBoardPage, true, Playing, false, press(kNoButton), none},
+        {"Esc on the lowscore page (EXIT greyed there)", esc, kLowscorePage, false, Over, false, press(kExitButton), none},
+        {"Ctrl+Esc", {Key::Escape, true}, kBoardPage, false, Idle, false, none, none},
+        {"Ctrl+Q", ctrlQ, kBoardPage, false, Playing, false, press(kExitButton), none},
+        {"Q alone", {Key::Q}, kBoardPage, false, Playing, false, none, none},
+        {"F1", f1, kBoardPage, true, Playing, false, press(kHilfeButton), none},
+        {"F2 to F5: the page buttons", {Key::F5}, kHelpPage, false, Idle, false, press(kWerbungButton), none},
+        {"F6: the keys", {Key::F6}, kBoardPage, false, Playing, false, {ShowPage, kKeysPage}, none},
+        {"F6 on the lowscore page", {Key::F6}, kLowscorePage, false, Over, false, none, none},
+        {"Alt+F1", {Key::F1, false, true}, kBoardPage, false, Idle, false, none, none},
+        {"F11, the window's", {Key::F11}, kBoardPage, false, Playing, false, none, none},
+        {"Alt+Enter, the window's", {Key::Return, false, true}, kBoardPage, true, Playing, false, none, none},
+        {"Ctrl+N: START", {Key::N, true}, kLowscorePage, false, Over, false, press(kStartButton), none},
+        {"Ctrl+E: ENDE", {Key::E, true}, kBoardPage, false, Idle, false, press(kEndeButton), none},
+        {"Ctrl+M: sound", {Key::M, true}, kLowscorePage, false, Over, false, {SwitchSound}, none},
+        {"Ctrl+Up: louder", {Key::Up, true}, kBoardPage, false, Playing, false, press(kSoundButton), none},
+        {"Ctrl+Down: quieter", {Key::Down, true}, kBoardPage, false, Playing, true, press(kSoundButton, true), none},
+        {"Ctrl+T: the coach", {Key::T, true}, kHelpPage, false, Playing, false, press(kCoachButton), none},
+        {"H: TIPP", {Key::H}, kBoardPage, false, Playing, false, press(kSuggestButton), none},
+        {"Ctrl+H", {Key::H, true}, kBoardPage, false, Playing, false, none, none},
+        {"Ctrl+3: mode 3", {Key::Digit3, true}, kBoardPage, false, Idle, false, {ChooseMode, 3}, none},
+        {"Ctrl+L: the next limit", {Key::L, true}, kTipsPage, false, Over, false, {ChooseLimit, 0}, none},
+        // The dialog.
+        {"Enter in the dialog: JA", ret, kBoardPage, true, Playing, false, press(kYesButton), none},
+        {"J in the dialog", {Key::J}, kBoardPage, true, Idle, false, press(kYesButton), none},
+        {"N in the dialog", {Key::N}, kBoardPage, true, Idle, false, press(kNoButton), none},
+        {"J without the dialog", {Key::J}, kBoardPage, false, Playing, false, none, none},
+        {"? typed in the dialog", {Key::Typed, false, false, false, '?'}, kBoardPage, true, Idle, false, press(kCoinButton), none},
+        // The name.
+        {"a typed letter on the lowscore page", {Key::Typed, false, false, false, 'k'}, kLowscorePage, false, Over, false, {AddLetter, 'K'}, none},
+        {"\xF6 typed", {Key::Typed, false, false, false, 0xF6}, kLowscorePage, false, Over, false, {AddLetter, 0xD6}, none},
+        {"a digit typed", {Key::Typed, false, false, false, '4'}, kLowscorePage, false, Over, false, none, none},
+        {"a letter typed on the board", {Key::Typed, false, false, false, 'k'}, kBoardPage, false, Playing, false, none, none},
+        {"Backspace on the lowscore page", {Key::Backspace}, kLowscorePage, false, Over, false, {EraseLetter}, none},
+        {"Delete on the lowscore page: NEU", {Key::Delete}, kLowscorePage, false, Over, false, press(kNeuButton), none},
+        {"Enter on the lowscore page: ENTER", ret, kLowscorePage, false, Over, false, press(kEnterButton), none},
+        // The board.
+        {"1: colour 1 into the focused hole", {Key::Digit1}, kBoardPage, false, Playing, false, {PickSwatch, 1}, place},
+        {"Shift+1, as on a layout whose digits need Shift", {Key::Digit1, false, false, true}, kBoardPage, false, Playing, false, {PickSwatch, 1}, place},
+        {"0: colour 10", {Key::Digit0}, kBoardPage, false, Playing, true, {PickSwatch, 10}, place},
+        {"the key right of 0: colour 11", {Key::DigitMinus}, kBoardPage, false, Playing, false, {PickSwatch, 11}, place},
+        {"keypad 7", {Key::Kp7}, kBoardPage, false, Playing, false, {PickSwatch, 7}, place},
+        {"1 with no game", {Key::Digit1}, kBoardPage, false, Idle, false, none, none},
+        {"1 after the game", {Key::Digit1}, kBoardPage, false, Over, false, none, none},
+        {"1 in the dialog", {Key::Digit1}, kBoardPage, true, Playing, false, none, none},
+        {"1 on a page during a game", {Key::Digit1}, kHelpPage, false, Playing, false, none, none},
+        {"Left in 2D", {Key::Left}, kBoardPage, false, Playing, false, {MoveFocus, kFocusPrevious}, none},
+        {"Down in 2D: down the upright attempt", {Key::Down}, kBoardPage, false, Playing, false, {MoveFocus, kFocusNext}, none},
+        {"Left in 3D: towards the front", {Key::Left}, kBoardPage, false, Playing, true, {MoveFocus, kFocusShallower}, none},
+        {"Up in 3D: higher", {Key::Up}, kBoardPage, false, Playing, true, {MoveFocus, kFocusHigher}, none},
+        {"Tab: the next colour", {Key::Tab}, kBoardPage, false, Playing, false, {StepSwatch, 1}, none},
+        {"Shift+Tab: the previous colour", {Key::Tab, false, false, true}, kBoardPage, false, Playing, false, {StepSwatch, -1}, none},
+        {"keypad minus", {Key::KpMinus}, kBoardPage, false, Playing, true, {StepSwatch, -1}, none},
+        {"Enter on the board: place", ret, kBoardPage, false, Playing, false, {Place, 0}, none},
+        {"Space: place", {Key::Space}, kBoardPage, false, Playing, true, {Place, 0}, none},
+        {"Enter on the idle board", ret, kBoardPage, false, Idle, false, none, none},
+        {"Backspace: take back", {Key::Backspace}, kBoardPage, false, Playing, false, {TakeBack}, none},
+        {"Ctrl+Z: take back", {Key::Z, true}, kBoardPage, false, Playing, false, {TakeBack}, none},
+        {"Delete: empty the focused hole", {Key::Delete}, kBoardPage, false, Playing, false, {EmptyHole, 0}, none},
+        {"Page Up in 3D", {Key::PageUp}, kBoardPage, false, Over, true, {ViewAttempt, kViewEarlier}, none},
+        {"End in 3D: the current attempt", {Key::End}, kBoardPage, false, Idle, true, {ViewAttempt, kViewCurrent}, none},
+        {"Home in 2D", {Key::Home}, kBoardPage, false, Playing, false, none, none},
+        {"Page Down in 3D under the dialog", {Key::PageDown}, kBoardPage, true, Playing, true, none, none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(AsList(KeyCommand(c.key, PanelState{c.page, c.dialog, {}})), c.asks);
+        KeyContext context;
+        context.Page = c.page;
+        context.DialogOpen = c.dialog;
+        context.GameInProgress = c.state == Playing;
+        context.Is3D = c.is3D;
+        const KeyCommandPair got = KeyCommands(c.key, context);
+        EXPECT_EQ(got.First, c.first);
+        EXPECT_EQ(got.Then, c.then);
     }
+}
+
+// The dialog's letters follow the language shown: Y in English.
+TEST(KeyCommandTable, TheDialogLettersAreTheLanguagesOwn) {
+    const Catalogue english = BuiltTexts("en");
+    EXPECT_EQ(YesLetter(Catalogue()), Key::J);
+    EXPECT_EQ(NoLetter(Catalogue()), Key::N);
+    EXPECT_EQ(YesLetter(english), Key::Y);
+    EXPECT_EQ(NoLetter(english), Key::N);
+    KeyContext context;
+    context.DialogOpen = true;
+    context.YesKey = YesLetter(english);
+    EXPECT_EQ(KeyCommands({Key::Y}, context).First, (Command{CommandKind::PressButton, kYesButton}));
+    EXPECT_EQ(KeyCommands({Key::J}, context).First, Command{});
 }
 
 // A click on a menu entry asks for the setting and a new idle board, unless it
@@ -198,7 +271,7 @@ TEST(ModeMenuRequests, AClickChoosesOnlyAnotherSettingAndOnlyBetweenGames) {
 }
 
 // A won game asks for the lowscore page when it took fewer attempts than the
-// row's seventh place; the page then finds CurrentAttempt holding those attempts.
+// row's seventh place, telling it those attempts; the rules stay as they are.
 TEST(BoardPageRequests, AWinAsksForTheLowscorePageOnlyWhenItBeatsTheSeventhPlace) {
     const struct {
         const char* name;
@@ -207,7 +280,7 @@ TEST(BoardPageRequests, AWinAsksForTheLowscorePageOnlyWhenItBeatsTheSeventhPlace
         bool won;
         Asks asks;
     } cases[] = {
-        {"fewer", 5, 6, true, {{BeginNameEntry, 0}}},
+        {"fewer", 5, 6, true, {{BeginNameEntry, 5}}},
         {"a tie", 6, 6, true, {}},
         {"more", 7, 6, true, {}},
         {"lost", 5, 99, false, {}},
@@ -229,10 +302,10 @@ TEST(BoardPageRequests, AWinAsksForTheLowscorePageOnlyWhenItBeatsTheSeventhPlace
         for (auto& score : table->LowscoreScores[static_cast<size_t>(LowscoreRow(1, 1))]) score = c.seventh;
         PageOutput out{*objects, *glyphs, *cues};
         const Catalogue german;
-        const Requests asks = BoardPage(TickInput{}, rules, *board, {*table, false, 800, german}, out);
+        const Requests asks = BoardPage(TickInput{}, Commands{}, rules, *board, {*table, false, 800, german}, out);
         EXPECT_EQ(AsList(asks), c.asks);
         const bool enters = !c.asks.empty();
-        EXPECT_EQ(rules.CurrentAttempt, enters ? c.attempts : c.attempts + 1);
+        EXPECT_EQ(rules.CurrentAttempt, c.attempts + 1);
         EXPECT_EQ(cues->Cue[sheets::kCueLowscore].Flag, enters);
     }
 }

@@ -47,9 +47,12 @@ const Row kHelp[] = {
     {10, 340, 1, "HIER RATEN SIE ABER NICHT NUR FARBE UND POSITION. HIER M\xDCSSEN SIE FARBE UND POSITION IN DER H\xD6HE"},
     {10, 350, 1, "UND POSITION IN DER TIEFE ERRATEN. EINE SPALTE SIND DABEI \xDC" "BEREINANDERSTEHENDE KUGELN."},
     {10, 360, 7, "HIER BEDEUTET GOLD: RICHTIGE FARBE, RICHTIGE POSITION IN DER H\xD6HE UND RICHTIGE POSITION IN DER"},
-    {10, 370, 7, "TIEFE. SILBERN HEISST: RICHTIGE FARBE UND RICHTIGE POSITION IN DER H\xD6HE, D.H. RICHTIGE POSITION"},
-    {10, 380, 7, "INNERHALB EINER SPALTE.DARAUS K\xD6NNEN SIE ABLESEN, DAS EINE FARBE IN DER RICHTIGEN SPALTE STEHT."},
-    {10, 390, 7, "BRONZE BEDEUTET: RICHTIGE FARBE, ABER FALSCHE SPALTE [ALSO FALSCHE POSITION IN DER H\xD6HE]."},
+    // Silver and bronze as the rating gives them: silver the right column
+    // (the position in depth) at another height, bronze another column. The
+    // old lines said the height; "DASS" and the space after "SPALTE." mended.
+    {10, 370, 7, "TIEFE. SILBERN HEISST: RICHTIGE FARBE UND RICHTIGE POSITION IN DER TIEFE, ABER FALSCHE POSITION"},
+    {10, 380, 7, "INNERHALB EINER SPALTE. DARAUS K\xD6NNEN SIE ABLESEN, DASS EINE FARBE IN DER RICHTIGEN SPALTE STEHT."},
+    {10, 390, 7, "BRONZE BEDEUTET: RICHTIGE FARBE, ABER FALSCHE SPALTE [ALSO FALSCHE POSITION IN DER TIEFE]."},
     {10, 410, 1, "AUCH HIER IST ES DAS ZIEL SOVIEL GOLD WIE FELDER ZU BEKOMMEN."},
     {10, 420, 1, "<RATEN> HEISST ABER BEI ORBITEX NICHT DAS, WAS MAN NORMALERWEISE DARUNTER VERSTEHT. <ERMITTELN>"},
     {10, 430, 1, "W\xC4RE DAS BESSERE WORT. SIE M\xDCSSEN IHR HIRN SCHON GANZ SCH\xD6N ANSTRENGEN, UM DEN CODE ZU KNACKEN !"},
@@ -203,7 +206,7 @@ TEST(PageTexts, OurOwnTextsHaveAGlyphForEveryCharacter) {
     ASSERT_EQ(own.size(), 1u + 1u + 12u);
     for (const PageLine& line : own) {
         SCOPED_TRACE(line.Text);
-        const auto& map = sheets::FontOf(line.Font).Large ? sheets::kLargeMap : sheets::kSmallMap;
+        const auto& map = sheets::MapOf(sheets::FontOf(line.Font));
         for (const char ch : line.Text) {
             if (ch == ' ') continue;
             EXPECT_NE(map[static_cast<unsigned char>(ch)], 0) << "no glyph for '" << ch << "' in font " << line.Font;
@@ -216,7 +219,7 @@ TEST(PageTexts, TheGivenTextsLoseNoCharacterEither) {
     for (const PageCase& p : kPages) {
         for (const Row& row : p.rows) {
             if (row.text == nullptr) continue;
-            const auto& map = sheets::FontOf(row.font).Large ? sheets::kLargeMap : sheets::kSmallMap;
+            const auto& map = sheets::MapOf(sheets::FontOf(row.font));
             for (const char ch : std::string_view(row.text))
                 if (ch != ' ') {
                     EXPECT_NE(map[static_cast<unsigned char>(ch)], 0) << row.text << ": '" << ch << "'";

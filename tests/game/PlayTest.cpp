@@ -266,7 +266,10 @@ TEST_F(Play, AWinBeatingTheSeventhPlaceGoesToTheLowscorePageInTheSameTick) {
         // The end steps run from the tick after the winning one.
         Tick();
         EXPECT_EQ(G().panel.CurrentPage, c.qualifies ? 4 : 1);
-        EXPECT_EQ(R().CurrentAttempt, c.qualifies ? 2 : 3);
+        EXPECT_EQ(R().CurrentAttempt, 3);  // the rules stay as the win left them
+        if (c.qualifies) {
+            EXPECT_EQ(G().nameEntry.Attempts, 2);
+        }
         EXPECT_EQ(WaveStarted("tusch.wav"), c.qualifies);
         if (c.qualifies) {
             EXPECT_EQ(G().nameEntry.NameLength, 0);

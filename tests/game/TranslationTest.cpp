@@ -73,8 +73,10 @@ Screen ScreenOf(const Game& g) {
     std::vector<int16_t> slots;
     for (int16_t slot = 1; slot < kFirstBoardSlot; ++slot)
         if (t.ObjUsed[slot] > 0 && (t.ObjKind[slot] == kLayoutKind || t.ObjKind[slot] == kButtonKind)) slots.push_back(slot);
-    for (const int16_t slot : g.board.SwatchSlot)
-        if (slot > 0 && t.ObjUsed[slot] > 0) slots.push_back(slot);
+    // The palette, where it is seen: a page of text covers it with its ground.
+    if (t.ObjUsed[kPageGroundSlot] <= 0)
+        for (const int16_t slot : g.board.SwatchSlot)
+            if (slot > 0 && t.ObjUsed[slot] > 0) slots.push_back(slot);
     for (const int16_t slot : slots) {
         const int left = t.ObjX[slot] - t.ObjWidth[slot] / 2, top = t.ObjY[slot] - t.ObjHeight[slot] / 2;
         s.Frames.push_back({slot, {left, top, left + t.ObjWidth[slot], top + t.ObjHeight[slot]}});
@@ -86,6 +88,10 @@ Screen ScreenOf(const Game& g) {
 // names from the lowscore table, the letters to click, the game's name.
 bool LanguageNeutral(const std::string& text, const Game& g) {
     if (text == "ORBITEX") return true;
+    // The marks font's strings are small balls and signs.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c > '@' && c <= '@' + sheets::kMarkGlyphs; }) &&
+        !text.empty())
+        return true;
     if (std::none_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) && c != 'X'; }))
         return true;
     if (text.size() == 1) return true;  // a letter of the lowscore page's alphabet
@@ -147,6 +153,26 @@ void CoachedAttempt(GameDriver& d, int mode) {
     d.Tick(2);
 }
 
+// The review of the game just played, worked out in the tick it is asked for.
+void Reviewed(GameDriver& d) {
+    d.game->coach.Lockstep = true;
+    if (d.G().panel.CurrentPage == kLowscorePage) d.HoldButton({400, 43});  // ENTER
+    d.HoldButton({603, 570});  // ANALYSE
+    d.MoveTo(400, 590);
+    d.Tick(2);
+}
+void Key(GameDriver& d, orbitex::Key k) {
+    d.Press(k);
+    d.Tick();
+}
+void GivenUp3D(GameDriver& d, int mode, int attempts) {
+    d.ClickAt(ModeEntry(mode));
+    d.Tick();
+    Start(d);
+    for (int a = 0; a < attempts; ++a) d.PlayAttempt(Wrong(d));
+    Press(d, kEndeButton);
+}
+
 const Case kCases[] = {
     {"the idle board", Nothing},
     {"a mode hovered", [](GameDriver& d) { d.MoveTo(ModeEntry(3)); d.Tick(); }},
@@ -171,6 +197,14 @@ const Case kCases[] = {
     {"a coached win", [](GameDriver& d) { Coached(d, 1); d.PlayAttempt(d.SecretCode()); d.Tick(); }},
     {"a table that could not be saved", [](GameDriver& d) { d.game->lowscores.SaveFailed = true; d.Tick(); }},
     {"a hint placed", [](GameDriver& d) { CoachedAttempt(d, 2); d.HoldButton({603, 570}); d.Tick(); }},
+    {"the coach's question before a hint", [](GameDriver& d) { Start(d); Key(d, orbitex::Key::H); }},
+    {"the coach's question before it comes on", [](GameDriver& d) { Start(d); d.HoldButton({197, 570}); }},
+    {"the coach's question in 3D", [](GameDriver& d) { ThreeD(d); Key(d, orbitex::Key::H); }},
+    {"a won game reviewed", [](GameDriver& d) { Win(d, 2); Reviewed(d); }},
+    {"a lost game reviewed", [](GameDriver& d) { Lose(d); Reviewed(d); }},
+    {"a 3D game given up and reviewed", [](GameDriver& d) { GivenUp3D(d, 7, 3); Reviewed(d); }},
+    {"the largest board reviewed", [](GameDriver& d) { GivenUp3D(d, 8, 2); Reviewed(d); }},
+    {"a game given up at once, reviewed", [](GameDriver& d) { Start(d); Press(d, kEndeButton); Reviewed(d); }},
 };
 
 class Translation : public ::testing::Test {
@@ -187,8 +221,9 @@ TEST_F(Translation, EveryEnglishScreenHasTheGermanOnesLinesAndFitsWhereTheyFit) 
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         GameDriver de, en;
-        de.Start();
-        en.Start(english);
+        // Each in a folder of its own: a win stored with ENTER writes its table.
+        de.Start({}, true);
+        en.Start(english, true);
         c.steps(de);
         c.steps(en);
         const Screen german = ScreenOf(*de.game), shown = ScreenOf(*en.game);
@@ -207,7 +242,7 @@ TEST_F(Translation, EveryEnglishScreenHasTheGermanOnesLinesAndFitsWhereTheyFit) 
                 EXPECT_GE(a.left, 0);
                 EXPECT_LE(a.right, 800);
             }
-            const auto& map = sheets::FontOf(e.Font).Large ? sheets::kLargeMap : sheets::kSmallMap;
+            const auto& map = sheets::MapOf(sheets::FontOf(e.Font));
             for (const char ch : e.Text) {
                 if (ch == ' ') continue;
                 EXPECT_NE(map[static_cast<unsigned char>(ch)], 0) << "no glyph for '" << ch << "'";
@@ -241,8 +276,8 @@ TEST_F(Translation, EveryGermanTextReachesTheScreenUnchangedWithoutACatalogue) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         GameDriver plain, loaded;
-        plain.Start();
-        loaded.Start(german);
+        plain.Start({}, true);
+        loaded.Start(german, true);
         c.steps(plain);
         c.steps(loaded);
         const Screen a = ScreenOf(*plain.game), b = ScreenOf(*loaded.game);

@@ -328,8 +328,9 @@ TEST(DescribeMissingData, NamesWhereItLookedAndHowToStart) {
     }
 }
 
-// Only a folder without res/ lacks the game's data; a run folder without
-// groar.dat is left to the table's own message.
+// A folder without res/ lacks the game's data, and so does one whose res/ is
+// empty or cannot be read; a run folder without groar.dat is left to the
+// table's own message.
 TEST(HaveGameData, ResHereOrAnInstalledGame) {
     Scratch scratch;
     const fs::path before = fs::current_path();
@@ -341,9 +342,16 @@ TEST(HaveGameData, ResHereOrAnInstalledGame) {
     Write(scratch.Path() + "/groar.dat", StartingTable());
     const bool withTableOnly = HaveGameData(run, message);
     const std::string withTableOnlySays = message;
-    const bool installed = HaveGameData(GameFiles{true, "/nowhere", "/nowhere/groar.dat"}, message);
+    fs::create_directories(scratch.Path() + "/data/res");
+    Write(scratch.Path() + "/data/res/a.bmp", StartingTable());
+    const bool installed = HaveGameData(GameFiles{true, scratch.Path() + "/data", "/nowhere/groar.dat"}, message);
+    const bool installedNowhere = HaveGameData(GameFiles{true, "/nowhere", "/nowhere/groar.dat"}, message);
+    const std::string installedNowhereSays = message;
     fs::create_directories(scratch.Path() + "/res");
     fs::remove(scratch.Path() + "/groar.dat");
+    const bool withEmptyPictures = HaveGameData(run, message);
+    const std::string withEmptyPicturesSays = message;
+    Write(scratch.Path() + "/res/a.bmp", StartingTable());
     message.clear();
     const bool withPicturesOnly = HaveGameData(run, message);
     fs::current_path(before);
@@ -357,6 +365,11 @@ TEST(HaveGameData, ResHereOrAnInstalledGame) {
     EXPECT_FALSE(withTableOnly);
     EXPECT_NE(withTableOnlySays.find(" holds groar.dat but no res/."), std::string::npos) << withTableOnlySays;
     EXPECT_TRUE(installed);
+    // A res/ that cannot be read, or holds nothing, is one line.
+    EXPECT_FALSE(installedNowhere);
+    EXPECT_EQ(installedNowhereSays, "/nowhere/res/: cannot read the folder of the game's pictures: No such file or directory");
+    EXPECT_FALSE(withEmptyPictures);
+    EXPECT_EQ(withEmptyPicturesSays, "res/: none of the game's pictures is there (the folder is empty)");
     EXPECT_TRUE(withPicturesOnly);
     EXPECT_TRUE(message.empty());
 }

@@ -3,8 +3,9 @@
 # `cmake --install` into a fresh prefix: the program, its data folder with the
 # pictures and the starting lowscore table, the catalogues, the desktop entry,
 # the icons, the AppStream metainfo and the manual pages, each checked by the tool the
-# desktops and Debian check them with; and the installed program's --help,
-# moved to another prefix, telling where each start keeps its lowscores.
+# desktops and Debian check them with; the installed program's --help,
+# moved to another prefix, telling where each start keeps its lowscores; and
+# the uninstall target removing it all again.
 set -u
 BUILD=${1:?build dir}
 SOURCE=${2:?source dir}
@@ -22,6 +23,8 @@ DATADIR=$(sed -n 's/^ORBITEX_INSTALL_DATADIR:[A-Z]*=//p' "$BUILD/CMakeCache.txt"
 
 # What is installed, and nothing of the build's own folders.
 [ -x "$P/$BINDIR/orbitex" ] || fail "no program at $BINDIR/orbitex"
+# The replay tool beside it, which plays a recorded game again (bug reports).
+[ -x "$P/$BINDIR/orbitex-replay" ] || fail "no replay tool at $BINDIR/orbitex-replay"
 cmp -s "$P/$DATADIR/groar.dat" <("$BUILD/tools/assets/orbitex-assets" --out "$WORK/fresh" --lowscores-only &&
     cat "$WORK/fresh/groar.dat") || fail "the installed groar.dat is not the starting table"
 [ "$(stat -c %s "$P/$DATADIR/groar.dat")" = 4208 ] || fail "the installed groar.dat is not 4208 bytes"
@@ -34,12 +37,12 @@ while read -r file; do
 done < "$WORK/built"
 # The AppStream id names the desktop entry, the metainfo and the icons.
 ID=invalid.orbitex.orbitex
-for f in share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml share/man/man6/orbitex.6.gz \
+for f in share/applications/$ID.desktop share/metainfo/$ID.metainfo.xml share/man/man6/orbitex.6.gz share/man/man6/orbitex-replay.6.gz \
          share/man/de/man6/orbitex.6.gz share/locale/de/LC_MESSAGES/orbitex.mo share/locale/en/LC_MESSAGES/orbitex.mo; do
     [ -f "$P/$f" ] || fail "$f is not installed"
 done
 cmp -s "$P/share/doc/orbitex/COPYING" /usr/share/common-licenses/GPL-3 || fail "the licence is not installed as the GPL 3"
-find "$P" -name 'orbitex-replay' -o -name '*_test*' -o -name 'CMake*' | grep . && fail "build files installed"
+find "$P" -name 'orbitex-selfplay' -o -name 'orbitex-assets' -o -name '*_test*' -o -name 'CMake*' | grep . && fail "build files installed"
 
 # The tools desktops and Debian check these files with.
 desktop-file-validate "$P/share/applications/$ID.desktop" > "$WORK/desktop.txt" 2>&1
@@ -56,17 +59,16 @@ appstream-util validate-relax --nonet "$P/share/metainfo/$ID.metainfo.xml" > "$W
 #    reserved one, as the game has no domain (see packaging/orbitex.metainfo.xml).
 #  unknown-tag developer: AppStream 1.0's element, beside the developer_name
 #    this version reads.
-#  relation-control-in-requires: the game cannot be played without a pointer.
 appstreamcli validate --pedantic --no-net --no-color "$P/share/metainfo/$ID.metainfo.xml" > "$WORK/appstreamcli.txt" 2>&1 ||
     fail "appstreamcli validate: $(cat "$WORK/appstreamcli.txt")"
 grep -E '^[EWIP]:' "$WORK/appstreamcli.txt" |
-    grep -vE "^I: $ID:[0-9]+: (cid-maybe-not-rdns $ID|unknown-tag developer|relation-control-in-requires)\$" | grep . &&
+    grep -vE "^I: $ID:[0-9]+: (cid-maybe-not-rdns $ID|unknown-tag developer)\$" | grep . &&
     fail "appstreamcli validate --pedantic: $(cat "$WORK/appstreamcli.txt")"
 for element in "<project_license>GPL-3.0-or-later</project_license>" '<content_rating type="oars-1.1"/>' \
                '<lang percentage="100">de</lang>' '<lang percentage="100">en</lang>' \
-               '<summary>Break a secret code of coloured balls with the mouse alone</summary>' \
-               '<summary xml:lang="de">Einen geheimen Code aus farbigen Kugeln knacken, nur mit der Maus</summary>' \
-               '<binary>orbitex</binary>' '<control>pointing</control>' \
+               '<summary>Break a secret code of coloured balls with the mouse or the keyboard</summary>' \
+               '<summary xml:lang="de">Einen geheimen Code aus farbigen Kugeln knacken, mit Maus oder Tastatur</summary>' \
+               '<binary>orbitex</binary>' '<control>pointing</control>' '<control>keyboard</control>' \
                "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "<id>$ID</id>"; do
     grep -qF -- "$element" "$P/share/metainfo/$ID.metainfo.xml" || fail "the metainfo lacks $element"
 done
@@ -75,20 +77,31 @@ LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
     fail "man -l failed: $(cat "$WORK/man.txt")"
 [ -s "$WORK/man.txt" ] && fail "man -l warns: $(cat "$WORK/man.txt")"
 MANWIDTH=200 man -l "$P/share/man/man6/orbitex.6.gz" > "$WORK/man.rendered" 2>/dev/null
-for phrase in '$XDG_DATA_HOME/orbitex/groar.dat' '~/.local/share/orbitex/groar.dat' 'mouse alone' \
+for phrase in '$XDG_DATA_HOME/orbitex/groar.dat' '~/.local/share/orbitex/groar.dat' 'mouse or the keyboard' 'Ctrl+N' \
               'EXIT, then YES (JA)' 'English or German' "PREFIX/$DATADIR/" 'GNU General Public License, version 3 or' \
-              '--lang LANGUAGE'; do
+              '--lang LANGUAGE' 'play with --record FILE until it shows' 'SEE ALSO' 'orbitex-replay(6)' \
+              '--lang=de'; do
     grep -qF -- "$phrase" "$WORK/man.rendered" || fail "the manual page does not say '$phrase'"
 done
+# The replay tool's page, as clean, and the tool itself answering.
+LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$P/share/man/man6/orbitex-replay.6.gz" > /dev/null 2> "$WORK/man.txt" ||
+    fail "man -l of the replay tool's page failed: $(cat "$WORK/man.txt")"
+[ -s "$WORK/man.txt" ] && fail "man -l of the replay tool's page warns: $(cat "$WORK/man.txt")"
+MANWIDTH=200 man -l "$P/share/man/man6/orbitex-replay.6.gz" 2> /dev/null | grep -qF 'SEE ALSO' ||
+    fail "the replay tool's page has no SEE ALSO"
+"$P/$BINDIR/orbitex-replay" --help | grep -q '^usage: orbitex-replay' || fail "the installed replay tool does not answer --help"
 # The German page, where `man -L de` finds it, as clean.
 LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
     man --warnings -E UTF-8 -l -Tutf8 -Z "$P/share/man/de/man6/orbitex.6.gz" > /dev/null 2> "$WORK/man.txt" ||
     fail "man -l of the German page failed: $(cat "$WORK/man.txt")"
 [ -s "$WORK/man.txt" ] && fail "man -l of the German page warns: $(cat "$WORK/man.txt")"
-[ "$(MANPATH="$P/share/man" man -L de -w orbitex 2>&1)" = "$P/share/man/de/man6/orbitex.6.gz" ] ||
-    fail "man -L de orbitex finds $(MANPATH="$P/share/man" man -L de -w orbitex 2>&1)"
+# In a locale every machine has: man complains of one that is not generated.
+[ "$(LC_ALL=C.UTF-8 MANPATH="$P/share/man" man -L de -w orbitex 2>&1)" = "$P/share/man/de/man6/orbitex.6.gz" ] ||
+    fail "man -L de orbitex finds $(LC_ALL=C.UTF-8 MANPATH="$P/share/man" man -L de -w orbitex 2>&1)"
 MANWIDTH=200 man -l "$P/share/man/de/man6/orbitex.6.gz" > "$WORK/man.rendered" 2>/dev/null
-for phrase in 'nur mit der Maus' 'EXIT, dann JA' 'Deutsch oder Englisch' '--lang SPRACHE'; do
+for phrase in 'mit Maus oder Tastatur' 'Strg+N' 'EXIT, dann JA' 'Deutsch oder Englisch' '--lang SPRACHE' 'FEHLER' \
+              'SIEHE AUCH' 'orbitex-replay(6)'; do
     grep -qF -- "$phrase" "$WORK/man.rendered" || fail "the German manual page does not say '$phrase'"
 done
 
@@ -126,13 +139,13 @@ unset|@/home/.local/share/orbitex/groar.dat
 relative/data|@/home/.local/share/orbitex/groar.dat
 CASES
 out=$(LC_ALL=C "$PROGRAM" --help)
-for phrase in 'mouse alone' 'EXIT, then YES' 'closing the window' 'German' '$XDG_DATA_HOME/orbitex/groar.dat'; do
+for phrase in 'the mouse or the keyboard' 'Ctrl+N' 'EXIT, then YES' 'closing the window' 'German' '$XDG_DATA_HOME/orbitex/groar.dat'; do
     grep -qF -- "$phrase" <<< "$out" || fail "--help does not say '$phrase'"
 done
 # The installed catalogues, found from the moved program: a German locale
 # (generated here or not) gets the German help.
 out=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$PROGRAM" --help 2>&1)
-for phrase in 'Aufruf: orbitex' 'allein mit der Maus' 'EXIT, dann JA'; do
+for phrase in 'Aufruf: orbitex' 'mit Maus oder Tastatur' 'Strg+N' 'EXIT, dann JA'; do
     grep -qF -- "$phrase" <<< "$out" || fail "--help under a German locale does not say '$phrase': $out"
 done
 grep -q 'catalogue' <<< "$out" && fail "--help under a German locale complains: $out"
@@ -144,6 +157,15 @@ grep -qxF "Started here, it keeps the lowscores in $run/groar.dat" <<< "$out" ||
 made=$(find "$WORK/home" "$WORK/elsewhere" -mindepth 1)
 [ -n "$made" ] && fail "--help made files: $made"
 [ -e "$WORK/data" ] && fail "--help made $WORK/data"
+
+# Put back where it was installed, the uninstall target takes every file away
+# again, and the game's own folders.
+mv "$WORK/moved" "$P"
+cmake --build "$BUILD" --target uninstall > "$WORK/uninstall.log" 2>&1 || fail "the uninstall target failed: $(tail -n 5 "$WORK/uninstall.log")"
+left=$(find "$P" ! -type d)
+[ -z "$left" ] || fail "files left after the uninstall target: $left"
+[ -e "$P/$DATADIR" ] && fail "the data folder $P/$DATADIR is left after the uninstall target"
+[ -e "$P/share/doc/orbitex" ] && fail "$P/share/doc/orbitex is left after the uninstall target"
 
 [ "$failures" = 0 ] || exit 1
 echo "installed files test passed"

@@ -44,7 +44,7 @@ for lib in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-mixer-2.0-0; do
     grep -qxF "$lib" <<< "$names" || fail "Depends lacks $lib: $depends"
 done
 grep -qF "orbitex-data (= $VERSION)" <<< "$depends" || fail "Depends lacks orbitex-data of the same version: $depends"
-grep -q 'mouse alone' <<< "$(dpkg-deb -f "$GAME" Description)" || fail "no description"
+grep -q 'mouse or the keyboard' <<< "$(dpkg-deb -f "$GAME" Description)" || fail "no description"
 
 # What each package holds, and that they share no file.
 BINDIR=$(sed -n 's/^ORBITEX_INSTALL_BINDIR:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
@@ -52,8 +52,9 @@ DATADIR=$(sed -n 's/^ORBITEX_INSTALL_DATADIR:[A-Z]*=//p' "$BUILD/CMakeCache.txt"
 ID=invalid.orbitex.orbitex
 dpkg-deb -c "$GAME" | awk '{print $NF}' | sed 's|^\./|/|' > "$WORK/game.list"
 dpkg-deb -c "$DATA" | awk '{print $NF}' | sed 's|^\./|/|' > "$WORK/data.list"
-for f in "/usr/$BINDIR/orbitex" "/usr/share/applications/$ID.desktop" "/usr/share/metainfo/$ID.metainfo.xml" \
-         /usr/share/man/man6/orbitex.6.gz /usr/share/man/de/man6/orbitex.6.gz \
+for f in "/usr/$BINDIR/orbitex" "/usr/$BINDIR/orbitex-replay" "/usr/share/applications/$ID.desktop" \
+         "/usr/share/metainfo/$ID.metainfo.xml" /usr/share/man/man6/orbitex.6.gz /usr/share/man/man6/orbitex-replay.6.gz \
+         /usr/share/man/de/man6/orbitex.6.gz \
          /usr/share/locale/de/LC_MESSAGES/orbitex.mo /usr/share/locale/en/LC_MESSAGES/orbitex.mo \
          /usr/share/doc/orbitex/copyright /usr/share/doc/orbitex/changelog.gz; do
     grep -qxF "$f" "$WORK/game.list" || fail "orbitex lacks $f"
@@ -100,10 +101,16 @@ grep -rlF "$built_in" "$WORK/root" && fail "packaged files name the folder they 
 dpkg-deb -x "$FIRST/orbitex-dbgsym_${VERSION}_$ARCH.deb" "$WORK/dbgsym"
 debug_files=$(find "$WORK/dbgsym" -name '*.debug')
 [ -n "$debug_files" ] || fail "no debugging symbols in orbitex-dbgsym"
+# With two programs, dwz moves what they share into a common file: the source
+# file names of both are looked for in all of them together.
+: > "$WORK/all-debug-strings.txt"
 for f in $debug_files; do
     readelf -z -p .debug_str -p .debug_line_str "$f" > "$WORK/debug-strings.txt" 2> /dev/null
-    grep -qF src/main.cpp "$WORK/debug-strings.txt" || fail "$(basename "$f"): no source file names to check"
+    cat "$WORK/debug-strings.txt" >> "$WORK/all-debug-strings.txt"
     grep -F "$built_in" "$WORK/debug-strings.txt" && fail "$(basename "$f") names the folder it was built in"
+done
+for source_file in src/main.cpp tools/replay/Replay.cpp; do
+    grep -qF "$source_file" "$WORK/all-debug-strings.txt" || fail "no $source_file in the debugging symbols: no source file names to check"
 done
 
 # lintian, pedantic and with its notes: silent on the packages and on the

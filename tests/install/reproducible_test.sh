@@ -19,7 +19,9 @@ SECOND="$WORK/somewhere/else/entirely"
 mkdir -p "$SECOND"
 echo "first build: $(date -u -r "$FIRST/${PACKAGE_FILES[0]}" '+%F %T') in $FIRST"
 echo "second build: $(date -u '+%F %T') in $SECOND"
-( umask 0002 && build_packages "$SECOND" TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=C.UTF-8 \
+# A German locale, as reproducibility checkers vary it; not generated on most
+# machines, which the build must take as calmly.
+( umask 0002 && build_packages "$SECOND" TZ=Pacific/Kiritimati LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 LANGUAGE=de \
     DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" DEB_BUILD_PROFILES=nocheck ) || exit 1
 
 # The same set of packages, each the same bytes.

@@ -44,7 +44,7 @@ while IFS='|' read -r name file fault; do
         png) convert "$RUN_DIR/res/$file" "PNG:$f" ;;
         pipe) rm "$f"; mkfifo "$f" ;;
         endless) rm "$f"; ln -s /dev/zero "$f" ;;
-        huge) truncate -s 4000000 "$f" ;;
+        huge) truncate -s 5000000 "$f" ;;
     esac
     before=$(snapshot "$dir")
     printf 'tick 30\ndump -\n' | replay "$name" --dir "$dir"
@@ -60,7 +60,7 @@ bytes0|layouts/knoepfe2.bmp|not a BMP file
 bytes10|schriftz/font1.bmp|not a BMP file
 bytes100|hgs/hg3.bmp|BMP file is truncated
 header|felder/feld4x8.bmp|unsupported or damaged BMP header
-width|felder/feld5x12.bmp|bad BMP size 2147483647 x 114
+width|felder/feld5x12.bmp|bad BMP size 2147483647 x 152
 height|felder/feld7x20.bmp|bad BMP size 363 x -2147483648
 bits|felder/feld8x24.bmp|unsupported BMP format (7 bits per pixel; 24 or 32 expected)
 offset|felder/alle3D2.bmp|BMP file is truncated
@@ -71,7 +71,7 @@ other_sheet|schriftz/font3.bmp|wrong size: 60 x 40 pixels, the game needs 300 x 
 png|layouts/layout2.bmp|not a BMP file
 pipe|schriftz/font2gruen.bmp|not a regular file
 endless|schriftz/font1dgruen.bmp|not a regular file
-huge|hgs/hg3.bmp|too large: 4000000 bytes, the game reads at most 3041536
+huge|hgs/hg3.bmp|too large: 5000000 bytes, the game reads at most 4033536
 CASES
 
 # Lowscore files beyond those of lowscore_file_test.sh: name|the fault.

@@ -37,8 +37,11 @@ expect|1
 expect mode|1
 tick\v3\fnow|1
 key|1
-tick 1\nkey tab|2
-key escape shift|1
+tick 1\nkey tabulator|2
+key escape meta|1
+key escape shift shift|1
+type K1M|1
+type|1
 key q ctrl ctrl|1
 key f1 alt alt|1
 key Escape|1
@@ -70,7 +73,7 @@ dump -
 SCRIPT
 [ "$STATUS" = 0 ] || fail "dump run: status $STATUS: $(cat "$WORK/dump.err")"
 keys=$(awk '{print $1}' "$WORK/dump.out" | uniq | tr '\n' ' ')
-expected="tick page mode repeat_limit sound_on sound_volume quit_requested dialog_open coach_on coached mouse code_size attempt_count board_repeat_limit current_attempt game_running game_over game_won selected_colour scroll_speed secret_code attempt name_entry lowscore_rank lowscore object text "
+expected="tick page mode repeat_limit sound_on sound_volume quit_requested dialog_open coach_on coached coach_question mouse code_size attempt_count board_repeat_limit current_attempt game_running game_over game_won selected_colour focus scroll_speed secret_code attempt name_entry lowscore_rank lowscore object text "
 [ "$keys" = "$expected" ] || fail "dump keys: '$keys'"
 grep -qx "tick 11" "$WORK/dump.out" || fail "tick count"
 grep -qx "mouse 123 456" "$WORK/dump.out" || fail "mouse position"
@@ -92,7 +95,7 @@ grep -q "DRÜCKEN" "$WORK/dump.out" || fail "the start hint with its Ü is not i
 
 # Before tick 10 there is no board: no board keys, no objects, no text.
 printf 'tick 5\ndump -\n' | replay early --dir "$RUN_DIR"
-[ "$(awk '{print $1}' "$WORK/early.out" | tr '\n' ' ')" = "tick page mode repeat_limit sound_on sound_volume quit_requested dialog_open coach_on coached mouse " ] ||
+[ "$(awk '{print $1}' "$WORK/early.out" | tr '\n' ' ')" = "tick page mode repeat_limit sound_on sound_volume quit_requested dialog_open coach_on coached coach_question mouse " ] ||
     fail "dump before the board: $(tr '\n' ' ' < "$WORK/early.out")"
 
 # --- Same script, same output, to the byte; dump to a file equals dump to stdout.

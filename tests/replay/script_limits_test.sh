@@ -9,13 +9,18 @@
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
-# The memory limit: 200 MB of address space, or, for the sanitizer build,
-# which reserves terabytes of it for its shadow memory, 200 MB resident.
+# The memory limit: 200 MB of address space, or, for the sanitizer builds,
+# which reserve terabytes of it for their shadow memory, 200 MB resident.
+# The limit is set by prlimit rather than by a shell's ulimit: a shell started
+# in a locale this machine has not generated would say so on the stderr read here.
 if ldd "$REPLAY" | grep -q libasan; then
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=200"
-    LIMIT=:
+    LIMIT=()
+elif ldd "$REPLAY" | grep -q libtsan; then
+    export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}hard_rss_limit_mb=200"
+    LIMIT=()
 else
-    LIMIT='ulimit -v 200000'
+    LIMIT=(prlimit --as=$((200000 * 1024)))
 fi
 
 # limited NAME SCRIPT: the tool on SCRIPT within the memory limit and 5
@@ -24,7 +29,7 @@ fi
 limited() {
     local name=$1 script=$2
     /usr/bin/time -f '%M' -o "$WORK/$name.time" \
-        timeout -k 1 5 bash -c "$LIMIT"'; exec "$0" --dir "$1" "$2"' "$REPLAY" "$RUN_DIR" "$script" \
+        timeout -k 1 5 "${LIMIT[@]}" "$REPLAY" --dir "$RUN_DIR" "$script" \
         > "$WORK/$name.out" 2> "$WORK/$name.err"
     STATUS=$?
     PEAK_KB=$(tail -n 1 "$WORK/$name.time")

@@ -10,10 +10,12 @@
 # table over 1 MiB is read and written back at its 4208 bytes; and an entry
 # whose write failed is written when the game quits, or named as lost.
 #
-# A replay is held on the lowscore page, its name typed, by a `dump` to a pipe
-# the test made: the dump waits until the test reads the pipe, and only then
-# does the replay press ENTER. A dump to a second pipe just before tells the
-# test that the replay is there.
+# A replay is held on the lowscore page, its name typed, by its standard
+# output, a pipe the test made: there it dumps its state, which tells the test
+# that it is there, and then dumps it again far more often than a pipe holds.
+# The test reads the first dump and stops, so the replay waits on its output
+# until the test reads on, and only then presses ENTER. (A dump to a named
+# file never goes into a pipe: it would hang a replay that nobody reads.)
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -39,9 +41,14 @@ code_for() {
 limit_lines() { [ "$1" = 1 ] || echo "move|140|$((40 + 10 * $1)) down|left click up|left tick|2"; }
 start_lines() { echo "move|240|43 tick|1 down|left tick|2 up|left tick|1"; }
 
+# Dumps after the one that tells where the replay is: some 13 KB each, far
+# more than the 64 KiB a pipe holds.
+FILLER=16
+# hold_lines: the script lines of a hold (see above).
+hold_lines() { for ((i = 0; i <= FILLER; ++i)); do echo "dump -"; done; }
+
 # win_script LIMIT NAME [held]: START under LIMIT, the code into the first
-# attempt, NAME typed on the lowscore page, (if held) dumps to the pipes
-# ready-NAME and hold-NAME, then ENTER.
+# attempt, NAME typed on the lowscore page, (if held) a hold, then ENTER.
 win_script() {
     local limit=$1 name=$2 held=${3:-} colour k=0 i
     {
@@ -57,11 +64,7 @@ win_script() {
             printf '%s\n' "move $((154 + 20 * ($(printf '%d' "'${name:i:1}") - 65))) 370" "down left" "click" "up left" "tick 1"
         done
         echo "expect name_entry |$name|"
-        if [ -n "$held" ]; then
-            rm -f "$WORK/ready-$name" "$WORK/hold-$name"
-            mkfifo "$WORK/ready-$name" "$WORK/hold-$name"
-            printf '%s\n' "dump $WORK/ready-$name" "dump $WORK/hold-$name"
-        fi
+        [ -n "$held" ] && hold_lines
         printf '%s\n' "move 400 43" "down left" "tick 1" "up left" "tick 1" "expect page 1" "tick 5"
     } > "$WORK/win-$name.txt"
 }
@@ -82,21 +85,55 @@ else:
 PY
 }
 
-# started NAME FOLDER: orbitex-replay on win-NAME.txt in FOLDER, in the background.
+# started NAME FOLDER: orbitex-replay on win-NAME.txt in FOLDER, in the
+# background, its standard output the pipe out-NAME, open here for reading
+# (and writing, so that opening it waits for nobody) as OUT_NAME.
 started() {
-    "$REPLAY" --dir "$2" "$WORK/win-$1.txt" > "$WORK/$1.out" 2> "$WORK/$1.err" &
+    local out
+    rm -f "$WORK/out-$1"
+    mkfifo "$WORK/out-$1"
+    exec {out}<> "$WORK/out-$1"
+    eval "OUT_$1=$out; DRAIN_$1="
+    "$REPLAY" --dir "$2" "$WORK/win-$1.txt" > "$WORK/out-$1" 2> "$WORK/$1.err" &
     eval "PID_$1=$!"
+}
+# dumps_begun NAME N: reads the output of NAME until N more dumps have begun.
+dumps_begun() {
+    local out line n=0
+    eval "out=\$OUT_$1"
+    while (( n < $2 )); do
+        IFS= read -r -t 60 line <&"$out" || { fail "$CASE: $1 wrote no more dumps: $(cat "$WORK/$1.err")"; return 1; }
+        [[ $line == "tick "* ]] && n=$((n + 1))
+    done
+    return 0
+}
+# reached NAME: waits until the held replay of NAME is at its hold: its first
+# dump there read, and the one after it begun.
+reached() { dumps_begun "$1" 2; }
+# onward NAME: lets the replay of NAME go on from its hold to its next one.
+onward() { dumps_begun "$1" $((FILLER + 1)); }
+# release NAME: lets the replay of NAME go on to its end.
+release() {
+    local out
+    eval "out=\$OUT_$1"
+    cat <&"$out" > /dev/null &
+    eval "DRAIN_$1=$!"
 }
 # finished NAME: waits for it; fails unless it ended with status 0.
 finished() {
-    local pid
-    eval "pid=\$PID_$1"
-    wait "$pid" || fail "$CASE: the replay of $1 ended with status $?: $(cat "$WORK/$1.err")"
+    ended "$1" || fail "$CASE: the replay of $1 ended with status $STATUS: $(cat "$WORK/$1.err")"
 }
-# reached NAME: waits until the held replay of NAME is on its page, name typed.
-reached() { cat "$WORK/ready-$1" > /dev/null; }
-# release NAME: lets the held replay of NAME press ENTER.
-release() { cat "$WORK/hold-$1" > /dev/null; }
+# ended NAME: waits for it, sets STATUS, and closes its output.
+ended() {
+    local pid drain out
+    eval "pid=\$PID_$1; drain=\$DRAIN_$1; out=\$OUT_$1"
+    wait "$pid"
+    STATUS=$?
+    [ -n "$drain" ] && { kill "$drain" 2>/dev/null; wait "$drain" 2>/dev/null; }
+    exec {out}<&-
+    rm -f "$WORK/out-$1"
+    return "$STATUS"
+}
 
 # Two games on one table.
 while read -r CASE limit_a limit_b first second; do
@@ -142,6 +179,9 @@ done
 CASE="a linked table"
 dir="$WORK/linked"
 run_folder "$dir"
+# A folder of the player's own, whatever the umask: a link in a folder its
+# group may write is not followed.
+chmod 755 "$dir"
 mkdir "$WORK/tables"
 mv "$dir/groar.dat" "$WORK/tables/mine.dat"
 ln -s ../tables/mine.dat "$dir/groar.dat"
@@ -216,33 +256,29 @@ while read -r CASE name back; do
     dir="$WORK/quit-$name"
     run_folder "$dir"
     win_script 1 "$name" held
-    rm -f "$WORK/entered-$name" "$WORK/ending-$name"
-    mkfifo "$WORK/entered-$name" "$WORK/ending-$name"
     # After ENTER, held until the test has put the table back (or not);
     # then EXIT, and JA.
-    printf '%s\n' "dump $WORK/entered-$name" "dump $WORK/ending-$name" \
-        "move 561 43" "down left" "tick 1" "up left" "tick 1" "expect dialog_open 1" \
-        "move 321 348" "down left" "tick 1" "up left" "tick 1" "expect quit_requested 1" >> "$WORK/win-$name.txt"
+    { hold_lines
+      printf '%s\n' "move 561 43" "down left" "tick 1" "up left" "tick 1" "expect dialog_open 1" \
+        "move 321 348" "down left" "tick 1" "up left" "tick 1" "expect quit_requested 1"; } >> "$WORK/win-$name.txt"
     started "$name" "$dir"
     reached "$name"
     mv "$dir/groar.dat" "$dir/groar.keep"
     mkdir "$dir/groar.dat"
-    release "$name"
-    cat "$WORK/entered-$name" > /dev/null
+    onward "$name"
     grep -q "^orbitex: groar.dat: cannot write the lowscore table: .*; the entry is kept" "$WORK/$name.err" ||
         fail "$CASE: ENTER did not fail: $(cat "$WORK/$name.err")"
     if [ "$back" = yes ]; then
         rmdir "$dir/groar.dat"
         mv "$dir/groar.keep" "$dir/groar.dat"
-        cat "$WORK/ending-$name" > /dev/null
+        release "$name"
         finished "$name"
         [ "$(entry "$dir" 1 "$name")" = 1 ] || fail "$CASE: the entry is not in the table after JA"
         [ "$(wc -l < "$WORK/$name.err")" = 1 ] || fail "$CASE: more than the failed ENTER on stderr: $(cat "$WORK/$name.err")"
     else
-        cat "$WORK/ending-$name" > /dev/null
-        eval "wait \$PID_$name"
-        status=$?
-        [ "$status" = 1 ] || fail "$CASE: status $status, not 1"
+        release "$name"
+        ended "$name"
+        [ "$STATUS" = 1 ] || fail "$CASE: status $STATUS, not 1"
         tail -n 1 "$WORK/$name.err" |
             grep -qx "orbitex: groar.dat: cannot write the lowscore table: .*; lost: $name with 1 attempt in row 1" ||
             fail "$CASE: the last line does not name the entry lost: $(cat "$WORK/$name.err")"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A tick allocates nothing: every table is fixed, and the few numbers shown as
-// text are short enough for the string's own buffer. Counted per thread: the
+// text are short enough for the string's own buffer. The quiescence watch the
+// front end asks after every tick allocates nothing either. Counted per thread: the
 // coach's own thread may allocate as it likes, the tick's may not. The forms
 // of new that the library uses go through malloc and free here, so that a
 // sanitizer sees them paired.
@@ -16,7 +17,10 @@
 
 #include "BuiltTexts.h"
 #include "TestSupport.h"
+#include "game/CoachView.h"
 #include "rules/Modes.h"
+#include "shell/Quiescence.h"
+#include "ui/PanelState.h"
 
 namespace {
 thread_local bool counting = false;
@@ -64,11 +68,13 @@ TEST_P(Allocation, PlayingTicksAllocateNothing) {
                 {653, 520}, {320, 43}, {400, 300}, {147, 520}, {753, 520}, {703, 570}, {97, 570},
                 {47, 520}, {560, 43}, {321, 348}};
     long worst = 0;
+    QuiescenceWatch watch;  // the front end asks it after every tick
     const auto countedTick = [&] {
         h.machine.Waves().clear();  // the replay tool empties it the same way each tick
         allocations = 0;
         counting = true;
         RunTick(g);
+        watch.AfterTick(g, false);
         counting = false;
         worst = std::max<long>(worst, allocations);
     };
@@ -97,11 +103,13 @@ TEST_P(Allocation, WinningAndTypingANameAllocateNothing) {
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
 
     long worst = 0;
+    QuiescenceWatch watch;  // the front end asks it after every tick
     const auto countedTick = [&] {
         h.machine.Waves().clear();
         allocations = 0;
         counting = true;
         RunTick(g);
+        watch.AfterTick(g, false);
         counting = false;
         worst = std::max<long>(worst, allocations);
     };
@@ -153,6 +161,68 @@ TEST_P(Allocation, WinningAndTypingANameAllocateNothing) {
     std::filesystem::remove_all(folder);
 }
 
+// A game by keys: START, the menus, the pages, the palette, the focus, balls
+// placed and taken back, the win, and a name typed with an umlaut and
+// corrected. Only the tick of Return on the lowscore page writes the file.
+TEST_P(Allocation, AGameByKeysAllocatesNothing) {
+    const std::string folder = test::MakePictureFolder();
+    test::HeadlessGame h(folder, Texts());
+    Game& g = *h.game;
+    h.Tick(12);
+    ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
+    long worst = 0;
+    const auto countedTick = [&] {
+        h.machine.Waves().clear();
+        allocations = 0;
+        counting = true;
+        RunTick(g);
+        counting = false;
+        worst = std::max<long>(worst, allocations);
+    };
+    const auto key = [&](Key k, bool ctrl = false, uint8_t typed = 0) {
+        InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, 400, 300};
+        e.Key = KeyPress{k, ctrl, false, false, typed};
+        PushInput(g, e);
+        countedTick();
+    };
+    for (const Key k : {Key::F1, Key::F6, Key::F3, Key::F5, Key::F2}) key(k);
+    key(Key::Digit6, true);  // mode 6, a 3D board
+    key(Key::L, true);
+    key(Key::N, true);
+    ASSERT_TRUE(g.rules.GameRunning);
+    for (const Key k : {Key::Tab, Key::Tab, Key::Return, Key::Right, Key::Down, Key::Digit3, Key::Backspace,
+                        Key::Delete, Key::PageDown, Key::Home, Key::End, Key::KpPlus, Key::Space})
+        key(k);
+    key(Key::Up, true);
+    key(Key::M, true);
+    key(Key::M, true);
+    // The code, by its palette entries.
+    while (!g.rules.GameOver) {
+        for (int c = 1; c <= CellsOf(g.rules) && !g.rules.GameOver; ++c) {
+            int swatch = 1;
+            while (g.board.SwatchColour[swatch] != g.rules.SecretCode[c]) ++swatch;
+            g.board.FocusHole = static_cast<int16_t>(c);
+            key(swatch == 10 ? Key::Digit0 : DigitRowKey(swatch));
+        }
+    }
+    ASSERT_TRUE(g.rules.GameWon);
+    countedTick();
+    ASSERT_EQ(g.panel.CurrentPage, kLowscorePage);
+    for (const uint8_t c : {uint8_t('k'), uint8_t(0xF6), uint8_t('n'), uint8_t('x')}) key(Key::Typed, false, c);
+    key(Key::Backspace);
+    key(Key::Typed, false, 'i');
+    ASSERT_EQ(g.nameEntry.NameEntry, "K\xD6NI");
+    EXPECT_EQ(worst, 0);
+    InputEvent enter{InputKind::KeyDown, MouseButton::Left, false, 400, 300};
+    enter.Key = KeyPress{Key::Return};
+    PushInput(g, enter);
+    RunTick(g);
+    ASSERT_EQ(g.panel.CurrentPage, kBoardPage);
+    for (int i = 0; i < 3; ++i) countedTick();
+    EXPECT_EQ(worst, 0);
+    std::filesystem::remove_all(folder);
+}
+
 // The coach on: its requests posted after every rating, its answers picked up
 // by later ticks, a suggestion asked for with H and placed.
 TEST_P(Allocation, TicksWithTheCoachOnAllocateNothing) {
@@ -163,11 +233,13 @@ TEST_P(Allocation, TicksWithTheCoachOnAllocateNothing) {
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
 
     long worst = 0;
+    QuiescenceWatch watch;  // the front end asks it after every tick
     const auto countedTick = [&] {
         h.machine.Waves().clear();
         allocations = 0;
         counting = true;
         RunTick(g);
+        watch.AfterTick(g, false);
         counting = false;
         worst = std::max<long>(worst, allocations);
     };
@@ -220,6 +292,58 @@ TEST_P(Allocation, TicksWithTheCoachOnAllocateNothing) {
     countedTick();
     EXPECT_NE(g.rules.CellColour[g.rules.CurrentAttempt][1], kEmptyHole) << "the suggestion was not placed";
     for (int i = 0; i < 3; ++i) countedTick();
+    EXPECT_EQ(worst, 0);
+    std::filesystem::remove_all(folder);
+}
+
+// After the game: the coach's question asked and answered no, the game given
+// up and kept, its review shown by R while the review's thread fills in the
+// rows, its pages turned, the board and the review again.
+TEST_P(Allocation, TheQuestionAndTheReviewAllocateNothing) {
+    const std::string folder = test::MakePictureFolder();
+    test::HeadlessGame h(folder, Texts());
+    Game& g = *h.game;
+    h.Tick(12);
+    ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
+    long worst = 0;
+    const auto countedTick = [&] {
+        h.machine.Waves().clear();
+        allocations = 0;
+        counting = true;
+        RunTick(g);
+        counting = false;
+        worst = std::max<long>(worst, allocations);
+    };
+    const auto key = [&](Key k, bool ctrl = false) {
+        InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, 400, 300};
+        e.Key = KeyPress{k, ctrl, false, false, 0};
+        PushInput(g, e);
+        countedTick();
+    };
+    key(Key::Digit5, true);  // mode 5: a review of some length
+    key(Key::N, true);
+    ASSERT_TRUE(g.rules.GameRunning);
+    key(Key::H);
+    ASSERT_NE(g.coach.Question, kNoQuestion);
+    countedTick();
+    key(Key::Tab);  // no
+    ASSERT_EQ(g.coach.Question, kNoQuestion);
+    key(Key::T, true);
+    ASSERT_NE(g.coach.Question, kNoQuestion);
+    // A few attempts, one colour each, then given up.
+    for (int a = 1; a <= 4; ++a)
+        for (int c = 1; c <= g.rules.CodeSize; ++c) key(DigitRowKey(a));
+    key(Key::E, true);
+    ASSERT_TRUE(g.finished.Kept);
+    key(Key::R);
+    ASSERT_EQ(g.panel.CurrentPage, kReviewPage);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the review never finished";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        countedTick();
+    } while (g.review.Rows.Done < g.review.Rows.Size);
+    for (const Key k : {Key::PageDown, Key::PageUp, Key::End, Key::Home, Key::F2, Key::R, Key::F1, Key::R}) key(k);
     EXPECT_EQ(worst, 0);
     std::filesystem::remove_all(folder);
 }

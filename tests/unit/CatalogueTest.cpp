@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
+#include "platform/Catalogues.h"
+#include "platform/HeadlessMachine.h"
 #include "text/Catalogue.h"
 #include "text/Language.h"
 #include "text/MoFile.h"
@@ -114,6 +118,26 @@ TEST(MoFile, ABrokenFileGivesOneLineAndNoEntries) {
         EXPECT_FALSE(Catalogue::FromMo(c.bytes, texts, error));
         EXPECT_FALSE(texts.Loaded());
     }
+}
+
+// Found by fuzzing: a plural entry whose singular is empty would have given
+// the empty text a translation; it is left out, as an untranslated one is. A
+// string that fails after good ones leaves no entries behind.
+TEST(MoFile, AnEntryWithoutItsSingularIsLeftOut) {
+    std::vector<MoEntry> entries;
+    std::string error;
+    ASSERT_TRUE(ParseMo(MoBytes({{"", "Content-Type: text/plain; charset=UTF-8\n"},
+                                 {std::string("\0NEUE", 5), std::string("NEW\0NEWS", 8)},
+                                 {"HILFE", "HELP"}}),
+                        entries, error))
+        << error;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Original, "HILFE");
+
+    std::vector<uint8_t> broken = MoBytes(kGood);
+    SetWord(broken, 28 + 8 * 4 + 4, 0xFFFFFF00);  // the fifth original's offset
+    EXPECT_FALSE(ParseMo(broken, entries, error));
+    EXPECT_TRUE(entries.empty());
 }
 
 TEST(MoFile, EveryCutOfAGoodFileIsRefusedCleanly) {
@@ -223,6 +247,57 @@ TEST(LanguageChoice, FollowsTheFlagThenTheEnvironmentAsGettextDoes) {
         const auto have = [&](const std::string& l) { return l == "de" || l == "en" || (c.haveFrench && l == "fr"); };
         EXPECT_EQ(ChooseLanguage(c.flag, c.env, have), c.expected);
     }
+}
+
+// Whether `line` could upset a terminal: a control byte, DEL, or a C1
+// control written as UTF-8.
+bool HasControls(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        if (b < 0x20 || b == 0x7F) return true;
+        if (b == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) < 0xA0) return true;
+    }
+    return false;
+}
+
+// A broken catalogue is told in one line that quotes its bytes escaped, as
+// the replay tool's script errors do: no newline, no terminal sequence from
+// the file reaches the terminal, whatever the file or its folder is called.
+TEST(CatalogueLoading, ABrokenCatalogueIsToldInOneLineWithItsBytesEscaped) {
+    test::TempFolder top("orbitex-catalogue");
+    const std::string locale = top.path + "/loc\x1B[1mal\ne";
+    const struct {
+        const char* language;
+        std::vector<MoEntry> entries;
+        std::string quoted;  // what the line must say of the file's bytes
+    } cases[] = {
+        {"xa", {{"", "Content-Type: text/plain; charset=\x1B]0;gotcha\x07\n"}}, "written in \\x1B]0, not UTF-8"},
+        {"xb", {{"", "Content-Type: text/plain; charset=\x1B[2J\x1B[31mrot\n"}}, "written in \\x1B[2j\\x1B[31mrot"},
+        {"xc", {{"", "Content-Type: text/plain; charset=UTF-8\n"}, {"HILFE\x1B[8m\r", "\xFF"}},
+         "the text \"HILFE\\x1B[8m\\x0D\" or its translation"},
+        {"xd", {{"", "Content-Type: text/plain; charset=\xC2\x9B" "31m\n"}}, "written in \\xC2\\x9B31m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const std::string folder = locale + "/" + c.language + "/LC_MESSAGES";
+        std::filesystem::create_directories(folder);
+        test::WriteBytes(folder + "/orbitex.mo", MoBytes(c.entries));
+        std::string warning;
+        LoadLanguage({locale}, c.language, warning);
+        EXPECT_FALSE(HasControls(warning)) << warning;
+        EXPECT_NE(warning.find(c.quoted), std::string::npos) << warning;
+        EXPECT_NE(warning.find("/loc\\x1B[1mal\\x0Ae/"), std::string::npos) << warning;
+    }
+}
+
+// Every line a machine reports goes to stderr with the bytes from outside
+// (a file's name, a system's reason) escaped the same way.
+TEST(CatalogueLoading, AReportedLineShowsOutsideBytesEscaped) {
+    HeadlessMachine machine(".");
+    testing::internal::CaptureStderr();
+    machine.Report("n\x1B]2;x\x07" "ame.dat: cannot\nwrite \xC3\xA9\\");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "orbitex: n\\x1B]2;x\\x07ame.dat: cannot\\x0Awrite \xC3\xA9\\\\\n");
 }
 
 }  // namespace

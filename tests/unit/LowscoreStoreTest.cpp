@@ -172,13 +172,13 @@ TEST(LowscoreStore, UnsavedEntriesAreThisGamesNewPlacesCountedOneByOne) {
     // Nothing unsaved: the file is not touched at all.
     struct Counting : FileCalls {
         int calls = 0;
-        int Open(const std::string& path, int flags) override {
+        int Open(int folder, const std::string& name, int flags, mode_t mode) override {
             ++calls;
-            return FileCalls::Open(path, flags);
+            return FileCalls::Open(folder, name, flags, mode);
         }
-        int OpenTemporary(std::string& pattern) override {
+        int OpenTemporary(int folder, std::string& name) override {
             ++calls;
-            return FileCalls::OpenTemporary(pattern);
+            return FileCalls::OpenTemporary(folder, name);
         }
     } counting;
     Player idle(folder.path, counting);
@@ -205,8 +205,8 @@ TEST(LowscoreStore, AnEntryThatNoLongerBeatsAPlaceStaysOut) {
 TEST(LowscoreStore, AFailedWriteKeepsTheEntryUnsavedUntilTheNextStore) {
     struct Failing : FileCalls {
         bool fail = true;
-        int Rename(const std::string& from, const std::string& to) override {
-            if (!fail) return FileCalls::Rename(from, to);
+        int Rename(int folder, const std::string& from, const std::string& to) override {
+            if (!fail) return FileCalls::Rename(folder, from, to);
             errno = EIO;
             return -1;
         }
@@ -248,7 +248,8 @@ TEST(LowscoreStore, ALockHeldElsewhereOrABrokenFileFailsTheStoreAndChangesNothin
         std::string error;
         ASSERT_EQ(stuck.Take(folder.File(), error), FileOutcome::Done) << error;
         EXPECT_FALSE(p.Store());
-        EXPECT_EQ(p.error, "groar.dat: cannot write the lowscore table: cannot lock it: another game has held it for 500 ms");
+        EXPECT_EQ(p.error, "groar.dat: cannot write the lowscore table: cannot lock it: another game has held it for " +
+                               std::to_string(kLockWaitMs) + " ms");
         EXPECT_TRUE(HasUnsavedLowscores(p.table));
     }
     const Bytes whole = ReadBytes(folder.File());
@@ -324,7 +325,7 @@ TEST(LowscoreStore, AStoreKeepsModeAndLinkAndTellsAnInPlaceWriteOnce) {
     EXPECT_TRUE(p.machine.Reports().empty());
 
     struct NoTemporary : FileCalls {
-        int OpenTemporary(std::string&) override {
+        int OpenTemporary(int, std::string&) override {
             errno = EACCES;
             return -1;
         }

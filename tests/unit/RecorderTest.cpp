@@ -63,7 +63,8 @@ TEST(Recorder, EveryKeyHasAWordTheScriptReadsBack) {
         EXPECT_EQ(back, row.Code) << row.Word;
     }
     Key unused = Key::Escape;
-    EXPECT_FALSE(KeyFromWord("tab", unused));
+    EXPECT_FALSE(KeyFromWord("tabulator", unused));
+    EXPECT_FALSE(KeyFromWord("f12", unused));
     EXPECT_FALSE(KeyFromWord("Escape", unused));
 }
 

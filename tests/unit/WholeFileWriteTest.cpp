@@ -38,16 +38,16 @@ public:
     std::string failing;  // the log entry that fails, with `failErrno`
     int failErrno = EIO;
 
-    int OpenTemporary(std::string& pattern) override {
+    int OpenTemporary(int folder, std::string& name) override {
         if (Fails("open temp")) return -1;
-        const int fd = FileCalls::OpenTemporary(pattern);
+        const int fd = FileCalls::OpenTemporary(folder, name);
         if (fd >= 0) names_[fd] = "temp";
         return fd;
     }
-    int Open(const std::string& path, int flags) override {
+    int Open(int folder, const std::string& name, int flags, mode_t mode) override {
         const std::string what = (flags & O_DIRECTORY) != 0 ? "folder" : "file";
         if (Fails("open " + what)) return -1;
-        const int fd = FileCalls::Open(path, flags);
+        const int fd = FileCalls::Open(folder, name, flags, mode);
         if (fd >= 0) names_[fd] = what;
         return fd;
     }
@@ -73,12 +73,15 @@ public:
         }
         return FileCalls::Close(fd);
     }
-    int Rename(const std::string& from, const std::string& to) override {
-        return Fails("rename") ? -1 : FileCalls::Rename(from, to);
+    int Rename(int folder, const std::string& from, const std::string& to) override {
+        return Fails("rename") ? -1 : FileCalls::Rename(folder, from, to);
     }
-    int Link(const std::string& from, const std::string& to) override { return Fails("link") ? -1 : FileCalls::Link(from, to); }
-    int Unlink(const std::string& path) override { return Fails("unlink") ? -1 : FileCalls::Unlink(path); }
+    int Link(int folder, const std::string& from, const std::string& to) override {
+        return Fails("link") ? -1 : FileCalls::Link(folder, from, to);
+    }
+    int Unlink(int folder, const std::string& name) override { return Fails("unlink") ? -1 : FileCalls::Unlink(folder, name); }
     int Lock(int fd, int operation) override { return Fails("flock " + names_[fd]) ? -1 : FileCalls::Lock(fd, operation); }
+    int WriteLock(int fd) override { return Fails("write lock " + names_[fd]) ? -1 : FileCalls::WriteLock(fd); }
 
 private:
     bool Fails(const std::string& what) {
@@ -163,12 +166,12 @@ TEST(WholeFileWrite, EachFailingCallLeavesOneWholeFileAndNoTemporaryFile) {
         const char* reason;  // in the error, or the note for a write that went through
     };
     const Case cases[] = {
-        {"open temp", FileOutcome::Failed, "cannot create a temporary file beside it: No space left on device"},
-        {"write temp", FileOutcome::Failed, "cannot write: No space left on device"},
-        {"fchmod temp", FileOutcome::Failed, "cannot set its permissions: No space left on device"},
-        {"fsync temp", FileOutcome::Failed, "cannot sync: No space left on device"},
-        {"close temp", FileOutcome::Failed, "cannot close: No space left on device"},
-        {"rename", FileOutcome::Failed, "cannot replace it: No space left on device"},
+        {"open temp", FileOutcome::Failed, "cannot create a temporary file beside it: Input/output error"},
+        {"write temp", FileOutcome::Failed, "cannot write: Input/output error"},
+        {"fchmod temp", FileOutcome::Failed, "cannot set its permissions: Input/output error"},
+        {"fsync temp", FileOutcome::Failed, "cannot sync: Input/output error"},
+        {"close temp", FileOutcome::Failed, "cannot close: Input/output error"},
+        {"rename", FileOutcome::Failed, "cannot replace it: Input/output error"},
         {"open folder", FileOutcome::Done, "its folder could not be synced"},
         {"fsync folder", FileOutcome::Done, "its folder could not be synced"},
     };
@@ -178,7 +181,7 @@ TEST(WholeFileWrite, EachFailingCallLeavesOneWholeFileAndNoTemporaryFile) {
         WriteBytes(folder.File(), kOld);
         RecordingCalls calls;
         calls.failing = c.call;
-        calls.failErrno = ENOSPC;
+        calls.failErrno = EIO;
         unsigned notes = kNoteNone;
         std::string error;
         EXPECT_EQ(WriteFileWhole(folder.File(), kNew, WriteMode::Replace, notes, error, calls), c.result);
@@ -196,6 +199,48 @@ TEST(WholeFileWrite, EachFailingCallLeavesOneWholeFileAndNoTemporaryFile) {
     }
 }
 
+// A disk without room for the new copy (or a quota without it), at whichever
+// call that shows: the temporary file goes and the file is rewritten in place,
+// which needs no more room than it has, and the player is told it is not
+// crash-proof. A new file (nothing to rewrite) fails as any failed write does.
+TEST(WholeFileWrite, NoRoomForTheNewCopyGetsTheFileRewrittenInPlace) {
+    const struct {
+        const char* call;
+        int why;
+    } cases[] = {
+        {"open temp", ENOSPC}, {"write temp", ENOSPC}, {"fsync temp", ENOSPC},
+        {"close temp", EDQUOT}, {"write temp", EDQUOT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.call << " " << std::strerror(c.why));
+        Folder folder;
+        WriteBytes(folder.File(), kOld);
+        const ino_t before = InodeOf(folder.File());
+        RecordingCalls calls;
+        calls.failing = c.call;
+        calls.failErrno = c.why;
+        unsigned notes = kNoteNone;
+        std::string error;
+        ASSERT_EQ(WriteFileWhole(folder.File(), kNew, WriteMode::Replace, notes, error, calls), FileOutcome::Done) << error;
+        EXPECT_EQ(notes, unsigned(kNoteInPlaceNoRoom));
+        EXPECT_NE(WriteNoteText(notes).find("not crash-proof"), std::string::npos);
+        EXPECT_EQ(ReadBytes(folder.File()), kNew);
+        EXPECT_EQ(InodeOf(folder.File()), before);
+        EXPECT_TRUE(folder.Others().empty()) << folder.Others().front();
+        const auto tail = std::find(calls.log.begin(), calls.log.end(), "open file");
+        EXPECT_EQ(std::vector<std::string>(tail, calls.log.end()),
+                  (std::vector<std::string>{"open file", "pwrite file", "fsync file", "close file"}));
+
+        Folder empty;
+        RecordingCalls again;
+        again.failing = c.call;
+        again.failErrno = c.why;
+        EXPECT_EQ(WriteFileWhole(empty.File(), kNew, WriteMode::Replace, notes, error, again), FileOutcome::Failed);
+        EXPECT_FALSE(fs::exists(empty.File()));
+        EXPECT_TRUE(empty.Others(".").empty());
+    }
+}
+
 // The first-start copy never lands on a table another start made meanwhile,
 // and a link that fails leaves nothing behind.
 TEST(WholeFileWrite, CreateOnlyNeverReplacesAFile) {
@@ -210,9 +255,9 @@ TEST(WholeFileWrite, CreateOnlyNeverReplacesAFile) {
     fs::remove(folder.File());
     struct MadeMeanwhile : RecordingCalls {
         std::string file;
-        int Link(const std::string& from, const std::string& to) override {
+        int Link(int folder, const std::string& from, const std::string& to) override {
             WriteBytes(file, kOld);
-            return RecordingCalls::Link(from, to);
+            return RecordingCalls::Link(folder, from, to);
         }
     } meanwhile;
     meanwhile.file = folder.File();
@@ -297,6 +342,9 @@ TEST(WholeFileWrite, ALinkedFileIsWrittenThroughToItsTarget) {
     Folder folder;
     fs::create_directories(folder.path + "/real");
     fs::create_directories(folder.path + "/game");
+    // Folders of the player's own, whatever the umask: a link in a folder its
+    // group may write is not followed.
+    ::chmod((folder.path + "/game").c_str(), 0755);
     const std::string target = folder.path + "/real/table.dat";
     WriteBytes(target, kOld);
     ::chmod(target.c_str(), 0600);
@@ -406,7 +454,7 @@ TEST(WholeFileWrite, AFailedRewriteInPlaceSaysTheFileMayBeDamaged) {
         Folder folder;
         WriteBytes(folder.File(), kOld);
         struct NoTemporary : RecordingCalls {
-            int OpenTemporary(std::string&) override {
+            int OpenTemporary(int, std::string&) override {
                 errno = EROFS;
                 return -1;
             }

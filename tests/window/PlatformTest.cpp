@@ -10,6 +10,7 @@
 
 #include "platform/Bmp.h"
 #include "platform/Png.h"
+#include "platform/GameArguments.h"
 #include "shell/CommandLine.h"
 #include "platform/SdlFrontEnd.h"
 #include "platform/SdlScreen.h"

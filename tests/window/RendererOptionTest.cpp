@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/GameArguments.h"
 #include "shell/CommandLine.h"
 
 namespace orbitex {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# orbitex's command line: --help (or -h) and --version answer and exit 0
-# without opening a window; --help names every flag the parser knows; anything
-# else gets the usage on stderr and status 2. Started in a folder without the
+# orbitex's command line: --help (or -h) and --version (with the copyright
+# and the licence) answer and exit 0 without opening a window; --help names
+# every flag the parser knows; values come after '=' or in the next argument,
+# and `--` ends the options; anything else gets one line saying what is wrong
+# and where to read more on stderr, and status 2. Started in a folder without the
 # game's pictures, with none installed, it says where it looked and how to
 # start it, before it tries to open a window. All of it in the language the
 # environment or --lang chooses: English here, unless a case says otherwise.
@@ -23,20 +25,28 @@ short=$("$ORBITEX" -h 2>/dev/null); status=$?
 [ "$status" = 0 ] && [ "$short" = "$out" ] || fail "-h: status $status, not the same text as --help"
 # Every flag the parser compares an argument with, as a word of the help
 # (KeysTest's list is tied to the usage the same way, with the arguments each takes).
-flags=$(grep -o 'a == "-[-a-z]*"' "$SOURCE/src/shell/CommandLine.cpp" | sed 's/a == "\(.*\)"/\1/')
-[ "$(wc -w <<< "$flags")" -ge 7 ] || fail "found only these flags in the parser: $flags"
+flags=$(grep -o '{"[a-z]*", [a-z_]*argument' "$SOURCE/src/platform/GameArguments.cpp" | sed 's/{"\([a-z]*\)".*/--\1/')
+flags="$flags -$(sed -n 's/.*kShortOptions = "-:\([a-z]*\)";.*/\1/p' "$SOURCE/src/platform/GameArguments.cpp")"
+[ "$(wc -w <<< "$flags")" -ge 8 ] || fail "found only these flags in the parser: $flags"
 for flag in $flags; do
     grep -Eq -- "(^|[ [|])$flag([] ,|]|$)" <<< "$out" || fail "--help does not name $flag"
 done
 
 out=$("$ORBITEX" --version 2>/dev/null); status=$?
-[ "$status" = 0 ] && grep -Eq "^orbitex [0-9]+\.[0-9]+\.[0-9]+$" <<< "$out" || fail "--version: status $status, stdout '$out'"
+year=$(dpkg-parsechangelog -l "$SOURCE/debian/changelog" -S Date | awk '{print $4}')
+[ "$status" = 0 ] && grep -Eq "^orbitex [0-9]+\.[0-9]+\.[0-9]+$" <<< "$(head -n1 <<< "$out")" &&
+    grep -qx "Copyright (C) $year Orbitex developers" <<< "$out" &&
+    grep -qx "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>." <<< "$out" &&
+    grep -qx "There is NO WARRANTY, to the extent permitted by law." <<< "$out" ||
+    fail "--version: status $status, stdout '$out'"
 
 while read -r args; do
     # shellcheck disable=SC2086
     err=$("$ORBITEX" $args 2>&1 >/dev/null); status=$?
     [ "$status" = 2 ] || fail "orbitex $args: status $status, not 2"
-    grep -q "usage: orbitex" <<< "$err" || fail "orbitex $args: no usage on stderr"
+    [ "$(wc -l <<< "$err")" = 2 ] && grep -q "^orbitex: ." <<< "$(head -n1 <<< "$err")" &&
+        [ "$(tail -n1 <<< "$err")" = "Try 'orbitex --help' for more information." ] ||
+        fail "orbitex $args: not one line and the hint on stderr: '$err'"
 done <<'CASES'
 --fullscreen
 --windowed extra
@@ -46,12 +56,23 @@ done <<'CASES'
 --clock -1
 --clock 12ms
 --clock 0x10
+--clock=
 --help --bogus
 --lang
 --lang xx
+--lang=xx
 --lang ../de
 --windowed --lang
+--windowed=1
+--re gpu
+-- --windowed
 CASES
+# The same options as GNU programs take them: with '=', abbreviated, and `--` at the end.
+for args in "--renderer=gpu --lang=en --help" "--rend gpu --la en --help" "--clock=5 --help --" "--help -- "; do
+    # shellcheck disable=SC2086
+    out=$("$ORBITEX" $args 2>&1); status=$?
+    [ "$status" = 0 ] && grep -q "^usage: orbitex" <<< "$out" || fail "orbitex $args: status $status: $out"
+done
 err=$("$ORBITEX" --lang xx 2>&1 >/dev/null)
 grep -q "^orbitex: --lang: no catalogue for the language 'xx'; de and en are always there$" <<< "$err" ||
     fail "--lang xx says: $err"
@@ -67,8 +88,8 @@ for env in "LC_ALL=de_DE.UTF-8" "LC_ALL=de_AT" "LC_ALL=C LANG=de_DE.UTF-8 --lang
         fail "$env ${args[*]} --help: status $status: $out"
     # shellcheck disable=SC2086
     err=$(env $env "$ORBITEX" "${args[@]}" --clock 12ms 2>&1 >/dev/null)
-    grep -q "^orbitex: --clock nimmt Millisekunden nach Mitternacht, 0 bis 86399999, nicht '12ms'$" <<< "$err" ||
-        fail "$env ${args[*]} --clock 12ms says: $err"
+    grep -q "^orbitex: --clock nimmt Millisekunden nach Mitternacht, 0 bis 86399999, nicht '12ms'$" <<< "$err" &&
+        grep -qx "Mehr dazu mit 'orbitex --help'." <<< "$err" || fail "$env ${args[*]} --clock 12ms says: $err"
 done
 
 # No pictures here and none installed: where it looked, how to start it, and

@@ -53,6 +53,33 @@ start_xvfb() {
     poll 20 xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
+# start_weston WIDTH HEIGHT: a Wayland desktop of our own on the Xvfb: weston's
+# X11 back end, drawn by the CPU, one output of that size at the X screen's
+# top left, with XWayland. No panel (windows are placed on the whole output),
+# a background the game never draws (its window stands out from it), no lock
+# screen. Sets XDG_RUNTIME_DIR, WESTON_SOCKET, WESTON_OUTPUT (the output's X
+# window), XWAYLAND (its X display) and WM_PID, so that cleanup ends it.
+start_weston() {
+    mkdir -m 700 "$WORK/runtime"
+    export XDG_RUNTIME_DIR="$WORK/runtime"
+    printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0xffff00ff\nlocking=false\n' \
+        > "$WORK/weston.ini"
+    WESTON_SOCKET=orbitex-test
+    weston --backend=x11-backend.so --use-pixman --width="$1" --height="$2" --config="$WORK/weston.ini" \
+        --socket="$WESTON_SOCKET" --xwayland > "$WORK/weston.log" 2>&1 &
+    WM_PID=$!
+    poll 30 test -S "$XDG_RUNTIME_DIR/$WESTON_SOCKET" || fail "weston did not start: $(tail -n 20 "$WORK/weston.log")"
+    poll 30 xdotool search --class '^Weston Compositor$' > /dev/null 2>&1 || fail "weston opened no output window"
+    WESTON_OUTPUT=$(xdotool search --class '^Weston Compositor$' | head -n1)
+    local x=$(($1 / 2)) y=$(($2 / 2))
+    weston_background() {
+        import -window root "$WORK/screen.png" 2> /dev/null &&
+            [ "$(convert "$WORK/screen.png" -format "%[pixel:p{$x,$y}]" info:)" = "srgb(255,0,255)" ]
+    }
+    poll 30 weston_background || fail "weston's desktop never showed its background (see $WORK/screen.png)"
+    XWAYLAND=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$WORK/weston.log" | head -n1)
+}
+
 # start_game FOLDER ARGS...: orbitex --windowed in FOLDER; output in $WORK/game.{out,err}.
 start_game() {
     local folder=$1; shift

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real game with a broken picture: after the black start it names the file
 # and the reason on stderr and ends with status 1, never crashing or closing
-# silently.
+# silently. An empty res/, or one the player may not read, is said in one line
+# before any window opens.
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -33,4 +34,23 @@ folder|felder/bewert.bmp|not a regular file
 pipe|schriftz/font5.bmp|not a regular file
 one_pixel|layouts/knoepfe2.bmp|wrong size: 1 x 1 pixels, the game needs 64 x 1152
 CASES
+
+[ "$(id -u)" = 0 ] || fail "a folder the player may not read needs root to hand it to nobody"
+for how in empty unreadable; do
+    dir="$WORK/res-$how"
+    mkdir -p "$dir/res"
+    cp "$RUN_DIR/groar.dat" "$dir/"
+    chmod 755 "$WORK"
+    chown -R nobody:nogroup "$dir"
+    [ "$how" = unreadable ] && chmod 300 "$dir/res"
+    ( cd "$dir" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null exec setpriv --reuid=nobody --regid=nogroup \
+        --clear-groups "$ORBITEX" --windowed ) > "$WORK/game.out" 2> "$WORK/game.err"
+    status=$?
+    [ "$status" = 1 ] || fail "$how res/: status $status, not 1"
+    case $how in
+        empty) line="orbitex: cannot start: res/: none of the game's pictures is there (the folder is empty)" ;;
+        unreadable) line="orbitex: cannot start: res/: cannot read the folder of the game's pictures: Permission denied" ;;
+    esac
+    [ "$(grep -v '^CRITICAL:' "$WORK/game.err")" = "$line" ] || fail "$how res/: not the one line '$line': $(cat "$WORK/game.err")"
+done
 echo "missing picture window test passed"

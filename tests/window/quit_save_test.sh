@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A won place is never lost at the end of the real game. SIGTERM while a name
-# is being typed on the lowscore page: the game ends with status 0 and
-# groar.dat holds the name as typed, as ENTER would have written it. A write
+# is being typed on the lowscore page: the game ends with status 0, groar.dat
+# holds the name as typed, as ENTER would have written it, and stderr says
+# so in one line. A write
 # that fails at ENTER and again when the window is closed (groar.dat is a
 # folder all along): the window keeps saying the table is not saved before it
 # closes, stderr names groar.dat and the entry lost, and the status is 1.
@@ -42,7 +43,8 @@ cmp -s "$GAME_DIR/groar.dat" "$STARTING_TABLE" || fail "groar.dat changed before
 kill -s TERM "$GAME_PID"
 wait_game 30
 [ "$GAME_STATUS" = 0 ] || fail "SIGTERM: status $GAME_STATUS, not 0"
-said | grep -q . && fail "SIGTERM: the game said something: $(said)"
+[ "$(said)" = "orbitex: groar.dat: saved EVA with 1 attempt in row 1 as the game ended (SIGTERM)" ] ||
+    fail "SIGTERM: stderr does not say what the end saved: $(said)"
 # As the headless game writes the table when EVA is confirmed.
 lowscore_replay "$WORK/confirmed" "${SCRIPT[@]}" "move 400 43" "tick 1" "down left" "tick 3" "click" "up left" "tick 3"
 cmp -s "$GAME_DIR/groar.dat" "$WORK/confirmed.dat" || fail "SIGTERM: groar.dat does not hold EVA as ENTER writes it"

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `orbitex --record FILE` checks FILE before the game starts: a folder that
 # does not exist, a folder, a device, a pipe, a symbolic link, the game's
-# table (also under another name, a hard link) and one of its pictures are
-# each refused with one line and status 2, and the target and its folder are
-# left exactly as they were. A folder the player may not write in is refused
+# table (also under another name, a hard link), one of its pictures and its
+# catalogues are each refused with one line and status 2 (the name quoted
+# with its control bytes escaped), and the target and its folder are left
+# exactly as they were. A folder the player may not write in is refused
 # the same way, at the start, not after the game was played. The device is
 # made inside a private mount namespace with a /dev of its own, never on the
 # real /dev.
@@ -16,7 +17,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 export DISPLAY=:99
 GAME_DIR="$WORK/run"
 mkdir -p "$GAME_DIR"
-cp -r "$RUN_DIR/res" "$RUN_DIR/groar.dat" "$GAME_DIR/"
+cp -r "$RUN_DIR/res" "$RUN_DIR/groar.dat" "$RUN_DIR/locale" "$GAME_DIR/"
 T="$WORK/targets"
 mkdir -p "$T/a-folder" "$T/links"
 mkfifo "$T/pipe"
@@ -35,7 +36,8 @@ state() {
 
 while IFS='|' read -r target why; do
     before=$(state "$target")
-    ( cd "$GAME_DIR" && exec "$ORBITEX" --windowed --record "$target" ) > "$WORK/out" 2> "$WORK/err"
+    # An accepted target would go on to start the game: the timeout ends it.
+    ( cd "$GAME_DIR" && exec timeout 20 "$ORBITEX" --windowed --record "$target" ) > "$WORK/out" 2> "$WORK/err"
     status=$?
     [ "$status" = 2 ] || fail "$target: status $status, not 2: $(cat "$WORK/err")"
     [ "$(cat "$WORK/err")" = "orbitex: --record $target: $why" ] ||
@@ -49,7 +51,15 @@ $T/links/link.txt|a symbolic link, not a regular file; the record goes only into
 groar.dat|that is $(cd "$GAME_DIR" && pwd)/groar.dat, one of the game's own files
 $T/alias.dat|that is $(cd "$GAME_DIR" && pwd)/groar.dat, one of the game's own files
 res/hgs/hg3.bmp|that is res/hgs/hg3.bmp, one of the game's own files
+locale/en/LC_MESSAGES/orbitex.mo|that is locale/en/LC_MESSAGES/orbitex.mo, one of the game's own files
+locale/de/LC_MESSAGES/orbitex.mo|that is locale/de/LC_MESSAGES/orbitex.mo, one of the game's own files
 CASES
+# A name that would move the cursor and colour the terminal is shown escaped.
+( cd "$GAME_DIR" && exec "$ORBITEX" --windowed --record "$T/nowhere/"$'rec\e[31m\n.txt' ) > "$WORK/out" 2> "$WORK/err"
+status=$?
+[ "$status" = 2 ] || fail "a name with control bytes: status $status, not 2: $(cat "$WORK/err")"
+[ "$(cat "$WORK/err")" = "orbitex: --record $T/nowhere/rec\\x1B[31m\\x0A.txt: its folder $T/nowhere does not exist" ] ||
+    fail "a name with control bytes is not shown escaped: $(cat -v "$WORK/err")"
 [ "$(cat "$T/notes.txt")" = "the player's own notes" ] || fail "the link's target changed"
 
 # /dev/full in a mount namespace of its own, over a /dev of its own.

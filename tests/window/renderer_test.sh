@@ -5,7 +5,7 @@
 # OpenGL or its software rasteriser; --renderer gpu is honoured where OpenGL
 # works at all. Every choice shows the headless game's idle board pixel for
 # pixel in the 800 x 600 window, and the same board enlarged twice is sharp:
-# each game pixel a 2 x 2 block. A bad choice is refused with the usage.
+# each game pixel a 2 x 2 block. A bad choice is refused in one line.
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -59,7 +59,7 @@ unset DISPLAY
 for bad in "--renderer" "--renderer opengl" "--renderer GPU"; do
     # shellcheck disable=SC2086
     err=$("$ORBITEX" $bad 2>&1 >/dev/null); status=$?
-    [ "$status" = 2 ] && grep -q "usage: orbitex" <<< "$err" && grep -q -- "--renderer" <<< "$err" || fail "orbitex $bad: status $status, stderr '$err'"
+    [ "$status" = 2 ] && grep -q "^orbitex: --renderer" <<< "$err" && grep -q -- "--help" <<< "$err" || fail "orbitex $bad: status $status, stderr '$err'"
 done
 "$ORBITEX" --help | grep -q -- "--renderer auto|gpu|software" || fail "--help does not name --renderer"
 echo "renderer test passed"

@@ -3,12 +3,21 @@
 # Real sound output, through SDL's disk audio driver: placing a colour plays
 # its wave (non-silent samples appear in the mixed stream); after Ctrl + click
 # has switched the sound off, placing the next colour adds nothing but
-# silence: Ctrl held with a real left click reaches the game.
+# silence: Ctrl held with a real left click reaches the game. Once nothing
+# has sounded for a while the device sleeps (the stream stops), and so it does
+# at once when the window loses the focus.
 set -u
 source "$(dirname "$0")/lib.sh" "$@"
 
 CLOCK=1000
-AUDIO="$WORK/audio.raw"
+# The driver starts its file afresh whenever the device wakes; through a pipe
+# whose reader appends, the stream is kept whole, each stretch after the last.
+mkfifo "$WORK/audio.raw"
+AUDIO="$WORK/audio.all"
+: > "$AUDIO"
+cat 0<> "$WORK/audio.raw" >> "$AUDIO" &
+READER=$!
+trap 'kill "$READER" 2> /dev/null; cleanup' EXIT
 start_xvfb
 start_game "$RUN_DIR" --clock "$CLOCK"
 find_window
@@ -50,19 +59,38 @@ poll 20 after_off || fail "the stream did not fall silent"
 mark=$(audio_size)
 replay_shot "$WORK/second.png" "${start_script[@]}" "click" "up left" "move 255 485" "tick 1" "down left" "tick 1" \
     "move 183 250" "tick 1" "up left" "click" "move 400 160" "tick 1" "down left ctrl" "click" "up left" "tick 1" \
-    "move 255 485" "tick 1" "down left" "tick 1" "move 231 250" "tick 1" "up left" "click" "tick 1"
+    "move 255 485" "tick 1" "down left" "tick 1" "move 183 300" "tick 1" "up left" "click" "tick 1"
 replay_shot "$WORK/picked2.png" "${start_script[@]}" "click" "up left" "move 255 485" "tick 1" "down left" "tick 1" \
     "move 183 250" "tick 1" "up left" "click" "move 400 160" "tick 1" "down left ctrl" "click" "up left" "tick 1" \
     "move 255 485" "tick 1" "down left" "tick 1"
 pointer 255 485
 xdotool mousedown 1
 poll 20 screen_shows "$WORK/picked2.png" || { xdotool mouseup 1; fail "the second pick differs from the replay (see $WORK/now.png, $WORK/picked2.png)"; }
-pointer 231 250
+pointer 183 300
 xdotool mouseup 1
 poll 20 screen_shows "$WORK/second.png" || fail "the second colour was not placed as in the replay (see $WORK/now.png, $WORK/second.png)"
 # The wave would have started in the tick that showed the colour; give the mixer 1 s to write it.
 sleep 1
 sound_after "$mark" && fail "a colour placed with the sound switched off was heard"
+
+# Nothing sounds: the device goes to sleep and the stream stops growing.
+stopped() { local m; m=$(audio_size); sleep 0.5; [ "$(audio_size)" = "$m" ]; }
+poll 20 stopped || fail "the sound device did not go to sleep after the silence"
+# Sound on again; the third colour wakes the device and is heard.
+pointer 400 160
+xdotool keydown ctrl click 1 keyup ctrl
+mark=$(audio_size)
+pointer 255 485
+xdotool mousedown 1
+sleep 0.3
+pointer 183 348
+poll 20 sound_after "$mark" || { import -window root "$WORK/third.png"; xdotool mouseup 1; fail "the sound device did not wake for the next wave"; }
+xdotool mouseup 1
+# The focus goes elsewhere: the device sleeps at once, long before its rest.
+ROOT=$(xwininfo -root | awk '/Window id:/ {print $4}')
+xdotool windowfocus "$ROOT"
+poll 3 stopped || fail "the sound device kept running without the focus"
+xdotool windowfocus --sync "$WINDOW"
 
 close_window
 wait_game 20

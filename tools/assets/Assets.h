@@ -29,6 +29,8 @@ enum class SmallLook { Green, DarkGreen, Plain, Dim };
 Canvas SmallFont(SmallLook look);
 // Digits only, three pixels wide: a two-digit count inside a rating ball.
 Canvas NarrowDigits();
+// The review's small balls, metals and signs, for the marks font.
+Canvas Marks();
 enum class LargeLook { Green, Ice, Gold };
 Canvas LargeFont(LargeLook look, int cellSize, const std::string& fontFile);
 

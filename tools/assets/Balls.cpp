@@ -86,10 +86,47 @@ Ink HoleInk(float px, float py, float cx, float cy, float r, float k) {
     return Ink{Scale(c, k), 1};
 }
 
+// The keys' focus: four white corner brackets with a dark edge, out in the
+// corners of the cell where no ring reaches, so it reads as a shape (not a
+// colour) beside the red ring it keeps, and on any ball and any board.
+Ink FocusInk(float px, float py, float cx, float cy, float r, float k, float room) {
+    const float ax = std::abs(px - cx), ay = std::abs(py - cy);
+    const float edge = std::max(room, r + 4.0f);  // how far out the brackets stand
+    const float arm = std::max(3.0f, edge * 0.45f);
+    const float width = edge >= 18 ? 2.6f : 2.0f;
+    // Distance outside the L of one corner: its two arms meet at (edge, edge).
+    const auto outside = [&](float a, float b) {
+        if (a > edge || b > edge) return 99.0f;
+        const float alongA = edge - a, alongB = edge - b;  // how far in from the corner
+        float d = 99.0f;
+        if (alongA <= width && alongB <= arm) d = 0;  // the upright arm
+        if (alongB <= width && alongA <= arm) d = 0;  // the level arm
+        if (d == 0) return 0.0f;
+        // Near the L: its dark edge.
+        const float toUp = std::max(alongA - width, std::max(0.0f, alongB - arm));
+        const float toLevel = std::max(alongB - width, std::max(0.0f, alongA - arm));
+        return std::min(toUp, toLevel);
+    };
+    const float d = outside(ax, ay);
+    if (d == 0) {
+        const float top = Clamp01(((cy - py) / std::max(1.0f, std::hypot(px - cx, py - cy)) + 1) / 2);
+        // Not darkened with depth: the focus must read as well at the back.
+        return Ink{Mix(Rgb(0xE8EEF8), Rgb(0xFFFFFF), top), 1};
+    }
+    if (d <= 1.2f) return Ink{Scale(Rgb(0x0C0E16), k), 1};
+    return {};
+}
+
 // Marking around a ball: 1 a plain dark rim; 2 a red ring (the current attempt,
 // the palette), kept off the ball by a dark gap so a red ball still shows its
-// own edge; 3 a bright ring with a wide glow (under the pointer, picked).
+// own edge; 3 a bright ring with a wide glow (under the pointer, picked); 4 the
+// red ring with the keys' focus brackets around it.
 Ink MarkInk(float px, float py, float cx, float cy, float r, int piece, float k, float room) {
+    if (piece == 4) {
+        const Ink focus = FocusInk(px, py, cx, cy, r, k, room);
+        if (focus.alpha > 0) return focus;
+        piece = 2;
+    }
     const float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
     if (d < r - 0.5f || d > room) return {};
     if (piece == 1) {

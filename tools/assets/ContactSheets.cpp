@@ -155,9 +155,10 @@ Picture PictureSheet(const sheets::PictureSheet& s, const Picture& src) {
 // Every glyph cell of a font enlarged, with its glyph number and character under it.
 Picture GlyphSheet(const sheets::PictureSheet& s, const Picture& src) {
     const sheets::FontInfo font = sheets::FontOf(s.Font);
-    const std::vector<char32_t> cells = font.Large
-                                            ? std::vector<char32_t>(sheets::kLargeCells.begin(), sheets::kLargeCells.end())
-                                            : std::vector<char32_t>(sheets::kSmallCells.begin(), sheets::kSmallCells.end());
+    const std::vector<char32_t> cells =
+        font.Marks   ? std::vector<char32_t>(sheets::kMarkCells.begin(), sheets::kMarkCells.end())
+        : font.Large ? std::vector<char32_t>(sheets::kLargeCells.begin(), sheets::kLargeCells.end())
+                     : std::vector<char32_t>(sheets::kSmallCells.begin(), sheets::kSmallCells.end());
     const int cell = font.Cell, scale = std::max(2, 90 / cell);
     const int columnWidth = std::max(cell * scale, TextWidth(6, 2)) + 16;
     const int rowHeight = cell * scale + 6 + 2 * (TextHeight(2) + 4) + 12;

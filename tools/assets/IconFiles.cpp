@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IconFiles.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <stdexcept>
 
 namespace assets {
 
@@ -41,15 +45,6 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
     return ~crc;
 }
 
-std::uint32_t Adler32(const std::vector<std::uint8_t>& data) {
-    std::uint32_t a = 1, b = 0;
-    for (const std::uint8_t byte : data) {
-        a = (a + byte) % 65521u;
-        b = (b + a) % 65521u;
-    }
-    return b << 16 | a;
-}
-
 void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 3; i >= 0; --i) out.push_back(std::uint8_t(v >> (8 * i)));
 }
@@ -69,27 +64,66 @@ void PutChunk(std::vector<std::uint8_t>& png, const char (&type)[5], const std::
 } // namespace
 
 std::vector<std::uint8_t> EncodePngRgba(const Canvas& c) {
+    constexpr std::size_t kPixel = 4;
+    const std::size_t rowBytes = std::size_t(c.Width()) * kPixel;
+    std::vector<std::uint8_t> previous(rowBytes, 0), row(rowBytes);
     std::vector<std::uint8_t> raw;
-    raw.reserve(std::size_t(c.Height()) * (std::size_t(c.Width()) * 4 + 1));
+    raw.reserve(std::size_t(c.Height()) * (rowBytes + 1));
+    std::array<std::vector<std::uint8_t>, 5> filtered;
+    for (auto& f : filtered) f.resize(rowBytes);
     for (int y = 0; y < c.Height(); ++y) {
-        raw.push_back(0); // filter type 0: the bytes as they are
         for (int x = 0; x < c.Width(); ++x) {
             const Rgba p = PixelAt(c, x, y);
-            raw.insert(raw.end(), {p.r, p.g, p.b, p.a});
+            const std::size_t at = std::size_t(x) * kPixel;
+            row[at] = p.r;
+            row[at + 1] = p.g;
+            row[at + 2] = p.b;
+            row[at + 3] = p.a;
         }
+        // Each row with the filter whose bytes lie nearest zero, as PNG
+        // writers commonly choose: none, sub, up, average, Paeth.
+        std::size_t best = 0;
+        long bestCost = -1;
+        for (std::size_t type = 0; type < filtered.size(); ++type) {
+            long cost = 0;
+            for (std::size_t i = 0; i < rowBytes; ++i) {
+                const int left = i >= kPixel ? row[i - kPixel] : 0;
+                const int up = previous[i];
+                const int upLeft = i >= kPixel ? previous[i - kPixel] : 0;
+                int predicted = 0;
+                switch (type) {
+                case 1: predicted = left; break;
+                case 2: predicted = up; break;
+                case 3: predicted = (left + up) / 2; break;
+                case 4: {
+                    const int estimate = left + up - upLeft;
+                    const int toLeft = std::abs(estimate - left), toUp = std::abs(estimate - up),
+                              toUpLeft = std::abs(estimate - upLeft);
+                    predicted = toLeft <= toUp && toLeft <= toUpLeft ? left : toUp <= toUpLeft ? up : upLeft;
+                    break;
+                }
+                default: break;
+                }
+                const auto value = std::uint8_t(row[i] - predicted);
+                filtered[type][i] = value;
+                cost += value < 128 ? value : 256 - value;
+            }
+            if (bestCost < 0 || cost < bestCost) {
+                bestCost = cost;
+                best = type;
+            }
+        }
+        raw.push_back(std::uint8_t(best));
+        raw.insert(raw.end(), filtered[best].begin(), filtered[best].end());
+        previous.swap(row);
     }
-    // A zlib stream of stored deflate blocks, at most 65535 bytes each.
-    std::vector<std::uint8_t> z{0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-        z.push_back(at + n == raw.size() ? 1 : 0);
-        PutLittle(z, std::uint32_t(n), 2);
-        PutLittle(z, std::uint32_t(~n & 0xFFFF), 2);
-        z.insert(z.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + n));
-        at += n;
-    } while (at < raw.size());
-    PutBig32(z, Adler32(raw));
+    // Deflated by zlib at its best level: the same bytes on every build with
+    // the same zlib.
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<std::uint8_t> z(size);
+    if (compress2(z.data(), &size, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib could not compress an icon");
+    z.resize(size);
 
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;

@@ -10,8 +10,8 @@
 
 namespace assets {
 
-// An 8-bit RGBA PNG in stored (uncompressed) deflate blocks: exact, and no
-// compression library needed.
+// An 8-bit RGBA PNG, each row filtered as suits it best and the whole
+// deflated by zlib: exact pixels in a tenth of the bytes.
 std::vector<std::uint8_t> EncodePngRgba(const Canvas& c);
 
 // A 32-bit BMP with a BITMAPV4HEADER and an alpha mask, which SDL_LoadBMP

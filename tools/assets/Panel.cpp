@@ -76,33 +76,72 @@ Ink PlateInk(float px, float py, float top, float bottom, bool lightTop, bool da
     return Ink{c, 1};
 }
 
+constexpr int kTextTopStrip = sheets::kTextTopStripPiece, kTextBottomStrip = sheets::kTextBottomStripPiece;
+
+// The ground of the pages of text, on the screen at (x, y), without the
+// strips' shadow: one more of the panel's sunken screens, so that a page reads
+// like the menus do. A page's heading box opens into it, so both are painted
+// from this one formula and meet without a seam.
+constexpr float kGroundScreenTop = 187, kGroundScreenBottom = 517;
+Colour GroundAt(float x, float y) {
+    const float t = Clamp01((y - kGroundScreenTop) / (kGroundScreenBottom - kGroundScreenTop));
+    Colour col = Mix(kScreen, Rgb(0x101A26), t);
+    // A faint glow from the middle, darker towards the sides, as a lit screen.
+    const float dx = (x - 400) / 420;
+    col = Scale(col, 1.08f - 0.16f * Clamp01(dx * dx));
+    if (int(y) % 2 != 0) col = Scale(col, 1.12f);
+    return col;
+}
+
 // The top strip: one plate stopping three rows short of the strip's lower edge,
 // so the rating balls just below it stay clear, with screens where the menus,
-// the lowscore summary, and the attempt row or status texts are written.
-void TopStrip(Canvas& c) {
+// the lowscore summary, and the attempt row or status texts are written. On a
+// page of text (`open`) the middle screen is wider and open at the bottom:
+// the page's ground runs up into it, and lines written there cross no frame.
+void TopStrip(Canvas& c, int piece, bool open) {
     constexpr Rect kScreens[] = {
         {16, 26, 200, 156},  // mode and repetition menus
         {608, 22, 795, 146}, // lowscore summary
         {230, 92, 570, 182}, // attempt row, status texts, page headings
         {200, 13, 600, 73},  // groove for the five buttons
     };
-    const sheets::PieceBox& strip = sheets::kLayoutPieces[kTopStrip];
-    ShadePiece(c, kTopStrip, [&](float px, float py) {
+    const sheets::PieceBox& strip = sheets::kLayoutPieces[piece];
+    const float offset = float(strip.Top);  // sheet rows above the screen's
+    const float plateBottom = float(strip.Bottom - strip.Top - 3);
+    const float tl = sheets::kTextBoxLeft, tr = sheets::kTextBoxRight, tt = sheets::kTextBoxTop;
+    ShadePiece(c, piece, [&](float px, float sheetY) {
+        const float py = sheetY - offset;
+        if (open && px >= tl && px < tr && py >= tt) {
+            // The open box: rounded at the top, its frame down both sides to
+            // where the plate ends, the ground inside.
+            const float d = RoundRectDistance(px, py, tl, tt, tr, tt + 400, 6);
+            if (d > 0) return PlateInk(px, py, 0, plateBottom, true, true);
+            if (d > -2.0f && py < plateBottom) {
+                const bool dark = px < (tl + tr) / 2 ? true : py < tt + 2;
+                return Ink{dark ? kBevelDark : Mix(kPlateTop, kBevelLight, 0.6f), 1};
+            }
+            return Ink{GroundAt(px, py), 1};
+        }
         for (const Rect& r : kScreens) {
+            if (open && r.y0 == 92) continue;
             const Ink s = ScreenInk(px, py, r.x0, r.y0, r.x1, r.y1);
             if (s.alpha > 0) return s;
         }
-        return PlateInk(px, py, float(strip.Top), float(strip.Bottom - 3), true, true);
+        return PlateInk(px, py, 0, plateBottom, true, true);
     });
 }
 
 // The bottom strip: side plates for the page buttons, and across the middle
-// only a lower band for the title, so the palette above it stays in view.
-void BottomStrip(Canvas& c) {
-    const sheets::PieceBox& strip = sheets::kLayoutPieces[kBottomStrip];
-    const float kTop = strip.Top, kBottom = strip.Bottom;
+// only a lower band for the title, so the palette above it stays in view. On
+// a page of text the side plates begin a little lower, clear of its last line.
+void BottomStrip(Canvas& c, int piece, float plateTop) {
+    const sheets::PieceBox& strip = sheets::kLayoutPieces[piece];
+    // On the screen the strip always stands from 480 to 600.
+    const float offset = float(strip.Top) - float(sheets::kStripPlateTop);
+    const float kTop = plateTop, kBottom = 600;
     constexpr float kBand = 517, kLeft = 208, kRight = 592;
-    ShadePiece(c, kBottomStrip, [&](float px, float py) {
+    ShadePiece(c, piece, [&](float px, float sheetY) {
+        const float py = sheetY - offset;
         const bool side = px < kLeft || px >= kRight;
         float top = side ? kTop : kBand;
         // Round the inner corners where the side plates meet the band.
@@ -118,7 +157,7 @@ void BottomStrip(Canvas& c) {
         if (py < top) return Ink{};
         const Ink s = ScreenInk(px, py, 282, 527, 518, 569);
         if (s.alpha > 0) return s;
-        Colour col = PlateAt(px, py, kTop, kBottom);
+        Colour col = PlateAt(px, py, float(sheets::kStripPlateTop), kBottom);
         // Bevel along every upper edge, dark line along the inner side edges.
         if (py < top + 2) col = kBevelLight;
         if (side && py < kBand && (std::fabs(px - kLeft) < 1.5f || std::fabs(px - kRight) < 1.5f))
@@ -150,23 +189,24 @@ void DialogFrame(Canvas& c) {
 }
 
 // The plain ground of a page of text: it covers the board between the strips,
-// from the top strip's lower edge to the title band, as one more of the
-// panel's sunken screens, so that the page reads like the menus do. The top
-// strip casts a soft shadow onto it; the strips frame its other sides.
+// from the top strip's lower edge to the title band. The top strip casts a
+// soft shadow onto it, except below the heading box, which opens into it; the
+// strips frame its other sides.
 void PageGround(Canvas& c) {
     const sheets::PieceBox& box = sheets::kLayoutPieces[kPageGround];
-    const float top = box.Top, bottom = box.Bottom;
-    ShadePiece(c, kPageGround, [&](float px, float py) {
-        const float t = Clamp01((py - top) / (bottom - top));
-        Colour col = Mix(kScreen, Rgb(0x101A26), t);
-        // A faint glow from the middle, darker towards the sides, as a lit screen.
-        const float dx = (px - float(box.Left + box.Right) / 2) / 420;
-        col = Scale(col, 1.08f - 0.16f * Clamp01(dx * dx));
-        if (int(py) % 2 == 0) col = Scale(col, 1.12f);
-        // The shadow under the strip: darkest right under its edge.
-        const float shade = Clamp01((py - top) / 6.0f);
-        col = Mix(kBevelDark, col, 0.35f + 0.65f * shade);
-        return Ink{col, 1};
+    const float offset = float(box.Top) - kGroundScreenTop;
+    const float tl = sheets::kTextBoxLeft, tr = sheets::kTextBoxRight;
+    ShadePiece(c, kPageGround, [&](float px, float sheetY) {
+        const float py = sheetY - offset;
+        // How far the strip is: straight up, or under the open box to the
+        // nearer of its two lower corners.
+        float away = py - kGroundScreenTop;
+        if (px > tl && px < tr) {
+            const float dx = std::min(px - tl, tr - px), dy = py - kGroundScreenTop;
+            away = std::sqrt(dx * dx + dy * dy);
+        }
+        const float shade = Clamp01(away / 6.0f);
+        return Ink{Mix(kBevelDark, GroundAt(px, py), 0.35f + 0.65f * shade), 1};
     });
 }
 
@@ -180,10 +220,12 @@ Canvas Layout() {
         height = std::max(height, int(b.Bottom));
     }
     Canvas c(width, height);
-    TopStrip(c);
-    BottomStrip(c);
+    TopStrip(c, kTopStrip, false);
+    BottomStrip(c, kBottomStrip, float(sheets::kStripPlateTop));
     DialogFrame(c);
     PageGround(c);
+    TopStrip(c, kTextTopStrip, true);
+    BottomStrip(c, kTextBottomStrip, float(sheets::kTextPlateTop));
     return c;
 }
 

@@ -42,6 +42,7 @@ Canvas Draw(const sheets::PictureSheet& p, const std::string& fontFile) {
     case sheets::kFontPlain: return SmallFont(SmallLook::Plain);
     case sheets::kFontDim: return SmallFont(SmallLook::Dim);
     case sheets::kFontDigits: return NarrowDigits();
+    case sheets::kFontMarks: return Marks();
     case sheets::kFontLargeGreen: return LargeFont(LargeLook::Green, cell, fontFile);
     case sheets::kFontLargeGold: return LargeFont(LargeLook::Gold, cell, fontFile);
     case sheets::kFontLargeIce: return LargeFont(LargeLook::Ice, cell, fontFile);

@@ -26,6 +26,7 @@
 #include "shell/CommandLine.h"
 #include "shell/FrameTick.h"
 #include "shell/Game.h"
+#include "shell/Quiescence.h"
 #include "shell/StateDump.h"
 
 namespace {
@@ -39,10 +40,13 @@ constexpr int32_t kTickMs = 33;
 constexpr int32_t kDayMs = 86400000;
 
 const char* kUsage =
-    "usage: orbitex-replay [--dir DIR] [--clock MS] [--lang LANG] SCRIPT\n"
+    "usage: orbitex-replay [--dir DIR] [--clock MS] [--lang LANG] [--sleep-when-idle] [--trace FILE] SCRIPT\n"
     "Runs the game headless in DIR (default: here) under the commands of SCRIPT:\n"
     "  tick N | move X Y | down left|right [ctrl] | up left|right | click\n"
-    "  key escape|return|f1|f11|q|h [ctrl] [alt]\n"
+    "  key KEY [ctrl] [alt] [shift]   (KEY: 0..9, minus, kp_0..kp_9, kp_plus, kp_minus,\n"
+    "      left, right, up, down, return, space, backspace, delete, tab, pageup,\n"
+    "      pagedown, home, end, escape, f1..f6, f11, a..z)\n"
+    "  type LETTERS   (letters typed as text: A..Z, umlauts, ?)\n"
     "  clock MS | shot FILE.bmp|FILE.png | dump FILE|- | expect KEY VALUE...\n"
     "  lang LANG (before the first tick)\n"
     "The texts are German unless --lang or a lang command asks for another\n"
@@ -51,11 +55,30 @@ const char* kUsage =
     "The time of day starts at 0 ms and advances 33 ms per tick; --clock MS (or a\n"
     "clock command) freezes it. An expect line that the dump does not hold stops\n"
     "the run with status 1, and so does a game that quits with lowscore entries it\n"
-    "could not write.\n";
+    "could not write.\n"
+    "--sleep-when-idle skips the ticks the real game sleeps through (once a tick\n"
+    "has changed nothing a tick without input could change, until the next event),\n"
+    "counting them as run, and says on stderr how many it skipped. --trace FILE\n"
+    "writes a line for every tick: its number and checksums of the frame on the\n"
+    "screen and of the state dump; a run that sleeps must trace as one that does not.\n";
 
 int UsageError(const std::string& why) {
     std::fprintf(stderr, "orbitex-replay: %s\n%s", Escaped(why).c_str(), kUsage);
     return 2;
+}
+
+// Lines of the dump (names from the table among them) shown escaped, each on a line of its own.
+std::string EscapedLines(const std::string& lines) {
+    std::string out;
+    size_t from = 0;
+    while (from < lines.size()) {
+        const size_t end = lines.find('\n', from);
+        const std::string line = lines.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (end != std::string::npos || !line.empty()) out += Escaped(line) + (end == std::string::npos ? "" : "\n");
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    return out;
 }
 
 bool EndsWithPng(const std::string& file) {
@@ -64,7 +87,8 @@ bool EndsWithPng(const std::string& file) {
 
 class Replay {
 public:
-    Replay(bool clockFrozen, int32_t clockMs) : clockFrozen_(clockFrozen), clockMs_(clockMs) {
+    Replay(bool clockFrozen, int32_t clockMs, bool sleepWhenIdle, std::ostream* trace)
+        : clockFrozen_(clockFrozen), clockMs_(clockMs), sleepWhenIdle_(sleepWhenIdle), trace_(trace) {
         game_ = std::make_unique<orbitex::Game>(machine_);
         orbitex::CreateGame(*game_);
         // The coach answers within the tick here, so a script sees its answer
@@ -85,8 +109,9 @@ public:
         return true;
     }
 
-    // The exit status if the run has to end here, or -1 to go on.
-    int Run(const Command& c) {
+    // The exit status if the run has to end here, or -1 to go on. `shown` is
+    // the name a shot or a dump was given in the script, for messages.
+    int Run(const Command& c, const std::string& shown) {
         orbitex::Game& g = *game_;
         switch (c.op) {
             case Op::Tick:
@@ -95,13 +120,21 @@ public:
                     // The dump shows the waves of the last tick from the game's own
                     // record; kept here they would pile up for as long as the run.
                     machine_.Waves().clear();
-                    orbitex::RunTick(g);
+                    if (sleepWhenIdle_ && quiet_ && !pushed_) {
+                        ++g.shell.TickCount;  // as the real game counts a tick it slept through
+                        ++slept_;
+                    } else {
+                        orbitex::RunTick(g);
+                        quiet_ = watch_.AfterTick(g, pushed_);
+                        pushed_ = false;
+                    }
                     ++ticks_;
+                    if (trace_ != nullptr) Trace();
                     // As the game would, the run fails once it has quit with entries it could not save.
                     lowscoresLost_ = g.shell.QuitRequested && g.lowscores.SaveFailed;
                     // Once the quit is handled the game would have ended: no further tick runs.
                     if (!g.shell.TimerEnabled && !g.shell.StartUpError.empty()) {
-                        std::fprintf(stderr, "orbitex-replay: cannot start: %s\n", g.shell.StartUpError.c_str());
+                        std::fprintf(stderr, "orbitex-replay: cannot start: %s\n", Escaped(g.shell.StartUpError).c_str());
                         return 1;
                     }
                 }
@@ -123,8 +156,18 @@ public:
                                       static_cast<int16_t>(lastX_), static_cast<int16_t>(lastY_)};
                 e.Key = c.key;
                 orbitex::PushInput(*game_, e);
+                pushed_ = true;
                 break;
             }
+            case Op::Type:
+                for (const char ch : c.typed) {
+                    orbitex::InputEvent e{orbitex::InputKind::KeyDown, orbitex::MouseButton::Left, false,
+                                          static_cast<int16_t>(lastX_), static_cast<int16_t>(lastY_)};
+                    e.Key = {orbitex::Key::Typed, false, false, false, static_cast<uint8_t>(ch)};
+                    orbitex::PushInput(*game_, e);
+                    pushed_ = true;
+                }
+                break;
             case Op::Clock:
                 clockFrozen_ = true;
                 clockMs_ = c.count;
@@ -146,30 +189,24 @@ public:
             case Op::Shot: {
                 // Before the first tick nothing was presented: the screen is the black back buffer.
                 const orbitex::Surface& frame = machine_.PresentCount() > 0 ? machine_.LastFrame() : g.backBuffer;
-                std::string error;
-                const bool ok = EndsWithPng(c.file) ? orbitex::SavePngFile(c.file, frame, error)
-                                                    : orbitex::SaveBmpFile(c.file, frame, error);
-                if (!ok) {
-                    std::fprintf(stderr, "orbitex-replay: line %d: %s\n", c.line, Escaped(error).c_str());
+                if (!WriteOutput(c, shown, EndsWithPng(c.file) ? orbitex::EncodePng(frame) : orbitex::EncodeBmp(frame)))
                     return 1;
-                }
                 break;
             }
-            case Op::Dump:
+            case Op::Dump: {
                 // The dump shows the input given so far, as the game would before its next tick.
                 orbitex::ApplyInput(g);
                 if (c.file == "-") {
                     orbitex::WriteDump(g, std::cout);
                     std::cout.flush();
-                } else {
-                    std::ofstream out(c.file, std::ios::trunc);
-                    if (out) orbitex::WriteDump(g, out);
-                    if (!out || !out.flush()) {
-                        std::fprintf(stderr, "orbitex-replay: line %d: cannot write %s\n", c.line, Escaped(c.file).c_str());
-                        return 1;
-                    }
+                    break;
                 }
+                std::ostringstream dump;
+                orbitex::WriteDump(g, dump);
+                const std::string text = dump.str();
+                if (!WriteOutput(c, shown, std::vector<uint8_t>(text.begin(), text.end()))) return 1;
                 break;
+            }
         }
         return -1;
     }
@@ -177,7 +214,20 @@ public:
     // The status of a script run to its end.
     int EndStatus() const { return lowscoresLost_ ? 1 : 0; }
 
+    int64_t Ticks() const { return ticks_; }
+    int64_t Slept() const { return slept_; }
+
 private:
+    // A shot or a dump, written as a file the player asked for: a new file or
+    // a regular file of their own replaced whole, never through a link, never
+    // into a pipe or a device. False, said in one line, otherwise.
+    static bool WriteOutput(const Command& c, const std::string& shown, const std::vector<uint8_t>& bytes) {
+        std::string error;
+        if (orbitex::WriteOutputFile(c.file, bytes, error)) return true;
+        std::fprintf(stderr, "orbitex-replay: line %d: %s: %s\n", c.line, Escaped(shown).c_str(), Escaped(error).c_str());
+        return false;
+    }
+
     void Push(orbitex::InputKind kind, const Command& c) {
         orbitex::Game& g = *game_;
         // Presses and releases happen where the pointer was last moved to.
@@ -188,6 +238,27 @@ private:
             lastY_ = c.y;
         }
         orbitex::PushInput(g, {kind, c.button, c.ctrl, x, y});
+        pushed_ = true;
+    }
+
+    // FNV-1a, enough to tell two runs' frames and dumps apart.
+    static uint64_t Checksum(const void* data, size_t size) {
+        uint64_t h = 14695981039346656037ull;
+        for (size_t i = 0; i < size; ++i) h = (h ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+        return h;
+    }
+
+    void Trace() {
+        const orbitex::Game& g = *game_;
+        const orbitex::Surface& frame = machine_.PresentCount() > 0 ? machine_.LastFrame() : g.backBuffer;
+        std::ostringstream dump;
+        orbitex::WriteDump(g, dump);
+        const std::string d = dump.str();
+        char line[96];
+        std::snprintf(line, sizeof line, "tick %d frame %016llx dump %016llx\n", g.shell.TickCount,
+                      static_cast<unsigned long long>(Checksum(frame.Pixels.data(), frame.Pixels.size() * 2)),
+                      static_cast<unsigned long long>(Checksum(d.data(), d.size())));
+        *trace_ << line;
     }
 
     int Expect(const Command& c) {
@@ -206,8 +277,9 @@ private:
                 ++shown;
             }
         }
+        const std::string holds = instead.empty() ? "no such line" : "instead:" + EscapedLines(instead);
         std::fprintf(stderr, "orbitex-replay: line %d: expected \"%s\"; the dump holds %s\n", c.line,
-                     Escaped(c.expected).c_str(), instead.empty() ? "no such line" : ("instead:" + instead).c_str());
+                     Escaped(c.expected).c_str(), holds.c_str());
         return 1;
     }
 
@@ -219,6 +291,12 @@ private:
     int32_t lastX_ = 400;
     int32_t lastY_ = 300;
     bool lowscoresLost_ = false;
+    bool sleepWhenIdle_;
+    std::ostream* trace_;
+    orbitex::QuiescenceWatch watch_;
+    bool quiet_ = false;   // the last tick run was judged quiet
+    bool pushed_ = false;  // events came since the last tick run
+    int64_t slept_ = 0;
 };
 
 // What `sysexits` calls EX_SOFTWARE: the program itself went wrong.
@@ -228,6 +306,8 @@ int Run(int argc, char** argv) {
     std::string dir = ".";
     std::string script;
     std::string language = "de";
+    std::string trace;
+    bool sleepWhenIdle = false;
     bool clockFrozen = false;
     int32_t clockMs = 0;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -237,11 +317,17 @@ int Run(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (a == "--dir" || a == "--clock" || a == "--lang") {
+        if (a == "--sleep-when-idle") {
+            sleepWhenIdle = true;
+            continue;
+        }
+        if (a == "--dir" || a == "--clock" || a == "--lang" || a == "--trace") {
             if (i + 1 >= args.size()) return UsageError(std::string(a) + " needs a value");
             const std::string_view v = args[++i];
             if (a == "--dir") {
                 dir = v;
+            } else if (a == "--trace") {
+                trace = v;
             } else if (a == "--lang") {
                 language = v;
             } else if (!orbitex::ParseTimeOfDay(v, clockMs)) {
@@ -285,6 +371,16 @@ int Run(int argc, char** argv) {
     // Output files are named from where the tool was started; the game itself
     // runs in DIR, where it finds res/ and groar.dat.
     const std::filesystem::path origin = relativeOutput ? std::filesystem::current_path() : std::filesystem::path();
+    // Opened before the tool moves into DIR, so that a relative name is taken
+    // from where it was started.
+    std::ofstream traceFile;
+    if (!trace.empty()) {
+        traceFile.open(trace, std::ios::trunc);
+        if (!traceFile) {
+            std::fprintf(stderr, "orbitex-replay: cannot write %s\n", Escaped(trace).c_str());
+            return 2;
+        }
+    }
     if (chdir(dir.c_str()) != 0) {
         std::fprintf(stderr, "orbitex-replay: cannot enter %s\n", Escaped(dir).c_str());
         return 2;
@@ -292,18 +388,27 @@ int Run(int argc, char** argv) {
     // As the game does at its start: what a killed write left behind goes.
     orbitex::RemoveStaleTemporaries(std::filesystem::absolute(orbitex::kLowscoreFile).string());
 
-    Replay replay(clockFrozen, clockMs);
+    Replay replay(clockFrozen, clockMs, sleepWhenIdle, trace.empty() ? nullptr : &traceFile);
     if (std::string why; !replay.SetLanguage(language, why)) {
         std::fprintf(stderr, "orbitex-replay: --lang: %s\n", why.c_str());
         return 2;
     }
     ScriptReader reader(text);
     Command c;
-    while (reader.Next(c, error) == ScriptReader::Step::Command) {
+    int status = -1;
+    while (status < 0 && reader.Next(c, error) == ScriptReader::Step::Command) {
+        const std::string shown = c.file;
         if ((c.op == Op::Shot || c.op == Op::Dump) && c.file != "-" && c.file[0] != '/') c.file = (origin / c.file).string();
-        if (const int status = replay.Run(c); status >= 0) return status;
+        status = replay.Run(c, shown);
     }
-    return replay.EndStatus();
+    if (sleepWhenIdle)
+        std::fprintf(stderr, "orbitex-replay: %lld of %lld ticks slept through\n", static_cast<long long>(replay.Slept()),
+                     static_cast<long long>(replay.Ticks()));
+    if (traceFile.is_open() && !traceFile.flush()) {
+        std::fprintf(stderr, "orbitex-replay: cannot write %s\n", Escaped(trace).c_str());
+        return 1;
+    }
+    return status >= 0 ? status : replay.EndStatus();
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include <cctype>
 #include <charconv>
+
+#include "text/TextEncoding.h"
 #include <cstdint>
+
+#include "platform/Printable.h"
 
 namespace orbitex::replay {
 
@@ -101,13 +105,24 @@ bool ParseLine(const std::string& text, Command& c, std::string& why) {
         if (args < 2) return Fail(why, "expect takes a dump line: KEY VALUE...");
     } else if (op == "key") {
         c.op = Op::Key;
-        bool ok = args >= 1 && args <= 3 && KeyFromWord(w[1], c.key.Code);
+        bool ok = args >= 1 && args <= 4 && KeyFromWord(w[1], c.key.Code);
         for (size_t i = 2; ok && i <= args; ++i) {
-            bool& flag = w[i] == "ctrl" ? c.key.Ctrl : c.key.Alt;
-            ok = (w[i] == "ctrl" || w[i] == "alt") && !flag;
-            flag = true;
+            bool* flag = w[i] == "ctrl" ? &c.key.Ctrl : w[i] == "alt" ? &c.key.Alt : w[i] == "shift" ? &c.key.Shift : nullptr;
+            ok = flag != nullptr && !*flag;
+            if (ok) *flag = true;
         }
-        if (!ok) return Fail(why, "key takes escape, return, f1, f11, q or h, then optionally ctrl and alt");
+        if (!ok) return Fail(why, "key takes a key's name (1, minus, kp_1, left, return, backspace, f1, a ... z), then optionally ctrl, alt and shift");
+    } else if (op == "type") {
+        c.op = Op::Type;
+        std::string typed;
+        if (args != 1 || !Utf8ToCp1252(w[1], typed)) return Fail(why, "type takes one word of letters (A to Z and the umlauts, in either case) or ?");
+        for (const char ch : typed) {
+            const auto b = static_cast<unsigned char>(ch);
+            const bool letter = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == 0xC4 || b == 0xD6 || b == 0xDC ||
+                                b == 0xE4 || b == 0xF6 || b == 0xFC || b == '?';
+            if (!letter) return Fail(why, "type takes one word of letters (A to Z and the umlauts, in either case) or ?");
+        }
+        c.typed = typed;
     } else if (op == "click") {
         c.op = Op::Click;
         if (args != 0) return Fail(why, "click takes nothing");
@@ -169,61 +184,6 @@ bool ParseScript(std::string_view text, std::vector<Command>& commands, std::str
     }
 }
 
-std::string Escaped(std::string_view text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    const auto hex = [&](unsigned char b) {
-        out += "\\x";
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
-    };
-    for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b == '\\') {
-            out += "\\\\";
-            ++i;
-            continue;
-        }
-        if (b < 0x20 || b == 0x7F) {
-            hex(b);
-            ++i;
-            continue;
-        }
-        if (b < 0x80) {
-            out += char(b);
-            ++i;
-            continue;
-        }
-        // A UTF-8 sequence is kept whole when it is well formed: the right
-        // number of continuation bytes, no overlong form, no surrogate, at most
-        // U+10FFFF; anything else goes byte by byte.
-        size_t n = 0;
-        uint32_t min = 0;
-        if (b >= 0xC2 && b <= 0xDF) n = 1, min = 0x80;
-        else if (b >= 0xE0 && b <= 0xEF) n = 2, min = 0x800;
-        else if (b >= 0xF0 && b <= 0xF4) n = 3, min = 0x10000;
-        bool good = n > 0;
-        uint32_t code = n == 1 ? b & 0x1F : n == 2 ? b & 0x0F : b & 0x07;
-        for (size_t k = 1; good && k <= n; ++k) {
-            if (i + k >= text.size()) {
-                good = false;
-                break;
-            }
-            const auto cont = static_cast<unsigned char>(text[i + k]);
-            if ((cont & 0xC0) != 0x80) good = false;
-            code = code << 6 | (cont & 0x3F);
-        }
-        good = good && code >= min && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-        if (!good) {
-            hex(b);
-            ++i;
-            continue;
-        }
-        out.append(text.substr(i, n + 1));
-        i += n + 1;
-    }
-    return out;
-}
+std::string Escaped(std::string_view text) { return Printable(text); }
 
 }  // namespace orbitex::replay

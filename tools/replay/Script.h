@@ -18,7 +18,7 @@ namespace orbitex::replay {
 constexpr size_t kMaxScriptBytes = size_t(64) << 20;
 constexpr size_t kMaxLineBytes = 4096;
 
-enum class Op { Tick, Move, Down, Up, Click, Key, Clock, Shot, Dump, Expect, Lang };
+enum class Op { Tick, Move, Down, Up, Click, Key, Type, Clock, Shot, Dump, Expect, Lang };
 
 struct Command {
     Op op = Op::Tick;
@@ -28,6 +28,7 @@ struct Command {
     MouseButton button = MouseButton::Left;  // down, up
     bool ctrl = false;  // down
     KeyPress key{};  // key: the key and its modifiers
+    std::string typed;  // type: the characters typed, code page 1252
     std::string file;  // shot, dump ("-" = standard output)
     std::string expected;  // expect: the dump line that must be there
     std::string language;  // lang: the language's code (de, en, ...)
@@ -53,8 +54,9 @@ private:
 // before anything happened. On failure `error` names the line.
 bool ParseScript(std::string_view text, std::vector<Command>& commands, std::string& error);
 
-// `text` fit for a terminal: bytes below 0x20, 0x7F, a backslash and bytes
-// that are not UTF-8 are written as \xNN (a backslash as \\); UTF-8 stays.
+// `text` fit for a terminal, as every message of the game shows outside bytes
+// (Printable): control bytes and bytes that are not UTF-8 are written as
+// \xNN (a backslash as \\); UTF-8 stays.
 std::string Escaped(std::string_view text);
 
 }  // namespace orbitex::replay

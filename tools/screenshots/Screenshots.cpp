@@ -197,6 +197,78 @@ void PagesOver(Player& p, const std::string& board) {
     p.Shot(board + "-again");
 }
 
+// Attempt `a` of a game that takes its time: the code with its cells turned
+// round by `a` places, every third one colour throughout.
+std::vector<int16_t> Wandering(const std::vector<int16_t>& code, int a, int colours) {
+    std::vector<int16_t> attempt(code.size());
+    for (size_t c = 0; c < code.size(); ++c)
+        attempt[c] = a % 3 == 2 ? static_cast<int16_t>(2 + a % colours) : code[(c + static_cast<size_t>(a)) % code.size()];
+    return attempt;
+}
+
+void PlayGame(Player& p, int mode, int attempts, bool win) {
+    p.NewBoard(mode);
+    Game& g = p.State();
+    const std::vector<int16_t> code = p.Code();
+    const ModeInfo& m = ModeOf(mode);
+    for (int a = 1; a <= attempts && !g.rules.GameOver; ++a) {
+        if (m.Is3D) p.BringAttempt(a == g.rules.AttemptCount ? a - 3 : a);
+        const bool last = a == attempts;
+        std::vector<int16_t> attempt = last && win ? code : Wandering(code, a, m.Colours);
+        if (!(last && win) && attempt == code) std::swap(attempt[0], attempt[1]);
+        if (!(last && win) && attempt == code) attempt[0] = static_cast<int16_t>(code[0] == 2 ? 3 : 2);
+        p.Attempt(attempt);
+    }
+    if (!g.rules.GameOver) throw std::logic_error("the game did not end");
+    p.Rest(70);  // a 3D board glides to its code
+    // A win good enough for the table: the name first, then the idle board.
+    if (g.panel.CurrentPage == kLowscorePage) {
+        p.KeyPressed(Key::Return);
+        p.Rest(2);
+    }
+}
+
+void Reviews(Player& p) {
+    // The coach's question in a game that could still enter the table: the
+    // coach switched off first, while no game runs.
+    p.NewBoard(2);
+    p.Hold(kEnde);
+    if (p.State().settings.CoachOn) p.Hold(kCoach);
+    p.Hold(kStart);
+    p.Rest();
+    p.Hold(kSuggest);
+    p.Rest();
+    p.Shot("21-coach-asks-2d");
+    p.ShotOf("22-coach-asks-heading", 220, 90, 360, 95);
+    p.NewBoard(7);
+    p.KeyPressed(Key::H);
+    p.Rest();
+    p.Shot("23-coach-asks-3d");
+
+    // Reviews: a 2D and a 3D game, won and lost, each after the game, by its
+    // button or by R.
+    PlayGame(p, 3, 5, true);
+    p.Shot("24-after-a-2d-win");
+    p.Hold(kSuggest);
+    p.Rest(2);
+    p.Shot("25-review-2d-won");
+    PlayGame(p, 5, 24, false);
+    p.KeyPressed(Key::R);
+    p.Rest(2);
+    p.Shot("26-review-2d-lost");
+    PlayGame(p, 6, 4, true);
+    p.KeyPressed(Key::R);
+    p.Rest(2);
+    p.Shot("27-review-3d-won");
+    PlayGame(p, 8, 24, false);
+    p.KeyPressed(Key::R);
+    p.Rest(2);
+    p.Shot("28-review-3d-lost");
+    p.KeyPressed(Key::PageDown);
+    p.Rest(2);
+    p.Shot("29-review-3d-lost-page-2");
+}
+
 void Scenes(const fs::path& folder, const fs::path& out, Catalogue texts) {
     Player p(folder, out, std::move(texts));
     p.Rest(2);
@@ -265,6 +337,8 @@ void Scenes(const fs::path& folder, const fs::path& out, Catalogue texts) {
     // The coach: switched on by its button, the count after a rating, a
     // suggestion asked for by TIPP, then one by the key H on a 3D board.
     p.NewBoard(3);
+    // The game could still enter the table: the first press asks what it costs.
+    p.Hold(kCoach);
     p.Hold(kCoach);
     p.Rest(2);
     p.Shot("11-coach-on-2d");
@@ -289,8 +363,24 @@ void Scenes(const fs::path& folder, const fs::path& out, Catalogue texts) {
     p.Attempt(p.Code());
     p.Rest(60);  // the board glides to the code
     if (!p.State().rules.GameWon || p.State().panel.CurrentPage != kBoardPage)
-        throw std::logic_error("the coached win did not stay on the board");
+        throw std::logic_error("the coached win did not stay on the board: won " + std::to_string(p.State().rules.GameWon) +
+                               " page " + std::to_string(p.State().panel.CurrentPage) + " coached " +
+                               std::to_string(p.State().coach.Coached) + " attempt " + std::to_string(p.State().rules.CurrentAttempt));
     p.Shot("17-coach-won-3d");
+
+    // The keys: the focus on a 2D and a 3D board after a few keys (the pointer
+    // resting, which would hide it if it moved), and the page that lists them.
+    p.NewBoard(2);
+    for (const Key k : {Key::Digit1, Key::Digit2, Key::Right}) p.KeyPressed(k);
+    p.Shot("18-keys-focus-2d");
+    p.NewBoard(8);
+    for (const Key k : {Key::Digit1, Key::Digit2, Key::Down, Key::Right}) p.KeyPressed(k);
+    p.Shot("19-keys-focus-3d");
+    p.KeyPressed(Key::F6);
+    p.Shot("20-keys-page");
+
+    // The review of a finished game, and the coach's question before a hint.
+    Reviews(p);
 }
 
 }  // namespace
