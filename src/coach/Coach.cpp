@@ -207,6 +207,13 @@ void AddProbes(const CoachBoard& b, const std::vector<size_t>& best, CoachScratc
     }
 }
 
+// How many ratings the board can give: every split of the cells into gold,
+// silver, (bronze) and none, but all gold save one.
+int32_t RatingsOf(const CoachBoard& b) {
+    const int32_t n = CellsOf(b);
+    return b.Is3D ? (n + 1) * (n + 2) * (n + 3) / 6 - 2 : (n + 1) * (n + 2) / 2 - 1;
+}
+
 struct Weighed {
     size_t Index;
     SplitScore Score;
@@ -245,7 +252,7 @@ bool BestAttempt(const CoachRequest& request, uint64_t knownCodes, bool complete
     KeepSome(w.Candidates, possibleRoom, random);
     w.ReferenceKeys.clear();
     for (const CoachCode& c : w.Reference) w.ReferenceKeys.push_back(KeyOf(b, c));
-    CostModel model = CostModelFor(static_cast<int32_t>(RatingClasses(b).Count()));
+    CostModel model = CostModelFor(RatingsOf(b));
     model.Scale = std::max(1.0, static_cast<double>(knownCodes) / static_cast<double>(w.Reference.size()));
     const auto counter = std::make_unique<SplitCounter>();
     std::vector<Weighed> weighed;
