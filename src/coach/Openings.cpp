@@ -9,10 +9,9 @@ namespace {
 
 // Found by tools/optimiser/find-openings.sh: each candidate played to the
 // end against the same 1000 random codes (400 in mode 5, 300 in mode 7, 150
-// in mode 8), seed
-// 11; the average is that of the candidate kept. Boards left out: the coach's
-// own first attempt did as well, or better, or within 0.01 (no more than the
-// codes drawn decide).
+// in mode 8), seed 11; the average is that of the candidate kept. Boards left
+// out: the coach's own first attempt did as well, or better, or within 0.01
+// (no more than the codes drawn decide).
 constexpr Opening kOpenings[] = {
     {2, 2, "22334", 5.4100},    {3, 1, "223456", 6.0490},   {3, 3, "223344", 6.2420},   {3, 4, "223344", 6.2710},
     {4, 3, "2233445", 7.1140},  {4, 4, "2223345", 7.1090},  {5, 1, "22334567", 8.1850}, {5, 2, "22334456", 8.0200},
