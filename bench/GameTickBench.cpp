@@ -38,7 +38,9 @@ bool FinishGame(benchmark::State& state, int32_t mode, HeadlessMachine& machine,
     constexpr int32_t kMenuY[9] = {0, 50, 60, 70, 80, 90, 120, 130, 140};
     const auto menuY = static_cast<int16_t>(kMenuY[mode]);
     PushInput(g, {InputKind::Move, MouseButton::Left, false, 60, menuY});
+    PushInput(g, {InputKind::Down, MouseButton::Left, false, 60, menuY});
     PushInput(g, {InputKind::Click, MouseButton::Left, false, 60, menuY});
+    PushInput(g, {InputKind::Up, MouseButton::Left, false, 60, menuY});
     RunTick(g);
     PushInput(g, {InputKind::Move, MouseButton::Left, false, 240, 43});
     PushInput(g, {InputKind::Down, MouseButton::Left, false, 240, 43});
@@ -59,6 +61,10 @@ bool FinishGame(benchmark::State& state, int32_t mode, HeadlessMachine& machine,
     PushInput(g, {InputKind::Move, MouseButton::Left, false, 400, 300});
     for (int i = 0; i < 60; ++i) RunTick(g);  // two seconds: anything moving comes to rest
 
+    if (b.Mode != mode) {
+        state.SkipWithError("the menu did not pick the mode");
+        return false;
+    }
     state.SetLabel(b.GameOver && !b.GameWon ? "game over" : "NOT OVER");
     return true;
 }

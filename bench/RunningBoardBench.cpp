@@ -20,7 +20,10 @@
 //                       for posting and polling (the thread runs on its own)
 // The headless front end keeps no copy of the frames here: the real game never
 // makes one. `presented_px` is the pixels presented per tick, `drawn` the share
-// of ticks that drew anything.
+// of ticks that drew anything. bench/scroll_ratios.sh runs scrolling_3d in
+// separate processes. Built with -DORBITEX_BENCH_CALLGRIND (valgrind's headers),
+// a run under `valgrind --tool=callgrind --collect-atstart=no` counts the
+// instructions of the ticks alone, whatever the machine's load.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +38,9 @@
 #include <vector>
 
 #include "Paired.h"
+#ifdef ORBITEX_BENCH_CALLGRIND
+#include <valgrind/callgrind.h>
+#endif
 #include "game/AttemptNavigator.h"
 #include "game/Board.h"
 #include "rules/Modes.h"
@@ -61,7 +67,9 @@ bool StartGame(benchmark::State& state, int32_t mode, HeadlessMachine& machine, 
     }
     constexpr int32_t kMenuY[9] = {0, 50, 60, 70, 80, 90, 120, 130, 140};
     Move(g, 60, kMenuY[mode]);
+    PushInput(g, {InputKind::Down, MouseButton::Left, false, 60, int16_t(kMenuY[mode])});
     PushInput(g, {InputKind::Click, MouseButton::Left, false, 60, int16_t(kMenuY[mode])});
+    PushInput(g, {InputKind::Up, MouseButton::Left, false, 60, int16_t(kMenuY[mode])});
     RunTick(g);
     Move(g, 240, 43);
     PushInput(g, {InputKind::Down, MouseButton::Left, false, 240, 43});
@@ -78,8 +86,8 @@ bool StartGame(benchmark::State& state, int32_t mode, HeadlessMachine& machine, 
     }
     Move(g, 400, 300);
     for (int i = 0; i < 90; ++i) RunTick(g);  // three seconds: the opening slide of a 3D board ends
-    if (!b.GameRunning || b.GameOver) {
-        state.SkipWithError("the game is not in play");
+    if (b.Mode != mode || !b.GameRunning || b.GameOver) {
+        state.SkipWithError("the game is not in play in that mode");
         return false;
     }
     return true;
@@ -167,8 +175,14 @@ void RunningBoardTick(benchmark::State& state, Case what) {
     const int32_t presentsBefore = machine.PresentCount();
     const int64_t pixelsBefore = machine.PresentedPixels();
     const auto tick = [&] {
+#ifdef ORBITEX_BENCH_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
         Steer(g, what, n++);
         RunTick(g);
+#ifdef ORBITEX_BENCH_CALLGRIND
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
     };
     const auto copy = [&] {
         std::memcpy(to.data(), from.data(), kFrameBytes);

@@ -59,10 +59,12 @@ void DeriveSlot(ObjectTable& t, int slot) {
     t.ObjSrcRight[slot] = static_cast<int16_t>(r.Right);
     t.ObjSrcTop[slot] = static_cast<int16_t>(r.Top);
     t.ObjSrcBottom[slot] = static_cast<int16_t>(r.Bottom);
-    t.ObjWidth[slot] = static_cast<int16_t>(r.Right - r.Left);
-    t.ObjHeight[slot] = static_cast<int16_t>(r.Bottom - r.Top);
-    t.ObjHalfWidth[slot] = static_cast<int16_t>(t.ObjWidth[slot] / 2);
-    t.ObjHalfHeight[slot] = static_cast<int16_t>(t.ObjHeight[slot] / 2);
+    const auto w = static_cast<int16_t>(r.Right - r.Left);
+    const auto h = static_cast<int16_t>(r.Bottom - r.Top);
+    t.ObjWidth[slot] = w;
+    t.ObjHeight[slot] = h;
+    t.ObjHalfWidth[slot] = static_cast<int16_t>(w / 2);
+    t.ObjHalfHeight[slot] = static_cast<int16_t>(h / 2);
 }
 
 }  // namespace

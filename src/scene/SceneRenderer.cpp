@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <span>
 #include <tuple>
@@ -25,13 +26,23 @@ constexpr int kWords = (kSlotCount + 63) / 64;
 bool SortByFewDepths(DrawList& list, std::array<int16_t, kSlotCount>& key, int n) {
     std::array<int16_t, kDepthClasses> depth{};
     int classes = 0;
-    std::array<uint8_t, kSlotCount> cls{};
+    std::array<uint8_t, kSlotCount> cls;
+    // The class of each depth seen, looked up by its low byte first: runs of
+    // equal depths are the rule, so a miss is rare.
+    std::array<uint8_t, 256> byLowByte;
+    byLowByte.fill(0xFF);
     for (int i = 0; i < n; ++i) {
-        int c = 0;
-        while (c < classes && depth[static_cast<size_t>(c)] != key[static_cast<size_t>(i)]) ++c;
-        if (c == classes) {
-            if (classes == kDepthClasses) return false;
-            depth[static_cast<size_t>(classes++)] = key[static_cast<size_t>(i)];
+        const int16_t k = key[static_cast<size_t>(i)];
+        const auto low = static_cast<uint8_t>(k);
+        int c = byLowByte[low];
+        if (c == 0xFF || depth[static_cast<size_t>(c)] != k) {
+            c = 0;
+            while (c < classes && depth[static_cast<size_t>(c)] != k) ++c;
+            if (c == classes) {
+                if (classes == kDepthClasses) return false;
+                depth[static_cast<size_t>(classes++)] = k;
+            }
+            byLowByte[low] = static_cast<uint8_t>(c);
         }
         cls[static_cast<size_t>(i)] = static_cast<uint8_t>(c);
     }
@@ -72,18 +83,11 @@ bool SortByFewDepths(DrawList& list, std::array<int16_t, kSlotCount>& key, int n
 
 }  // namespace
 
-int BuildDrawList(const ObjectTable& t, int32_t screenW, DrawList& list) {
-    std::array<int16_t, kSlotCount> key;
-    int n = 0;
-    for (int16_t slot = 1; slot <= kSlotCount; ++slot) {
-        if (t.ObjUsed[slot] > 0 && t.ObjX[slot] - t.ObjHalfWidth[slot] <= screenW &&
-            t.ObjX[slot] + t.ObjHalfWidth[slot] >= 0) {
-            list[n] = slot;
-            key[n] = t.ObjDepth[slot];
-            ++n;
-        }
-    }
-    if (SortByFewDepths(list, key, n)) return n;
+namespace {
+
+// `list` and `key`, the first n listed in slot order, put in drawing order.
+void SortDrawList(DrawList& list, std::array<int16_t, kSlotCount>& key, int n) {
+    if (SortByFewDepths(list, key, n)) return;
 
     // Selection sort taking the first smallest key; not stable, and the order of
     // equal depths on screen depends on exactly this exchange.
@@ -99,15 +103,47 @@ int BuildDrawList(const ObjectTable& t, int32_t screenW, DrawList& list) {
         std::swap(list[m], list[j]);
         std::swap(key[m], key[j]);
     }
+}
+
+}  // namespace
+
+int BuildDrawList(const ObjectTable& t, int32_t screenW, DrawList& list, DrawOrderMemo* memo) {
+    std::array<int16_t, kSlotCount> key;
+    int n = 0;
+    for (int16_t slot = 1; slot <= kSlotCount; ++slot) {
+        if (t.ObjUsed[slot] > 0 && t.ObjX[slot] - t.ObjHalfWidth[slot] <= screenW &&
+            t.ObjX[slot] + t.ObjHalfWidth[slot] >= 0) {
+            list[n] = slot;
+            key[n] = t.ObjDepth[slot];
+            ++n;
+        }
+    }
+    if (memo == nullptr) {
+        SortDrawList(list, key, n);
+        return n;
+    }
+    // The order follows from the slots listed and their depths alone.
+    const auto bytes = static_cast<size_t>(n) * sizeof(int16_t);
+    if (n == memo->Count && std::memcmp(list.data(), memo->Listed.data(), bytes) == 0 &&
+        std::memcmp(key.data(), memo->Depth.data(), bytes) == 0) {
+        std::memcpy(list.data(), memo->Sorted.data(), bytes);
+        return n;
+    }
+    memo->Count = n;
+    std::memcpy(memo->Listed.data(), list.data(), bytes);
+    std::memcpy(memo->Depth.data(), key.data(), bytes);
+    SortDrawList(list, key, n);
+    std::memcpy(memo->Sorted.data(), list.data(), bytes);
     return n;
 }
 
-void ListSceneCopies(const ObjectTable& t, const Images& images, const Surface& target, SceneCopies& copies) {
+void ListSceneCopies(const ObjectTable& t, const Images& images, const Surface& target, SceneCopies& copies,
+                     DrawOrderMemo* order) {
     copies.Count = 0;
     const int32_t screenW = target.Width;
     const int32_t screenH = target.Height;
     DrawList list;
-    const int n = BuildDrawList(t, screenW, list);
+    const int n = BuildDrawList(t, screenW, list, order);
 
     for (int i = 0; i < n; ++i) {
         const int16_t slot = list[i];
@@ -200,11 +236,13 @@ void Damage::Add(Rect r, int32_t width, int32_t height) {
         std::array<Rect, kRoom + 1> all;
         std::copy(Area.begin(), Area.end(), all.begin());
         all[kRoom] = r;
+        std::array<int64_t, kRoom + 1> area;
+        for (size_t i = 0; i < all.size(); ++i) area[i] = AreaOf(all[i]);
         size_t bestI = 0, bestJ = 1;
         int64_t bestCost = INT64_MAX;
         for (size_t i = 0; i < all.size(); ++i)
             for (size_t j = i + 1; j < all.size(); ++j) {
-                const int64_t cost = AreaOf(Union(all[i], all[j])) - AreaOf(all[i]) - AreaOf(all[j]);
+                const int64_t cost = AreaOf(Union(all[i], all[j])) - area[i] - area[j];
                 if (cost < bestCost) {
                     bestCost = cost;
                     bestI = i;
@@ -218,30 +256,12 @@ void Damage::Add(Rect r, int32_t width, int32_t height) {
     }
 }
 
-void DamageRun::Add(Rect r) {
-    if (!CutToTarget(r, width_, height_)) return;
-    if (holding_) {
-        const Rect joined = Union(held_, r);
-        if (Touch(held_, r) || AreaOf(joined) - AreaOf(held_) - AreaOf(r) <= slack_) {
-            held_ = joined;
-            return;
-        }
-    }
-    Flush();
-    held_ = r;
-    holding_ = true;
-}
-
 void DamageRun::Flush() {
     if (holding_) damage_.Add(held_, width_, height_);
     holding_ = false;
 }
 
 namespace {
-
-Rect Destination(const SceneCopy& c) {
-    return {c.X, c.Y, c.X + c.Source.Right - c.Source.Left, c.Y + c.Source.Bottom - c.Source.Top};
-}
 
 bool Intersect(const Rect& a, const Rect& b, Rect& out) {
     out = {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
@@ -270,7 +290,58 @@ size_t HashOf(const SceneCopy& c) {
 
 }  // namespace
 
-void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t height, Damage& damage) {
+namespace {
+
+// Of m pairs of copies, in their order now, whose partners before stand at
+// rise[0 .. m): marks in `inOrder` the longest run of them whose partners
+// rise, so that of every two pairs that changed places one lies outside it;
+// returns how many lie outside.
+int32_t MarkInOrder(const int16_t* rise, int32_t m, std::array<bool, kCopyRoom>& inOrder) {
+    std::array<int16_t, kCopyRoom> ends;      // ends[l]: the pair ending the best rising run of length l + 1
+    std::array<int16_t, kCopyRoom> previous;  // the pair before each in its run
+    int32_t runs = 0;
+    for (int32_t j = 0; j < m; ++j) {
+        const int16_t p = rise[j];
+        int32_t lo = 0, hi = runs;
+        while (lo < hi) {
+            const int32_t mid = (lo + hi) / 2;
+            if (rise[ends[static_cast<size_t>(mid)]] < p) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        previous[static_cast<size_t>(j)] = lo > 0 ? ends[static_cast<size_t>(lo - 1)] : int16_t{-1};
+        ends[static_cast<size_t>(lo)] = static_cast<int16_t>(j);
+        if (lo == runs) ++runs;
+    }
+    std::fill_n(inOrder.begin(), m, false);
+    for (int32_t j = runs > 0 ? ends[static_cast<size_t>(runs - 1)] : -1; j >= 0; j = previous[static_cast<size_t>(j)])
+        inOrder[static_cast<size_t>(j)] = true;
+    return m - runs;
+}
+
+// Calls `each` with the overlap of every two pairs (as MarkInOrder's) that
+// changed places and overlap now, `placeOf(j)` being where pair j draws.
+template <typename PlaceOf, typename Each>
+void ForReorderedOverlaps(const int16_t* rise, int32_t m, const std::array<bool, kCopyRoom>& inOrder, PlaceOf&& placeOf,
+                          Each&& each) {
+    for (int32_t j = 0; j < m; ++j) {
+        if (inOrder[static_cast<size_t>(j)]) continue;
+        const Rect place = placeOf(j);
+        for (int32_t o = 0; o < m; ++o) {
+            if (o == j) continue;
+            if ((o < j) == (rise[o] < rise[j])) continue;  // the same order before as now
+            Rect overlap;
+            if (Intersect(place, placeOf(o), overlap)) each(overlap);
+        }
+    }
+}
+
+}  // namespace
+
+void DiffCopies(std::span<const SceneCopy> before, std::span<const SceneCopy> now, int32_t width, int32_t height,
+                Damage& damage) {
     // The pixel at a place comes from the copies over it, in their order. So a
     // frame draws the same pixels as the one before it wherever every copy over
     // the place is in both lists and any two of them keep their order: the
@@ -278,17 +349,16 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
     // copies found in both overlap but have changed places in the order (as
     // equal depths can when an object comes into view: the depth sort is not
     // stable). A common start and end of the lists are passed over first.
-    const int32_t a = before.Count, b = now.Count;
+    const auto a = static_cast<int32_t>(before.size()), b = static_cast<int32_t>(now.size());
     int32_t head = 0;
-    while (head < a && head < b && before.Copy[static_cast<size_t>(head)] == now.Copy[static_cast<size_t>(head)]) ++head;
+    while (head < a && head < b && before[static_cast<size_t>(head)] == now[static_cast<size_t>(head)]) ++head;
     int32_t tail = 0;
-    while (tail < a - head && tail < b - head &&
-           before.Copy[static_cast<size_t>(a - 1 - tail)] == now.Copy[static_cast<size_t>(b - 1 - tail)])
+    while (tail < a - head && tail < b - head && before[static_cast<size_t>(a - 1 - tail)] == now[static_cast<size_t>(b - 1 - tail)])
         ++tail;
     const int32_t oldCount = a - head - tail, newCount = b - head - tail;
     if (oldCount == 0 && newCount == 0) return;
-    const SceneCopy* was = before.Copy.data() + head;
-    const SceneCopy* is = now.Copy.data() + head;
+    const SceneCopy* was = before.data() + head;
+    const SceneCopy* is = now.data() + head;
 
     // The copies before, chained per hash bucket in their order, so that equal
     // copies pair first with first.
@@ -338,48 +408,321 @@ void DiffCopies(const SceneCopies& before, const SceneCopies& now, int32_t width
     // partners rise; every pair of copies that changed places has at least one
     // copy outside it.
     std::array<int16_t, kCopyRoom> paired;  // places now of the paired copies
+    std::array<int16_t, kCopyRoom> rise;    // and their partners
     int32_t m = 0;
-    for (int32_t i = 0; i < newCount; ++i)
-        if (partner[static_cast<size_t>(i)] >= 0) paired[static_cast<size_t>(m++)] = static_cast<int16_t>(i);
-    std::array<int16_t, kCopyRoom> ends;  // ends[l]: the index into `paired` ending the best rising run of length l + 1
-    std::array<int16_t, kCopyRoom> previous;  // the element before each in its run
-    int32_t runs = 0;
-    for (int32_t j = 0; j < m; ++j) {
-        const int16_t p = partner[static_cast<size_t>(paired[static_cast<size_t>(j)])];
-        int32_t lo = 0, hi = runs;
-        while (lo < hi) {
-            const int32_t mid = (lo + hi) / 2;
-            if (partner[static_cast<size_t>(paired[static_cast<size_t>(ends[static_cast<size_t>(mid)])])] < p) {
-                lo = mid + 1;
-            } else {
-                hi = mid;
-            }
-        }
-        previous[static_cast<size_t>(j)] = lo > 0 ? ends[static_cast<size_t>(lo - 1)] : int16_t{-1};
-        ends[static_cast<size_t>(lo)] = static_cast<int16_t>(j);
-        if (lo == runs) ++runs;
+    for (int32_t i = 0; i < newCount; ++i) {
+        if (partner[static_cast<size_t>(i)] < 0) continue;
+        rise[static_cast<size_t>(m)] = partner[static_cast<size_t>(i)];
+        paired[static_cast<size_t>(m++)] = static_cast<int16_t>(i);
     }
-    if (runs == m) return;
-    std::array<bool, kCopyRoom> inOrder{};
-    for (int32_t j = runs > 0 ? ends[static_cast<size_t>(runs - 1)] : -1; j >= 0; j = previous[static_cast<size_t>(j)])
-        inOrder[static_cast<size_t>(j)] = true;
-    if (m - runs > kMostReordered) {
+    std::array<bool, kCopyRoom> inOrder;
+    const int32_t outside = MarkInOrder(rise.data(), m, inOrder);
+    if (outside == 0) return;
+    const auto placeOf = [&](int32_t j) { return Destination(is[paired[static_cast<size_t>(j)]]); };
+    if (outside > kMostReordered) {
         for (int32_t j = 0; j < m; ++j)
-            if (!inOrder[static_cast<size_t>(j)]) run.Add(Destination(is[paired[static_cast<size_t>(j)]]));
+            if (!inOrder[static_cast<size_t>(j)]) run.Add(placeOf(j));
         return;
     }
-    for (int32_t j = 0; j < m; ++j) {
-        if (inOrder[static_cast<size_t>(j)]) continue;
-        const Rect place = Destination(is[paired[static_cast<size_t>(j)]]);
-        const int16_t p = partner[static_cast<size_t>(paired[static_cast<size_t>(j)])];
-        for (int32_t o = 0; o < m; ++o) {
-            if (o == j) continue;
-            const int16_t q = partner[static_cast<size_t>(paired[static_cast<size_t>(o)])];
-            if ((o < j) == (q < p)) continue;  // the same order before as now
-            Rect overlap;
-            if (Intersect(place, Destination(is[paired[static_cast<size_t>(o)]]), overlap)) run.Add(overlap);
+    ForReorderedOverlaps(rise.data(), m, inOrder, placeOf, [&](const Rect& overlap) { run.Add(overlap); });
+}
+
+namespace {
+
+// The columns of copy `c` moved by `dx` that lie in [from, to); empty when
+// Left >= Right.
+struct Span {
+    int32_t Left, Right;
+};
+Span ColumnsIn(const SceneCopy& c, int32_t dx, int32_t from, int32_t to) {
+    return {std::max(c.X + dx, from), std::min(c.X + dx + c.Source.Right - c.Source.Left, to)};
+}
+
+// The shift that takes screen column x of copy `o` to that of copy `n`, when
+// both show the same rows of the same picture; 0 otherwise.
+int32_t ShiftBetween(const SceneCopy& o, const SceneCopy& n) {
+    if (o.Picture != n.Picture || o.Y != n.Y || o.Source.Top != n.Source.Top || o.Source.Bottom != n.Source.Bottom) return 0;
+    return (n.X - n.Source.Left) - (o.X - o.Source.Left);
+}
+
+// A copy's place as the columns [from, to) show it, moved by `dx`: what two
+// copies of the two lists must share to draw the same pixels there.
+struct MovedPlace {
+    const Surface* Picture;
+    int32_t Y, Top, Bottom, Mapping;  // Mapping: the screen column that shows source column 0
+    Span Columns;
+
+    bool operator==(const MovedPlace& o) const {
+        return Picture == o.Picture && Y == o.Y && Top == o.Top && Bottom == o.Bottom && Mapping == o.Mapping &&
+               Columns.Left == o.Columns.Left && Columns.Right == o.Columns.Right;
+    }
+};
+
+MovedPlace PlaceMoved(const SceneCopy& c, int32_t dx, int32_t from, int32_t to) {
+    return {c.Picture, c.Y, c.Source.Top, c.Source.Bottom, c.X + dx - c.Source.Left, ColumnsIn(c, dx, from, to)};
+}
+
+size_t HashOf(const MovedPlace& p, size_t mask) {
+    uint64_t h = reinterpret_cast<uintptr_t>(p.Picture);
+    for (const int32_t v : {p.Y, p.Top, p.Bottom, p.Mapping, p.Columns.Left, p.Columns.Right})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29)) & mask;
+}
+
+int32_t BottomOf(const SceneCopy& c) { return c.Y + c.Source.Bottom - c.Source.Top; }
+
+// Whether copy `c` lies on rows [top, bottom): wholly (1), not at all (0), or
+// partly (-1).
+int OnRows(const SceneCopy& c, int32_t top, int32_t bottom) {
+    if (c.Y >= top && BottomOf(c) <= bottom) return 1;
+    if (BottomOf(c) <= top || c.Y >= bottom) return 0;
+    return -1;
+}
+
+// Fewer copies moving together are not worth a layer of their own.
+constexpr int32_t kFewestMoved = 4;
+
+// PairRun's quick way, for a run on rows [top, bottom) known from the frame
+// before (those of its layer) whose members kept their order: the two lists
+// walked side by side, passing over members that left or came in and copies
+// wholly off the rows; after the last pair no copy on the rows may follow in
+// either list. Returns how many pairs matched, 0 when it is not so.
+int32_t PairRunInOrder(const SceneCopy* before, int32_t a, const SceneCopy* now, int32_t b, int32_t dx, int32_t from,
+                       int32_t to, uint16_t key, int32_t top, int32_t bottom, CopyShift& shift) {
+    int32_t i = 0, j = 0, pairs = 0, lastBefore = -1, lastNow = -1;
+    for (;;) {
+        // Copies off the rows, and members with no columns on both lists' common part.
+        while (i < a) {
+            const int on = OnRows(before[i], top, bottom);
+            if (on < 0) return 0;
+            if (on == 1) {
+                const Span s = ColumnsIn(before[i], dx, from, to);
+                if (s.Left < s.Right) break;
+                lastBefore = i;  // left over the edge
+            }
+            ++i;
+        }
+        while (j < b) {
+            const int on = OnRows(now[j], top, bottom);
+            if (on < 0) return 0;
+            if (on == 1) {
+                if (now[j].Picture->ColourKey != key) return 0;
+                const Span s = ColumnsIn(now[j], 0, from, to);
+                if (s.Left < s.Right) break;
+                lastNow = j;  // came in over the edge
+            }
+            ++j;
+        }
+        if (i == a || j == b) return i == a && j == b && pairs >= kFewestMoved ? (shift.RunEndBefore = lastBefore + 1, shift.RunEnd = lastNow + 1, shift.Top = top, shift.Bottom = bottom, pairs) : 0;
+        const SceneCopy& o = before[i];
+        const SceneCopy& n = now[j];
+        // A screen column x shows source column x - X + Source.Left.
+        if (o.Picture != n.Picture || o.Y != n.Y || o.Source.Top != n.Source.Top || o.Source.Bottom != n.Source.Bottom ||
+            n.X - n.Source.Left != o.X + dx - o.Source.Left)
+            return 0;
+        const Span so = ColumnsIn(o, dx, from, to), sn = ColumnsIn(n, 0, from, to);
+        if (so.Left != sn.Left || so.Right != sn.Right) return 0;
+        lastBefore = i++;
+        lastNow = j++;
+        ++pairs;
+    }
+}
+
+// The run of `before` [0, a) and `now` [0, b) moved by `dx`, whose columns on
+// the target before are [from, to) now: each copy now is paired with the
+// first free copy before that draws the same there, in whatever order (the
+// depth sort reorders equal depths as copies come and go); a copy now with no
+// columns there came in over the edge and needs none. The run's members lie on
+// its rows (those of `keptTop` .. `keptBottom` when they hold them all, else
+// its own); copies within the run that lie wholly off them are none of its
+// business (a palette at the board's depth). Every member before must be paired
+// or have left. Returns how many pairs matched, 0 when it is no run.
+int32_t PairRun(const SceneCopy* before, int32_t a, const SceneCopy* now, int32_t b, int32_t dx, int32_t from,
+                int32_t to, uint16_t key, int32_t keptTop, int32_t keptBottom, CopyShift& shift) {
+    size_t size = 16;
+    while (size < 2 * static_cast<size_t>(a)) size *= 2;
+    const size_t mask = size - 1;
+    std::array<int16_t, kHashSize> bucket;
+    std::fill_n(bucket.begin(), size, int16_t{-1});
+    std::array<int16_t, kCopyRoom> next;
+    std::array<MovedPlace, kCopyRoom> place;
+    for (int32_t i = a - 1; i >= 0; --i) {
+        MovedPlace& p = place[static_cast<size_t>(i)];
+        p = PlaceMoved(before[i], dx, from, to);
+        if (p.Columns.Left >= p.Columns.Right) continue;
+        int16_t& first = bucket[HashOf(p, mask)];
+        next[static_cast<size_t>(i)] = first;
+        first = static_cast<int16_t>(i);
+    }
+    std::array<bool, kCopyRoom> taken{};
+    std::array<bool, kCopyRoom> member{};  // of the copies now
+    std::array<int16_t, kCopyRoom> rise;      // per pair, in the order now: its copy before
+    std::array<int16_t, kCopyRoom> pairedAt;  // and now
+    int32_t m = 0, lastNow = -1;
+    int32_t top = INT32_MAX, bottom = INT32_MIN;
+    for (int32_t j = 0; j < b; ++j) {
+        const SceneCopy& c = now[j];
+        if (c.Picture->ColourKey != key) continue;
+        const MovedPlace p = PlaceMoved(c, 0, from, to);
+        if (p.Columns.Left < p.Columns.Right) {
+            int16_t k = bucket[HashOf(p, mask)];
+            while (k >= 0 && (taken[static_cast<size_t>(k)] || !(place[static_cast<size_t>(k)] == p)))
+                k = next[static_cast<size_t>(k)];
+            if (k < 0) continue;
+            taken[static_cast<size_t>(k)] = true;
+            rise[static_cast<size_t>(m)] = k;
+            pairedAt[static_cast<size_t>(m++)] = static_cast<int16_t>(j);
+        }
+        member[static_cast<size_t>(j)] = true;
+        lastNow = j;
+        top = std::min(top, c.Y);
+        bottom = std::max(bottom, BottomOf(c));
+    }
+    if (m < kFewestMoved) return 0;
+    if (keptTop <= top && bottom <= keptBottom) {
+        top = keptTop;
+        bottom = keptBottom;
+    }
+    // Within the run, a copy is on its rows or wholly off them.
+    for (int32_t j = 0; j <= lastNow; ++j) {
+        const int on = OnRows(now[j], top, bottom);
+        if (on < 0 || (on == 1 && !member[static_cast<size_t>(j)])) return 0;
+    }
+    int32_t lastBefore = -1;
+    for (int32_t i = 0; i < a; ++i)
+        if (taken[static_cast<size_t>(i)] || (place[static_cast<size_t>(i)].Columns.Left >= place[static_cast<size_t>(i)].Columns.Right &&
+                                              OnRows(before[i], top, bottom) != 0))
+            lastBefore = i;
+    for (int32_t i = 0; i <= lastBefore; ++i) {
+        const int on = OnRows(before[i], top, bottom);
+        if (on < 0) return 0;
+        // A member before that is not here now changed: no run.
+        if (on == 1 && !taken[static_cast<size_t>(i)] &&
+            place[static_cast<size_t>(i)].Columns.Left < place[static_cast<size_t>(i)].Columns.Right)
+            return 0;
+    }
+    shift.RunEndBefore = lastBefore + 1;
+    shift.RunEnd = lastNow + 1;
+    shift.Top = top;
+    shift.Bottom = bottom;
+    // Where members that changed places overlap, the layer is drawn anew.
+    std::array<bool, kCopyRoom> inOrder;
+    const int32_t outside = MarkInOrder(rise.data(), m, inOrder);
+    if (outside > kMostReordered) {
+        shift.RepaintAll = true;
+    } else if (outside > 0) {
+        ForReorderedOverlaps(
+            rise.data(), m, inOrder, [&](int32_t p) { return Destination(now[pairedAt[static_cast<size_t>(p)]]); },
+            [&](const Rect& overlap) {
+                if (shift.RepaintCount < static_cast<int32_t>(shift.Repaint.size())) {
+                    shift.Repaint[static_cast<size_t>(shift.RepaintCount++)] = overlap;
+                } else {
+                    shift.RepaintAll = true;
+                }
+            });
+    }
+    return m;
+}
+
+}  // namespace
+
+bool FindShift(const SceneCopies& before, const SceneCopies& now, int32_t width, int32_t mostDx, int32_t keptTop,
+               int32_t keptBottom, CopyShift& shift) {
+    const int32_t a = before.Count, b = now.Count;
+    int32_t head = 0;
+    while (head < a && head < b && before.Copy[static_cast<size_t>(head)] == now.Copy[static_cast<size_t>(head)]) ++head;
+    if (head == a || head == b) return false;
+    const SceneCopy* was = before.Copy.data() + head;
+    const SceneCopy* is = now.Copy.data() + head;
+    const int32_t oldCount = a - head, newCount = b - head;
+
+    // The shift is that between two copies at the start of the run: the first
+    // ones, unless one of them has just come in or left.
+    constexpr int32_t kTried = 3;
+    std::array<int32_t, 2 * kTried> tried{};
+    int32_t triedCount = 0;
+    for (int32_t k = 0; k < 2 * kTried; ++k) {
+        const int32_t i = k < kTried ? 0 : k - kTried + 1, j = k < kTried ? k : 0;
+        if (i >= oldCount || j >= newCount) continue;
+        const int32_t dx = ShiftBetween(was[i], is[j]);
+        if (dx == 0 || dx > mostDx || -dx > mostDx || dx >= width || -dx >= width) continue;
+        if (std::find(tried.begin(), tried.begin() + triedCount, dx) != tried.begin() + triedCount) continue;
+        tried[static_cast<size_t>(triedCount++)] = dx;
+        // The columns on the target before, where they are now.
+        const int32_t from = std::max(dx, 0), to = std::min(width + dx, width);
+        CopyShift found;
+        const uint16_t key = is[j].Picture->ColourKey;
+        if ((keptTop >= keptBottom ||
+             PairRunInOrder(was, oldCount, is, newCount, dx, from, to, key, keptTop, keptBottom, found) == 0) &&
+            PairRun(was, oldCount, is, newCount, dx, from, to, key, keptTop, keptBottom, found) == 0)
+            continue;
+        found.Dx = dx;
+        found.Head = head;
+        found.RunEndBefore += head;
+        found.RunEnd += head;
+        found.Key = is[j].Picture->ColourKey;
+        shift = found;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Room for the copies of a list, not set up: only the entries written are read.
+union CopyRoom {
+    CopyRoom() {}
+    std::array<SceneCopy, kCopyRoom> Copy;
+};
+
+// The copies of `list` that are not members of the run [head, end) on rows
+// [top, bottom), in their order, into `room`; returns how many.
+int32_t OthersOf(const SceneCopies& list, int32_t head, int32_t end, int32_t top, int32_t bottom, CopyRoom& room) {
+    int32_t n = 0;
+    for (int32_t i = head; i < list.Count; ++i)
+        if (i >= end || OnRows(list.Copy[static_cast<size_t>(i)], top, bottom) == 0)
+            room.Copy[static_cast<size_t>(n++)] = list.Copy[static_cast<size_t>(i)];
+    return n;
+}
+
+}  // namespace
+
+void AddShiftDamage(const SceneCopies& before, const SceneCopies& now, const CopyShift& shift, int32_t width,
+                    int32_t height, Damage& damage) {
+    const int32_t dx = shift.Dx;
+    {
+        DamageRun run(damage, width, height);
+        // A member now and the place it came from: together they hold the
+        // place it had before, when it had one, also when either is cut at an
+        // edge.
+        for (int32_t j = shift.Head; j < shift.RunEnd; ++j) {
+            const SceneCopy& c = now.Copy[static_cast<size_t>(j)];
+            const int32_t bottom = BottomOf(c);
+            if (bottom <= shift.Top || c.Y >= shift.Bottom) continue;  // off the run's rows
+            const int32_t right = c.X + c.Source.Right - c.Source.Left;
+            run.Add({std::min(c.X, c.X - dx), c.Y, std::max(right, right - dx), bottom});
+        }
+        // Members that moved off the target are in no place of now: those
+        // whose columns moved lie wholly past the edge.
+        for (int32_t i = shift.Head; i < shift.RunEndBefore; ++i) {
+            const SceneCopy& c = before.Copy[static_cast<size_t>(i)];
+            const int32_t right = c.X + c.Source.Right - c.Source.Left;
+            if (dx > 0 ? c.X + dx < width : right + dx > 0) continue;
+            if (BottomOf(c) <= shift.Top || c.Y >= shift.Bottom) continue;
+            run.Add(Destination(c));
         }
     }
+    // The copies off the run's rows, and those after it, are compared as any
+    // others.
+    const auto others = [&](const SceneCopies& list, int32_t end, CopyRoom& room) {
+        bool aside = false;
+        for (int32_t i = shift.Head; i < end && !aside; ++i) aside = OnRows(list.Copy[static_cast<size_t>(i)], shift.Top, shift.Bottom) == 0;
+        if (!aside) return std::span<const SceneCopy>(list.Copy.data() + end, static_cast<size_t>(list.Count - end));
+        return std::span<const SceneCopy>(room.Copy.data(),
+                                          static_cast<size_t>(OthersOf(list, shift.Head, end, shift.Top, shift.Bottom, room)));
+    };
+    CopyRoom wasRoom, isRoom;
+    DiffCopies(others(before, shift.RunEndBefore, wasRoom), others(now, shift.RunEnd, isRoom), width, height, damage);
 }
 
 Rect BoundsOf(std::span<const Rect> areas) {
@@ -417,6 +760,19 @@ void ClearUncovered(const SceneCopies& copies, Surface& target, uint16_t value, 
     if (height <= 0 || width == 0 || target.Pixels.size() != width * static_cast<size_t>(height) || height > kMaxRows) {
         target.Fill(value);
         return;
+    }
+    // Most frames have a background under everything: then nothing is left
+    // to clear, and the rows need not be counted.
+    if (!within.empty()) {
+        const Rect bounds = BoundsOf(within);
+        for (int32_t i = 0; i < copies.Count; ++i) {
+            const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
+            if (c.X != 0 || static_cast<size_t>(c.Source.Right - c.Source.Left) != width) continue;
+            if (c.Y <= std::max(bounds.Top, 0) && c.Y + c.Source.Bottom - c.Source.Top >= std::min(bounds.Bottom, height) &&
+                WhollyOpaque(*c.Picture, c.Source))
+                return;
+            break;  // the first such copy only: a quick look, not a search
+        }
     }
     // Rows hidden by a copy as wide as the target whose pixels are all opaque;
     // narrower copies leave parts of every row they touch to the clear.
@@ -457,13 +813,12 @@ void DrawCopies(const SceneCopies& copies, Surface& target) {
     }
 }
 
-void DrawCopies(const SceneCopies& copies, Surface& target, std::span<const Rect> areas) {
+void DrawCopies(std::span<const SceneCopy> copies, Surface& target, std::span<const Rect> areas) {
     Rect bounds;
     if (!BoundsOn(areas, target, bounds)) return;
     // The areas do not overlap, so each copy may be made in all of them before
     // the next: every area still sees the copies in their order.
-    for (int32_t i = 0; i < copies.Count; ++i) {
-        const SceneCopy& c = copies.Copy[static_cast<size_t>(i)];
+    for (const SceneCopy& c : copies) {
         Rect part;
         if (!Intersect(Destination(c), bounds, part)) continue;
         CopyInside(c, areas, target);

@@ -12,6 +12,7 @@
 // machine with AVX2 but without AVX-512.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define ORBITEX_X86_BUILDS 1
+#include <immintrin.h>
 #endif
 
 // The vector helpers below pass wide vectors by value. They are always inlined,
@@ -76,15 +77,6 @@ void Surface::Prepare() {
     Runs.Opaque = opaquePixels == Pixels.size();
     Runs.Long = !Runs.Runs.empty() && opaquePixels >= kLongRun * Runs.Runs.size();
     Runs.Ready = true;
-}
-
-bool CopyFits(const Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
-    if (from.Empty() || to.Empty()) return false;
-    if (r.Left < 0 || r.Top < 0 || r.Right > from.Width || r.Bottom > from.Height) return false;
-    if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
-    const int32_t w = r.Right - r.Left;
-    const int32_t h = r.Bottom - r.Top;
-    return x >= 0 && y >= 0 && x + w <= to.Width && y + h <= to.Height;
 }
 
 namespace {
@@ -169,12 +161,79 @@ ORBITEX_VECTOR_HELPER void SelectRowsUpTo(uint16_t* d, size_t toWidth, const uin
 
 using CopyRowsLoop = void (*)(uint16_t*, size_t, const uint16_t*, size_t, int32_t, int32_t, uint16_t);
 
+// The layer over a picture: each pixel from `s` unless it is the key, then
+// from `u`; nothing of `d` is read. As SelectRows, the last step may overlap
+// the one before: it stores the same pixels again.
+template <int N>
+ORBITEX_VECTOR_HELPER void SelectUnderRows(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth,
+                                           const uint16_t* u, size_t underWidth, int32_t w, int32_t h, uint16_t key) {
+    uint16_t lanes[N];
+    std::fill_n(lanes, N, key);
+    const Lanes<N> keys = Load<N>(lanes);
+    for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth, u += underWidth) {
+        int32_t i = 0;
+        for (; w - i > N; i += N) {
+            const Lanes<N> v = Select<N>(Load<N>(s + i), Load<N>(u + i), keys);
+            std::memcpy(d + i, &v, sizeof v);
+        }
+        const Lanes<N> v = Select<N>(Load<N>(s + w - N), Load<N>(u + w - N), keys);
+        std::memcpy(d + w - N, &v, sizeof v);
+    }
+}
+
+template <int Widest>
+ORBITEX_VECTOR_HELPER void SelectUnderRowsUpTo(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth,
+                                               const uint16_t* u, size_t underWidth, int32_t w, int32_t h, uint16_t key) {
+    if constexpr (Widest >= 32) {
+        if (w >= 32) return SelectUnderRows<32>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
+    }
+    if constexpr (Widest >= 16) {
+        if (w >= 16) return SelectUnderRows<16>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
+    }
+    if (w >= 8) return SelectUnderRows<8>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
+    if (w >= 4) return SelectUnderRows<4>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
+    for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth, u += underWidth)
+        for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? u[i] : s[i];
+}
+
+using UnderRowsLoop = void (*)(uint16_t*, size_t, const uint16_t*, size_t, const uint16_t*, size_t, int32_t, int32_t,
+                               uint16_t);
+
 // 128-bit vectors: every x86-64 has them.
 void CopyRowsSse2(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, int32_t w, int32_t h, uint16_t key) {
     SelectRowsUpTo<8>(d, toWidth, s, fromWidth, w, h, key);
 }
 
+void UnderRowsSse2(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth, const uint16_t* u,
+                   size_t underWidth, int32_t w, int32_t h, uint16_t key) {
+    SelectUnderRowsUpTo<8>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
+}
+
 #ifdef ORBITEX_X86_BUILDS
+__attribute__((target("avx2"))) void UnderRowsAvx2(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth,
+                                                   const uint16_t* u, size_t underWidth, int32_t w, int32_t h,
+                                                   uint16_t key) {
+    SelectUnderRowsUpTo<16>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
+}
+
+// With AVX-512 the choice is a mask register and one blend, which the
+// vector extension's select does not become.
+__attribute__((target("arch=x86-64-v4"))) void UnderRowsAvx512(uint16_t* d, size_t toWidth, const uint16_t* s,
+                                                               size_t fromWidth, const uint16_t* u, size_t underWidth,
+                                                               int32_t w, int32_t h, uint16_t key) {
+    if (w < 32) return SelectUnderRowsUpTo<16>(d, toWidth, s, fromWidth, u, underWidth, w, h, key);
+    const __m512i keys = _mm512_set1_epi16(static_cast<short>(key));
+    for (int32_t row = 0; row < h; ++row, d += toWidth, s += fromWidth, u += underWidth) {
+        // The last step may overlap the one before, storing the same pixels.
+        for (int32_t i = 0;; i += 32) {
+            if (i > w - 32) i = w - 32;
+            const __m512i a = _mm512_loadu_si512(s + i), b = _mm512_loadu_si512(u + i);
+            _mm512_storeu_si512(d + i, _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(a, keys), a, b));
+            if (i == w - 32) break;
+        }
+    }
+}
+
 __attribute__((target("avx2"))) void CopyRowsAvx2(uint16_t* d, size_t toWidth, const uint16_t* s, size_t fromWidth,
                                                   int32_t w, int32_t h, uint16_t key) {
     SelectRowsUpTo<16>(d, toWidth, s, fromWidth, w, h, key);
@@ -189,13 +248,20 @@ __attribute__((target("arch=x86-64-v4"))) void CopyRowsAvx512(uint16_t* d, size_
 // The builds this machine runs, narrowest first.
 struct CopyRowsBuilds {
     CopyRowsLoop Loop[3] = {CopyRowsSse2, nullptr, nullptr};
+    UnderRowsLoop Under[3] = {UnderRowsSse2, nullptr, nullptr};
     int Count = 1;
 
     CopyRowsBuilds() {
 #ifdef ORBITEX_X86_BUILDS
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2")) Loop[Count++] = CopyRowsAvx2;
-        if (Count == 2 && __builtin_cpu_supports("x86-64-v4")) Loop[Count++] = CopyRowsAvx512;
+        if (__builtin_cpu_supports("avx2")) {
+            Loop[Count] = CopyRowsAvx2;
+            Under[Count++] = UnderRowsAvx2;
+        }
+        if (Count == 2 && __builtin_cpu_supports("x86-64-v4")) {
+            Loop[Count] = CopyRowsAvx512;
+            Under[Count++] = UnderRowsAvx512;
+        }
 #endif
     }
 };
@@ -253,14 +319,10 @@ int PixelLoopBuilds() { return Builds().Count; }
 
 namespace {
 
-void CopyKeyedWithLoop(CopyRowsLoop eachPixel, Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
-    if (!CopyFits(to, x, y, from, r)) return;
-    to.Runs.Ready = false;  // its pixels change under any runs it had
+void CopyToRows(CopyRowsLoop eachPixel, uint16_t* d, size_t toWidth, const Surface& from, const Rect& r) {
     const int32_t w = r.Right - r.Left;
     const int32_t h = r.Bottom - r.Top;
-    const auto toWidth = static_cast<size_t>(to.Width);
     const auto fromWidth = static_cast<size_t>(from.Width);
-    uint16_t* d = to.Pixels.data() + static_cast<size_t>(y) * toWidth + static_cast<size_t>(x);
     const uint16_t* s = from.Pixels.data() + static_cast<size_t>(r.Top) * fromWidth + static_cast<size_t>(r.Left);
     if (!from.Prepared()) {
         eachPixel(d, toWidth, s, fromWidth, w, h, from.ColourKey);
@@ -273,6 +335,13 @@ void CopyKeyedWithLoop(CopyRowsLoop eachPixel, Surface& to, int32_t x, int32_t y
     }
 }
 
+void CopyKeyedWithLoop(CopyRowsLoop eachPixel, Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
+    if (!CopyFits(to, x, y, from, r)) return;
+    to.Runs.Ready = false;  // its pixels change under any runs it had
+    const auto toWidth = static_cast<size_t>(to.Width);
+    CopyToRows(eachPixel, to.Pixels.data() + static_cast<size_t>(y) * toWidth + static_cast<size_t>(x), toWidth, from, r);
+}
+
 }  // namespace
 
 void CopyKeyedWith(int build, Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
@@ -283,6 +352,44 @@ void CopyKeyed(Surface& to, int32_t x, int32_t y, const Surface& from, const Rec
     // Picked once: the scene makes a few hundred copies a tick.
     static const CopyRowsLoop widest = Builds().Loop[Builds().Count - 1];
     CopyKeyedWithLoop(widest, to, x, y, from, r);
+}
+
+void FillRows(uint16_t* d, size_t toWidth, int32_t w, int32_t h, uint16_t value) {
+    if (w <= 0) return;
+    if (w < 8) {
+        for (int32_t row = 0; row < h; ++row, d += toWidth) std::fill_n(d, w, value);
+        return;
+    }
+    // Eight pixels at a time, the last eight overlapping the ones before.
+    uint16_t lanes[8];
+    std::fill_n(lanes, 8, value);
+    for (int32_t row = 0; row < h; ++row, d += toWidth) {
+        for (int32_t i = 0; i < w - 8; i += 8) std::memcpy(d + i, lanes, sizeof lanes);
+        std::memcpy(d + w - 8, lanes, sizeof lanes);
+    }
+}
+
+void CopyKeyedToRows(uint16_t* d, size_t toWidth, const Surface& from, const Rect& r) {
+    static const CopyRowsLoop widest = Builds().Loop[Builds().Count - 1];
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    CopyToRows(widest, d, toWidth, from, r);
+}
+
+void LayerOverWith(int build, uint16_t* d, size_t toWidth, const uint16_t* layer, size_t layerWidth,
+                   const uint16_t* under, size_t underWidth, int32_t w, int32_t h, uint16_t key) {
+    if (w <= 0 || h <= 0) return;
+    const auto b = static_cast<size_t>(std::clamp(build, 0, Builds().Count - 1));
+    if (under == nullptr) {
+        Builds().Loop[b](d, toWidth, layer, layerWidth, w, h, key);
+    } else {
+        Builds().Under[b](d, toWidth, layer, layerWidth, under, underWidth, w, h, key);
+    }
+}
+
+void LayerOver(uint16_t* d, size_t toWidth, const uint16_t* layer, size_t layerWidth, const uint16_t* under,
+               size_t underWidth, int32_t w, int32_t h, uint16_t key) {
+    static const int widest = Builds().Count - 1;
+    LayerOverWith(widest, d, toWidth, layer, layerWidth, under, underWidth, w, h, key);
 }
 
 bool WhollyOpaque(const Surface& from, const Rect& r) {

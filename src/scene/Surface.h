@@ -62,8 +62,16 @@ constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
 }
 
 // Whether CopyKeyed and BlendAdd draw anything: only when the destination lies
-// wholly on `to` and the rectangle wholly inside `from`.
-bool CopyFits(const Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r);
+// wholly on `to` and the rectangle wholly inside `from`. Asked for every copy
+// the scene lists, so it is inline.
+inline bool CopyFits(const Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r) {
+    if (from.Empty() || to.Empty()) return false;
+    if (r.Left < 0 || r.Top < 0 || r.Right > from.Width || r.Bottom > from.Height) return false;
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
+    const int32_t w = r.Right - r.Left;
+    const int32_t h = r.Bottom - r.Top;
+    return x >= 0 && y >= 0 && x + w <= to.Width && y + h <= to.Height;
+}
 
 // Copies `src` rectangle `r` of `from` to (x, y) of `to`, leaving out the colour
 // key. Draws nothing at all unless the destination lies wholly on `to` and the
@@ -82,6 +90,26 @@ void CopyKeyedWith(int build, Surface& to, int32_t x, int32_t y, const Surface& 
 // The same copy, pixel by pixel, never using the runs: the rule as written, and
 // what the run copy is checked against.
 void CopyKeyedEachPixel(Surface& to, int32_t x, int32_t y, const Surface& from, const Rect& r);
+
+// CopyKeyed without its all-or-nothing test, to rows of pixels that are no
+// Surface (the scroll layer's): rectangle `r`, which the caller has cut to
+// `from`, to `d`, whose rows lie `toWidth` pixels apart. The same pixels as
+// CopyKeyed, by the same loops.
+void CopyKeyedToRows(uint16_t* d, size_t toWidth, const Surface& from, const Rect& r);
+
+// Rows of `w` x `h` pixels: where `layer` holds another value than `key`, `d`
+// takes it; elsewhere `d` takes `under` (a picture the layer lies over). With
+// `under` null, `d` keeps its own pixel there: a keyed copy of the layer.
+void LayerOver(uint16_t* d, size_t toWidth, const uint16_t* layer, size_t layerWidth, const uint16_t* under,
+               size_t underWidth, int32_t w, int32_t h, uint16_t key);
+
+// Sets `h` rows of `w` pixels, `toWidth` apart, to `value`: a slide's strip
+// of a few columns, row after row.
+void FillRows(uint16_t* d, size_t toWidth, int32_t w, int32_t h, uint16_t value);
+
+// LayerOver with build `build` of its loops (as CopyKeyedWith).
+void LayerOverWith(int build, uint16_t* d, size_t toWidth, const uint16_t* layer, size_t layerWidth,
+                   const uint16_t* under, size_t underWidth, int32_t w, int32_t h, uint16_t key);
 
 // Whether every pixel of rectangle `r` of a prepared `from` is opaque, so that a
 // copy of it hides whatever lay beneath. False for an unprepared picture.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "scene/SceneRenderer.h"
+#include "scene/ScrollLayer.h"
 #include "scene/Surface.h"
 #include "text/GlyphDrawing.h"
 #include "text/GlyphQueue.h"
@@ -18,6 +19,7 @@ struct Game;
 // nothing: the back buffer and the screen already show that frame.
 struct FrameMemo {
     SceneCopies Scene;  // this tick's copies
+    DrawOrderMemo Order;  // the drawing order found last
     SceneCopies Shown;  // the copies of the frame presented last
     std::array<GlyphEntry, kGlyphCapacity + 1> ShownGlyphs{};
     int32_t ShownGlyphCount = 0;
@@ -25,6 +27,10 @@ struct FrameMemo {
     int32_t ShownWidth = 0;  // the back buffer's size then
     int32_t ShownHeight = 0;
     bool Valid = false;  // false until a frame is drawn, and whenever the pictures or the back buffer change
+    ScrollLayer Layer;   // a sliding board's copies, kept apart from the background
+    // How the frame drawn last was drawn: whole, in its changed areas, or
+    // there with a sliding board's layer drawn anew or slid.
+    enum class Drawing : uint8_t { Whole, Areas, LayerBuilt, LayerSlid } Drawn = Drawing::Whole;
 };
 
 // Draws the frame of `copies` and, when given, `glyphs` into `back`, which

@@ -47,7 +47,13 @@ void Draw(const GlyphEntry& e, bool large, const Surface& picture, Surface& targ
 // up: most glyphs lie far from a frame's changes, and a scrolled board's
 // numbers far off the screen.
 bool FarFrom(const GlyphEntry& e, const Rect& r) {
-    return e.Y >= r.Bottom || e.Y + kLargestCell <= r.Top || e.X >= r.Right || e.X + kLargestCell <= r.Left;
+    // Each axis in one unsigned comparison, without branches: a tick asks this
+    // of every queued glyph.
+    const auto outside = [](int32_t v, int32_t low, int32_t high) {  // v not in (low - kLargestCell, high)
+        const int64_t from = int64_t{low} - kLargestCell + 1;
+        return static_cast<uint64_t>(v - from) >= static_cast<uint64_t>(std::max<int64_t>(high - from, 0));
+    };
+    return outside(e.Y, r.Top, r.Bottom) | outside(e.X, r.Left, r.Right);
 }
 
 // The place glyph `e` covers on a target `width` x `height`; false when it

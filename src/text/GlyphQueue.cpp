@@ -25,20 +25,19 @@ void QueueText(GlyphQueue& q, int16_t x, int16_t y, std::string_view text, int16
         log.CharCount += static_cast<int32_t>(text.size());
     }
 
+    // The pages queue a few hundred texts a tick: the map is chosen and the
+    // count kept once per text, not per character.
     const FontInfo info = FontOf(font);
-    int16_t k = 0;
+    const auto& map = sheets::MapOf(info);
+    int32_t count = q.Count;
+    int16_t at = x;
     for (const char ch : text) {
-        ++k;
+        at = static_cast<int16_t>(at + info.Advance);
         // A full queue keeps overwriting its last entry.
-        if (q.Count < kGlyphCapacity) ++q.Count;
-        GlyphEntry& e = q.Entries[q.Count];
-        const auto c = static_cast<unsigned char>(ch);
-        e.Glyph = GlyphOf(info, c);
-        e.X = static_cast<int16_t>(x + k * info.Advance);
-        e.Y = y;
-        e.Font = font;
-        e.AddAlpha = addAlpha;
+        if (count < kGlyphCapacity) ++count;
+        q.Entries[static_cast<size_t>(count)] = {map[static_cast<unsigned char>(ch)], at, y, font, addAlpha};
     }
+    q.Count = count;
 }
 
 }  // namespace orbitex

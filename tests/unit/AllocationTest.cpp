@@ -223,6 +223,44 @@ TEST_P(Allocation, AGameByKeysAllocatesNothing) {
     std::filesystem::remove_all(folder);
 }
 
+// A mode-8 board slid both ways by the pointer at a screen edge: the scroll
+// layer takes its room when the game is made, and a slide, the strip it
+// draws and the layer drawn anew take none.
+TEST_P(Allocation, ASlidingBoardAllocatesNothing) {
+    const std::string folder = test::MakePictureFolder();
+    test::HeadlessGame h(folder, Texts());
+    Game& g = *h.game;
+    h.Tick(12);
+    ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
+    const auto key = [&](Key k) {
+        InputEvent e{InputKind::KeyDown, MouseButton::Left, true, 400, 300};
+        e.Key = KeyPress{k, true, false, false, 0};
+        PushInput(g, e);
+        RunTick(g);
+    };
+    key(Key::Digit8);  // mode 8
+    key(Key::N);       // START
+    ASSERT_TRUE(g.rules.GameRunning);
+    ASSERT_EQ(g.rules.Mode, 8);
+    long worst = 0;
+    int slid = 0;
+    for (const int16_t x : {795, 5, 795}) {
+        PushInput(g, {InputKind::Move, MouseButton::Left, false, x, 330});
+        for (int i = 0; i < 60; ++i) {
+            h.machine.Waves().clear();
+            allocations = 0;
+            counting = true;
+            RunTick(g);
+            counting = false;
+            worst = std::max<long>(worst, allocations);
+            if (g.frame.Drawn == FrameMemo::Drawing::LayerSlid) ++slid;
+        }
+    }
+    EXPECT_GT(slid, 60) << "the board must have slid through its layer";
+    EXPECT_EQ(worst, 0);
+    std::filesystem::remove_all(folder);
+}
+
 // The coach on: its requests posted after every rating, its answers picked up
 // by later ticks, a suggestion asked for with H and placed.
 TEST_P(Allocation, TicksWithTheCoachOnAllocateNothing) {

@@ -251,5 +251,55 @@ TEST(RunCopy, WhollyOpaqueOnlyWhereNoKeyPixelIs) {
         EXPECT_EQ(WhollyOpaque(s, c.r), c.opaque) << c.r.Left << "," << c.r.Top << "," << c.r.Right << "," << c.r.Bottom;
 }
 
+// The scroll layer's pass, by every build: each pixel from the layer unless it
+// is the key, then from the picture under it or else kept; rows of every width
+// the vector loops split differently, wider than the rectangle.
+TEST(LayerPass, EqualsThePerPixelRuleForEveryWidthAndBuild) {
+    constexpr uint16_t kKey = 0x0000;
+    for (int32_t w = 1; w <= 70; ++w)
+        for (const bool withUnder : {false, true}) {
+            constexpr int32_t kRows = 3, kStride = 80;
+            Lcg r{static_cast<uint32_t>(w * 2 + withUnder)};
+            std::vector<uint16_t> layer(kRows * kStride), under(kRows * kStride), start(kRows * kStride);
+            for (size_t i = 0; i < layer.size(); ++i) {
+                layer[i] = r.Next() % 3 == 0 ? kKey : static_cast<uint16_t>(1 + r.Next() % 0xFFFE);
+                under[i] = static_cast<uint16_t>(r.Next());
+                start[i] = static_cast<uint16_t>(r.Next());
+            }
+            std::vector<uint16_t> reference = start;
+            for (int32_t y = 0; y < kRows; ++y)
+                for (int32_t x = 0; x < w; ++x) {
+                    const size_t i = static_cast<size_t>(y * kStride + x);
+                    if (layer[i] != kKey) {
+                        reference[i] = layer[i];
+                    } else if (withUnder) {
+                        reference[i] = under[i];
+                    }
+                }
+            for (int build = 0; build < PixelLoopBuilds(); ++build) {
+                std::vector<uint16_t> fast = start;
+                LayerOverWith(build, fast.data(), kStride, layer.data(), kStride, withUnder ? under.data() : nullptr, kStride,
+                              w, kRows, kKey);
+                EXPECT_EQ(fast, reference) << "width " << w << (withUnder ? " over a picture" : " keyed") << " by build " << build;
+            }
+        }
+}
+
+// The keyed copy into rows of pixels that are no surface gives CopyKeyed's pixels.
+TEST(LayerPass, CopiesIntoRowsAsOntoASurface) {
+    for (TestPicture& t : MadeUpPictures()) {
+        t.surface.Prepare();
+        for (const Rect& rect : t.rects) {
+            const int32_t w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
+            if (w <= 0 || h <= 0) continue;
+            Surface onto = Noise(w + 4, h + 2, 11);
+            std::vector<uint16_t> rows = onto.Pixels;
+            CopyKeyed(onto, 2, 1, t.surface, rect);
+            CopyKeyedToRows(rows.data() + static_cast<size_t>(onto.Width) + 2, static_cast<size_t>(onto.Width), t.surface, rect);
+            EXPECT_EQ(rows, onto.Pixels) << t.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orbitex

@@ -64,5 +64,39 @@ TEST(DrawOrder, EqualsThePlainSelectionSortForEveryMixOfDepths) {
     }
 }
 
+// An order kept from the tick before is used only for the same slots at the
+// same depths: a table that changes a little from one listing to the next
+// (a slot comes or goes, a depth or a place changes, or nothing does) is
+// always in the plain order.
+TEST(DrawOrder, AKeptOrderIsUsedOnlyForTheSameSlotsAndDepths) {
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t m) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % m;
+    };
+    auto t = std::make_unique<ObjectTable>();
+    for (int k = 0; k < 300; ++k) {
+        const auto slot = static_cast<size_t>(1 + next(kSlotCount));
+        t->ObjUsed[slot] = 1;
+        t->ObjX[slot] = static_cast<int16_t>(static_cast<int32_t>(next(900)) - 50);
+        t->ObjHalfWidth[slot] = static_cast<int16_t>(next(40));
+        t->ObjDepth[slot] = static_cast<int16_t>(89 + next(3));
+    }
+    auto memo = std::make_unique<DrawOrderMemo>();
+    for (int round = 0; round < 400; ++round) {
+        const auto slot = static_cast<size_t>(1 + next(kSlotCount));
+        switch (next(5)) {
+            case 0: t->ObjUsed[slot] = static_cast<int16_t>(1 - t->ObjUsed[slot]); break;
+            case 1: t->ObjDepth[slot] = static_cast<int16_t>(89 + next(3)); break;
+            case 2: t->ObjX[slot] = static_cast<int16_t>(t->ObjX[slot] + static_cast<int32_t>(next(41)) - 20); break;
+            default: break;  // the same table again
+        }
+        DrawList kept{}, plain{};
+        const int n = BuildDrawList(*t, 800, kept, memo.get());
+        ASSERT_EQ(n, PlainOrder(*t, 800, plain)) << "round " << round;
+        for (int i = 0; i < n; ++i) ASSERT_EQ(kept[static_cast<size_t>(i)], plain[static_cast<size_t>(i)]) << "round " << round << " at " << i;
+    }
+}
+
 }  // namespace
 }  // namespace orbitex
