@@ -3,23 +3,72 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <vector>
 
+#include "coach/CodeSpace.h"
+#include "coach/Openings.h"
+#include "coach/Optimum.h"
 #include "coach/Split.h"
+#include "coach/SquareSearch.h"
+#include "coach/StrategyPlay.h"
 
 namespace orbitex {
 
+using Family = CoachScratch::Family;
+
+namespace {
+// Attempts that cannot win weighed at most.
+constexpr size_t kMostProbes = 2048;
+}  // namespace
+
+CoachScratch::CoachScratch(const CoachLimits& limits) {
+    Families.reserve(limits.MostFamilies);
+    Candidates.reserve(static_cast<size_t>(limits.MostFamilies) + kMostProbes);
+    Reference.reserve(limits.Reference);
+    ReferenceKeys.reserve(limits.Reference);
+}
+
+size_t CoachScratch::Bytes() const {
+    return Families.capacity() * sizeof(Family) + Candidates.capacity() * sizeof(CoachCode) +
+           Reference.capacity() * sizeof(CoachCode) + ReferenceKeys.capacity() * sizeof(RatingKey);
+}
+
 namespace {
 
-// A possible code that stands for its whole family (see CodeSearch).
-struct Family {
-    CoachCode Code;
-    uint64_t Weight;
+// Impossible attempts are weighed only with this many attempts left: one
+// that cannot win must leave room for the parts it makes.
+constexpr int32_t kProbeMargin = 3;
+// Of a sampled set, whose parts are not known whole: this many.
+constexpr int32_t kSampledProbeMargin = 8;
+// The live exact search's table (attempts times codes) stays this small.
+constexpr uint64_t kMostOptimiseTable = 2'000'000;
+
+// The families the walk finds, at most the scratch's room of them: past it,
+// each new family takes the place of one kept, at random, so that those
+// kept are an even sample of all of them.
+struct Collector {
+    std::vector<Family>* Families;
+    size_t Room;
+    uint64_t Seen = 0;
+    SplitMix Random;
 };
 
 bool Collect(void* context, const CoachCode& code, uint64_t weight) {
-    static_cast<std::vector<Family>*>(context)->push_back({code, weight});
+    auto& c = *static_cast<Collector*>(context);
+    ++c.Seen;
+    if (c.Families->size() < c.Room) {
+        c.Families->push_back({code, weight});
+    } else {
+        const uint64_t at = c.Random.Below(c.Seen);
+        if (at < c.Room) (*c.Families)[at] = {code, weight};
+    }
     return true;
+}
+
+bool First(void* context, const CoachCode& code, uint64_t weight) {
+    static_cast<std::vector<Family>*>(context)->push_back({code, weight});
+    return false;
 }
 
 // The seed of the request's random choices: the request itself, less its ticket.
@@ -37,67 +86,6 @@ uint64_t SeedOf(const CoachRequest& r) {
             static_cast<uint64_t>(a.Rating.Bronze));
     }
     return mix.Next();
-}
-
-// Member `index` (0 .. weight - 1) of a family: the free colours of its
-// representative, which are the first free colours in some order, replaced by
-// distinct free colours. Member 0 is the representative.
-CoachCode MemberOf(const CodeSearch& s, const CoachCode& code, uint64_t index) {
-    const int32_t free = s.FreeCount();
-    std::array<int16_t, kRatingColours> left{};
-    for (int32_t i = 0; i < free; ++i) left[static_cast<size_t>(i)] = s.FreeColour(i);
-    std::array<int16_t, kRatingColours> into{};
-    int32_t labels = 0;
-    for (const int16_t c : code)
-        if (c != 0 && s.IsFree(c)) {
-            int32_t label = 0;
-            while (s.FreeColour(label) != c) ++label;
-            labels = std::max(labels, label + 1);
-        }
-    for (int32_t i = 0; i < labels; ++i) {
-        const auto base = static_cast<uint64_t>(free - i);
-        const auto pick = static_cast<size_t>(index % base);
-        index /= base;
-        into[static_cast<size_t>(i)] = left[pick];
-        std::copy(left.begin() + static_cast<std::ptrdiff_t>(pick) + 1, left.end(), left.begin() + static_cast<std::ptrdiff_t>(pick));
-    }
-    CoachCode out = code;
-    for (int16_t& c : out) {
-        if (c == 0 || !s.IsFree(c)) continue;
-        int32_t label = 0;
-        while (s.FreeColour(label) != c) ++label;
-        c = into[static_cast<size_t>(label)];
-    }
-    return out;
-}
-
-// How many codes a family holds: its representative's free colours can be
-// any distinct free colours.
-uint64_t FamilySize(const CodeSearch& s, const CoachCode& code) {
-    std::array<bool, kRatingColours> seen{};
-    uint64_t size = 1;
-    int32_t labels = 0;
-    for (const int16_t c : code) {
-        if (c == 0 || !s.IsFree(c) || seen[static_cast<size_t>(c)]) continue;
-        seen[static_cast<size_t>(c)] = true;
-        size *= static_cast<uint64_t>(s.FreeCount() - labels++);
-    }
-    return size;
-}
-
-// The family member whose free colours are the lowest ones in the order they
-// first appear: one code for a family of equally good attempts.
-CoachCode Representative(const CodeSearch& s, const CoachCode& code) {
-    std::array<int16_t, kRatingColours> into{};
-    int32_t labels = 0;
-    CoachCode out = code;
-    for (int16_t& c : out) {
-        if (c == 0 || !s.IsFree(c)) continue;
-        auto& slot = into[static_cast<size_t>(c)];
-        if (slot == 0) slot = s.FreeColour(labels++);
-        c = slot;
-    }
-    return out;
 }
 
 // On an empty board every code is possible and any reordering of the cells
@@ -121,6 +109,7 @@ bool IsRowShape(const CoachCode& code, int32_t cells) {
 // `count` distinct numbers below `total`, ascending (Floyd's sampling).
 std::vector<uint64_t> DistinctBelow(uint64_t total, uint64_t count, SplitMix& random) {
     std::vector<uint64_t> picked;
+    picked.reserve(count);
     for (uint64_t j = total - count; j < total; ++j) {
         const uint64_t t = random.Below(j + 1);
         const auto at = std::lower_bound(picked.begin(), picked.end(), t);
@@ -133,63 +122,211 @@ std::vector<uint64_t> DistinctBelow(uint64_t total, uint64_t count, SplitMix& ra
     return picked;
 }
 
-// `count` of the indices below `total`, chosen at random, ascending.
-std::vector<size_t> SomeIndices(size_t total, size_t count, SplitMix& random) {
-    std::vector<size_t> all(total);
-    for (size_t i = 0; i < total; ++i) all[i] = i;
-    for (size_t i = 0; i < count; ++i) std::swap(all[i], all[i + random.Below(total - i)]);
-    all.resize(count);
-    std::sort(all.begin(), all.end());
-    return all;
+// Keeps `count` of the codes, chosen at random, in their order.
+void KeepSome(std::vector<CoachCode>& codes, size_t count, SplitMix& random) {
+    if (codes.size() <= count) return;
+    for (size_t i = 0; i < count; ++i) std::swap(codes[i], codes[i + random.Below(codes.size() - i)]);
+    codes.resize(count);
+    std::sort(codes.begin(), codes.end());
 }
 
-struct Plan {
-    std::vector<CoachCode> Candidates;  // possible codes
-    std::vector<CoachCode> Reference;   // the possible codes, or a sample of them
-};
-
-Plan PlanFromList(const CodeSearch& s, const std::vector<Family>& families, uint64_t total, bool emptyBoard,
-                  const CoachLimits& limits, SplitMix& random) {
-    Plan p;
+// The codes the walk has listed, whole or as a sample of the families kept.
+void PlanFromList(const CodeSearch& s, const std::vector<Family>& families, bool emptyBoard, const CoachLimits& limits,
+                  SplitMix& random, CoachScratch& w) {
+    uint64_t total = 0;
+    for (const Family& f : families) total += f.Weight;
     if (total <= limits.Reference) {
         for (const Family& f : families)
-            for (uint64_t m = 0; m < f.Weight; ++m) p.Reference.push_back(MemberOf(s, f.Code, m));
+            for (uint64_t m = 0; m < f.Weight; ++m) w.Reference.push_back(s.Member(f.Code, m));
     } else {
         size_t at = 0;
         uint64_t before = 0;  // codes in the families before `at`
         for (const uint64_t i : DistinctBelow(total, limits.Reference, random)) {
             while (i >= before + families[at].Weight) before += families[at++].Weight;
-            p.Reference.push_back(MemberOf(s, families[at].Code, i - before));
+            w.Reference.push_back(s.Member(families[at].Code, i - before));
         }
     }
     const int32_t cells = CellsOf(s.Board());
     for (const Family& f : families)
-        if (!emptyBoard || s.Board().Is3D || IsRowShape(f.Code, cells)) p.Candidates.push_back(f.Code);
-    return p;
+        if (!emptyBoard || s.Board().Is3D || IsRowShape(f.Code, cells)) w.Candidates.push_back(f.Code);
 }
 
-Plan PlanFromSamples(CodeSearch& s, const CoachLimits& limits, SplitMix& random, const StopToken& stop) {
-    Plan p;
+// Possible codes found by local search, where they cannot be listed.
+void PlanFromSamples(CodeSearch& s, const CoachLimits& limits, SplitMix& random, const StopToken& stop,
+                     CoachScratch& w) {
     uint64_t steps = 0;
-    while (p.Reference.size() < limits.Reference && steps < limits.SampleSteps && !stop.Stopped()) {
+    while (w.Reference.size() < limits.Reference && steps < limits.SampleSteps && !stop.Stopped()) {
         CoachCode code;
         if (s.Wander(random, std::min(limits.SampleStepsEach, limits.SampleSteps - steps), stop, code, steps))
-            p.Reference.push_back(code);
+            w.Reference.push_back(code);
     }
-    while (p.Reference.empty() && steps < limits.LastResortSteps && !stop.Stopped()) {
-        CoachCode code;
-        if (s.Wander(random, std::min(limits.SampleStepsEach, limits.LastResortSteps - steps), stop, code, steps))
-            p.Reference.push_back(code);
-    }
-    std::sort(p.Reference.begin(), p.Reference.end());
-    p.Reference.erase(std::unique(p.Reference.begin(), p.Reference.end()), p.Reference.end());
-    for (const CoachCode& c : p.Reference) p.Candidates.push_back(Representative(s, c));
-    std::sort(p.Candidates.begin(), p.Candidates.end());
-    p.Candidates.erase(std::unique(p.Candidates.begin(), p.Candidates.end()), p.Candidates.end());
-    return p;
+    std::sort(w.Reference.begin(), w.Reference.end());
+    w.Reference.erase(std::unique(w.Reference.begin(), w.Reference.end()), w.Reference.end());
+    for (const CoachCode& c : w.Reference) w.Candidates.push_back(s.Representative(c));
+    std::sort(w.Candidates.begin(), w.Candidates.end());
+    w.Candidates.erase(std::unique(w.Candidates.begin(), w.Candidates.end()), w.Candidates.end());
 }
 
-CoachAnswer Run(const CoachRequest& request, const CoachLimits& limits, const StopToken& stop, bool fullCount) {
+// The best attempt for the codes left on a small board, if the exact search
+// finishes within its bound.
+bool Optimum(const CoachRequest& request, const CodeSearch& s, const std::vector<Family>& families, uint64_t count,
+             const CoachLimits& limits, const StopToken& stop, CoachCode& out) {
+    const CoachBoard& b = request.Board;
+    if (!IsSmallBoard(b) || count == 0 || count > limits.OptimiseCodes) return false;
+    const CodeSpace space(b);
+    if (static_cast<uint64_t>(space.Size()) * count > kMostOptimiseTable) return false;
+    std::vector<uint32_t> codes;
+    for (const Family& f : families)
+        for (uint64_t m = 0; m < f.Weight; ++m) codes.push_back(space.IndexOf(s.Member(f.Code, m)));
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    Symmetry symmetry(b);
+    for (const CoachAttempt& a : request.History()) symmetry = symmetry.After(a.Cells);
+    const RatingClasses classes(b);
+    OptimalSearch search(space, classes, codes, symmetry, b.AttemptCount - request.Rated, size_t{1} << 14);
+    const OptimalSearch::Result r = search.Solve(kNoStrategy, limits.OptimiseNodes, stop, limits.OptimiseWork);
+    if (!r.Exact) return false;
+    out = space.CodeAt(r.Attempt);
+    return true;
+}
+
+// Attempts that cannot win but may split better: every cell of the best
+// candidates changed to each other colour.
+void AddProbes(const CoachBoard& b, const std::vector<size_t>& best, CoachScratch& w, size_t room) {
+    const int32_t cells = CellsOf(b);
+    const size_t possible = w.Candidates.size();
+    for (const size_t i : best) {
+        for (int32_t c = 0; c < cells; ++c)
+            for (int16_t x = 2; x <= b.Colours + 1; ++x) {
+                if (w.Candidates.size() >= possible + room) return;
+                CoachCode probe = w.Candidates[i];
+                if (probe[static_cast<size_t>(c)] == x) continue;
+                probe[static_cast<size_t>(c)] = x;
+                w.Candidates.push_back(probe);
+            }
+    }
+}
+
+// How many ratings the board can give: every split of the cells into gold,
+// silver, (bronze) and none, but all gold save one.
+int32_t RatingsOf(const CoachBoard& b) {
+    const int32_t n = CellsOf(b);
+    return b.Is3D ? (n + 1) * (n + 2) * (n + 3) / 6 - 2 : (n + 1) * (n + 2) / 2 - 1;
+}
+
+struct Weighed {
+    size_t Index;
+    SplitScore Score;
+};
+
+// The attempts expected after `guess`, the codes of each part of three or
+// more weighed once more by the best of some of its own codes.
+double SecondStep(const RatingKey& guess, const CoachScratch& w, const CostModel& model, SplitCounter& counter,
+                  std::vector<uint16_t>& members, std::vector<uint16_t>& begins, std::vector<RatingKey>& part) {
+    uint32_t parts = 0, winner = 0;
+    counter.Split(guess, w.ReferenceKeys, members, begins, parts, winner);
+    double cost = 0;
+    for (uint32_t p = 0; p < parts; ++p) {
+        if (p == winner) continue;
+        const uint32_t size = begins[p + 1] - begins[p];
+        if (size < 3) {
+            cost += model.Of(size * model.Scale) / model.Scale;
+            continue;
+        }
+        part.clear();
+        for (uint32_t k = begins[p]; k < begins[p + 1]; ++k) part.push_back(w.ReferenceKeys[members[k]]);
+        double best = 1e300;
+        const uint32_t step = std::max<uint32_t>(1, size / 24);
+        for (uint32_t k = 0; k < size; k += step) best = std::min(best, counter.Score(part[k], part, model).Cost);
+        cost += size + best;
+    }
+    return cost;
+}
+
+// The attempt that splits the planned codes best.
+bool BestAttempt(const CoachRequest& request, uint64_t knownCodes, bool complete, const CoachLimits& limits,
+                 SplitMix& random, const StopToken& stop, CoachScratch& w, CoachCode& out) {
+    const CoachBoard& b = request.Board;
+    if (w.Candidates.empty() || w.Reference.empty()) return false;
+    const size_t possibleRoom = std::max<size_t>(1, static_cast<size_t>(limits.Ratings / w.Reference.size()));
+    KeepSome(w.Candidates, possibleRoom, random);
+    w.ReferenceKeys.clear();
+    for (const CoachCode& c : w.Reference) w.ReferenceKeys.push_back(KeyOf(b, c));
+    CostModel model = CostModelFor(RatingsOf(b));
+    model.Scale = std::max(1.0, static_cast<double>(knownCodes) / static_cast<double>(w.Reference.size()));
+    const auto counter = std::make_unique<SplitCounter>();
+    std::vector<Weighed> weighed;
+    const auto weigh = [&](size_t from) {
+        for (size_t i = from; i < w.Candidates.size(); ++i) {
+            if (stop.Stopped()) return;
+            weighed.push_back({i, counter->Score(KeyOf(b, w.Candidates[i]), w.ReferenceKeys, model)});
+        }
+    };
+    const auto better = [&limits](const Weighed& x, const Weighed& y) {
+        if (!limits.ExpectedCost) {
+            if (SplitsBetter(x.Score, y.Score)) return true;
+            if (SplitsBetter(y.Score, x.Score)) return false;
+        }
+        if (x.Score.Cost != y.Score.Cost) return x.Score.Cost < y.Score.Cost;
+        if (x.Score.Wins != y.Score.Wins) return x.Score.Wins;
+        return x.Index < y.Index;
+    };
+    weigh(0);
+    if (stop.Stopped() || weighed.empty()) return false;
+    std::sort(weighed.begin(), weighed.end(), better);
+    // Attempts that cannot win, while enough attempts are left for what they leave.
+    const int32_t left = b.AttemptCount - request.Rated;
+    const size_t possible = w.Candidates.size();
+    if (limits.Probes && left >= (complete ? kProbeMargin : kSampledProbeMargin)) {
+        std::vector<size_t> best;
+        for (size_t k = 0; k < weighed.size() && k < 8; ++k) best.push_back(weighed[k].Index);
+        AddProbes(b, best, w, std::min(kMostProbes, possibleRoom / 2));
+        const size_t from = weighed.size();
+        weigh(possible);
+        if (stop.Stopped()) return false;
+        // A probe leaves no part larger than the attempts after it can
+        // settle, where the parts are known whole; where they are known from
+        // a sample, the margin of attempts left must do.
+        const bool whole = complete && model.Scale == 1;
+        const auto safe = [&](const Weighed& x) {
+            return x.Index < possible || (whole ? x.Score.Largest <= static_cast<uint32_t>(left - 1)
+                                                : left >= kSampledProbeMargin);
+        };
+        weighed.erase(std::remove_if(weighed.begin() + static_cast<std::ptrdiff_t>(from), weighed.end(),
+                                     [&](const Weighed& x) { return !safe(x); }),
+                      weighed.end());
+        std::sort(weighed.begin(), weighed.end(), better);
+    }
+    // The best few once more, two steps deep.
+    size_t choice = weighed[0].Index;
+    if (limits.SecondStep > 1 && weighed.size() > 1) {
+        std::vector<uint16_t> members(w.ReferenceKeys.size()), begins(1025);
+        std::vector<RatingKey> part;
+        part.reserve(w.ReferenceKeys.size());
+        double bestCost = 1e300;
+        for (size_t k = 0; k < weighed.size() && k < limits.SecondStep; ++k) {
+            if (stop.Stopped()) return false;
+            const double c =
+                SecondStep(KeyOf(b, w.Candidates[weighed[k].Index]), w, model, *counter, members, begins, part);
+            if (c < bestCost) {
+                bestCost = c;
+                choice = weighed[k].Index;
+            }
+        }
+    }
+    out = w.Candidates[choice];
+    return true;
+}
+
+CoachAnswer Stopped(const CoachRequest& request) {
+    CoachAnswer a;
+    a.Ticket = request.Ticket;
+    a.Stopped = true;
+    return a;
+}
+
+CoachAnswer Run(const CoachRequest& request, const CoachLimits& limits, const StopToken& stop, bool fullCount,
+                CoachScratch& w) {
     CoachAnswer a;
     a.Ticket = request.Ticket;
     const CoachBoard& board = request.Board;
@@ -197,11 +334,20 @@ CoachAnswer Run(const CoachRequest& request, const CoachLimits& limits, const St
         a.Exact = true;  // no code at all
         return a;
     }
+    w.Families.clear();
+    w.Candidates.clear();
+    w.Reference.clear();
     CodeSearch search(board, request.History());
     SplitMix random{SeedOf(request)};
 
-    std::vector<Family> families;
-    const CodeSearch::Result listed = search.Walk(true, limits.PlanNodes, stop, Collect, &families);
+    const auto walk = [&](uint64_t budget, CodeSearch::Visit visit, void* context) {
+        if (board.Is3D && board.Side >= 2)
+            return SquareSearch(board, request.History()).Walk(budget, stop, visit, context);
+        return search.Walk(true, budget, stop, visit, context);
+    };
+    Collector collector{&w.Families, std::max<size_t>(1, limits.MostFamilies), 0, SplitMix{random.Next()}};
+    const CodeSearch::Result listed = walk(limits.PlanNodes, Collect, &collector);
+    const bool listedAll = listed.Complete && collector.Seen <= collector.Room;
     a.Count = listed.Weight;
     a.Exact = listed.Complete;
     // Counting on is worth it only where the whole walk promises to fit in
@@ -209,43 +355,90 @@ CoachAnswer Run(const CoachRequest& request, const CoachLimits& limits, const St
     const double expected = listed.Done > 0 ? static_cast<double>(listed.Nodes) / listed.Done : 1e300;
     if (!listed.Complete && fullCount && limits.CountNodes > limits.PlanNodes &&
         expected <= 2.0 * static_cast<double>(limits.CountNodes)) {
-        const CodeSearch::Result counted = search.Walk(true, limits.CountNodes, stop, nullptr, nullptr);
+        const CodeSearch::Result counted = walk(limits.CountNodes, nullptr, nullptr);
         a.Count = std::max(a.Count, counted.Weight);
         a.Exact = counted.Complete;
     }
-    if (stop.Stopped()) return CoachAnswer{request.Ticket, 0, false, false, {}, true};
+    if (stop.Stopped()) return Stopped(request);
     if (listed.Complete && listed.Weight == 0) return a;  // the ratings contradict each other
 
-    Plan plan = listed.Complete ? PlanFromList(search, families, listed.Weight, request.Rated == 0, limits, random)
-                                : PlanFromSamples(search, limits, random, stop);
-    if (stop.Stopped()) return CoachAnswer{request.Ticket, 0, false, false, {}, true};
-    if (!a.Exact) {
-        // The families of the sampled codes are possible codes too, and may
-        // be more than the walk got through.
+    // A known best strategy.
+    const StrategyStep step = FollowStrategy(request);
+    if (step.Is == StrategyStep::kAttempt || (step.Is == StrategyStep::kFirstCode && !w.Families.empty())) {
+        a.HasSuggestion = true;
+        a.Suggestion = step.Is == StrategyStep::kAttempt ? step.Attempt : w.Families[0].Code;
+        a.Kind = SuggestionKind::kStrategy;
+    }
+    // The best attempt for these codes, searched for them.
+    if (!a.HasSuggestion && listedAll &&
+        Optimum(request, search, w.Families, listed.Weight, limits, stop, a.Suggestion)) {
+        a.HasSuggestion = true;
+        a.Kind = SuggestionKind::kOptimum;
+    }
+    if (stop.Stopped()) return Stopped(request);
+    // An opening found by a deeper search.
+    if (!a.HasSuggestion && OpeningFor(request, a.Suggestion)) {
+        a.HasSuggestion = true;
+        a.Kind = SuggestionKind::kOpening;
+    }
+    if (!a.HasSuggestion) {
         uint64_t sampled = 0;
-        for (const CoachCode& c : plan.Candidates) sampled += FamilySize(search, c);
-        a.Count = std::max(a.Count, sampled);
+        if (listed.Complete) {
+            PlanFromList(search, w.Families, request.Rated == 0, limits, random, w);
+        } else {
+            PlanFromSamples(search, limits, random, stop, w);
+            // The families of the sampled codes are possible codes too, and
+            // may be more than the walk got through.
+            for (const CoachCode& c : w.Candidates) sampled += search.FamilySize(c);
+            if (!a.Exact) a.Count = std::max(a.Count, sampled);
+            // The walk's own codes, where the local search found none.
+            if (w.Reference.empty())
+                for (const Family& f : w.Families) {
+                    if (w.Reference.size() >= limits.Reference) break;
+                    w.Reference.push_back(f.Code);
+                    w.Candidates.push_back(f.Code);
+                }
+        }
+        if (stop.Stopped()) return Stopped(request);
+        // What the listing alone tells (the longer count must not change the
+        // suggestion: Suggest gives the same one).
+        const uint64_t known =
+            listed.Complete ? listed.Weight : std::max<uint64_t>({listed.Weight, sampled, w.Reference.size()});
+        if (BestAttempt(request, known, listed.Complete, limits, random, stop, w, a.Suggestion)) {
+            a.HasSuggestion = true;
+            a.Kind = SuggestionKind::kSplit;
+        }
+        if (stop.Stopped()) return Stopped(request);
     }
-    if (plan.Candidates.empty()) {
-        // Nothing found within the bounds; the listing's first codes, if any.
-        for (const Family& f : families) plan.Candidates.push_back(f.Code);
-        if (plan.Candidates.empty()) return a;
-        plan.Reference = plan.Candidates;
+    if (!a.HasSuggestion && !w.Families.empty()) {
+        a.HasSuggestion = true;
+        a.Suggestion = w.Families[0].Code;
+        a.Kind = SuggestionKind::kFallback;
     }
-    const size_t most = std::max<size_t>(1, static_cast<size_t>(limits.Ratings / plan.Reference.size()));
-    if (plan.Candidates.size() > most) {
-        std::vector<CoachCode> some;
-        for (const size_t i : SomeIndices(plan.Candidates.size(), most, random)) some.push_back(plan.Candidates[i]);
-        plan.Candidates.swap(some);
+    if (!a.HasSuggestion) {
+        // Nothing found within the bounds: the walk goes on until it meets a
+        // code, which it does whenever the ratings came from one.
+        std::vector<Family> one;
+        const CodeSearch::Result r = walk(~0ull >> 2, First, &one);
+        if (stop.Stopped()) return Stopped(request);
+        if (one.empty()) {
+            if (r.Complete) {
+                a.Count = 0;
+                a.Exact = true;
+            }
+            return a;
+        }
+        a.HasSuggestion = true;
+        a.Suggestion = one[0].Code;
+        a.Kind = SuggestionKind::kFallback;
+        a.Count = std::max(a.Count, one[0].Weight);
     }
-    std::vector<RatingKey> candidates, reference;
-    for (const CoachCode& c : plan.Candidates) candidates.push_back(KeyOf(board, c));
-    for (const CoachCode& c : plan.Reference) reference.push_back(KeyOf(board, c));
-    const size_t best = BestSplit(candidates, reference, stop);
-    if (stop.Stopped()) return CoachAnswer{request.Ticket, 0, false, false, {}, true};
-    assert(best < candidates.size() && search.Fits(plan.Candidates[best]));
-    a.HasSuggestion = true;
-    a.Suggestion = plan.Candidates[best];
+    // A code found possible: the count is at least its family.
+    if (!a.Exact) {
+        if (search.Fits(a.Suggestion)) a.Count = std::max(a.Count, search.FamilySize(a.Suggestion));
+        if (!w.Families.empty()) a.Count = std::max(a.Count, w.Families[0].Weight);
+        a.Count = std::max<uint64_t>(a.Count, 1);
+    }
     return a;
 }
 
@@ -261,12 +454,39 @@ uint64_t RoundBelow(uint64_t n) {
     }
 }
 
+CoachAnswer Analyse(const CoachRequest& request, const CoachLimits& limits, const StopToken& stop,
+                    CoachScratch& scratch) {
+    return Run(request, limits, stop, true, scratch);
+}
+
 CoachAnswer Analyse(const CoachRequest& request, const CoachLimits& limits, const StopToken& stop) {
-    return Run(request, limits, stop, true);
+    CoachScratch scratch(limits);
+    return Run(request, limits, stop, true, scratch);
 }
 
 CoachAnswer Suggest(const CoachRequest& request, const CoachLimits& limits, const StopToken& stop) {
-    return Run(request, limits, stop, false);
+    CoachScratch scratch(limits);
+    return Run(request, limits, stop, false, scratch);
+}
+
+CoachAnswer CountOn(const CoachRequest& request, const CoachAnswer& first, uint64_t nodes, const StopToken& stop) {
+    CoachAnswer a = first;
+    const CoachBoard& board = request.Board;
+    if (first.Exact || !IsPlayable(board)) return a;
+    CodeSearch::Result r;
+    if (board.Is3D && board.Side >= 2) {
+        r = SquareSearch(board, request.History()).Walk(nodes, stop, nullptr, nullptr);
+    } else {
+        r = CodeSearch(board, request.History()).Walk(true, nodes, stop, nullptr, nullptr);
+    }
+    if (r.Stopped) return Stopped(request);
+    if (r.Complete) {
+        a.Count = r.Weight;
+        a.Exact = true;
+    } else {
+        a.Count = std::max(a.Count, r.Weight);
+    }
+    return a;
 }
 
 }  // namespace orbitex

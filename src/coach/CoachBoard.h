@@ -60,13 +60,26 @@ struct CoachRequest {
 // the attempt does not fit the board.
 bool AddAttempt(CoachRequest& r, std::span<const int16_t> cells, RatingCounts rating);
 
+// Where a suggestion comes from.
+enum class SuggestionKind : uint8_t {
+    kNone,
+    kStrategy,  // a known best strategy's attempt
+    kOptimum,   // the best attempt, searched for these codes
+    kSplit,     // the attempt that splits the codes left best, as far as weighed
+    kOpening,   // an opening found offline by a deeper search
+    kFallback,  // a possible code found when the bounds ran out
+};
+
 struct CoachAnswer {
     uint32_t Ticket = 0;
-    uint64_t Count = 0;       // codes still possible; a lower bound when not Exact
+    uint64_t Count = 0;       // codes still possible; a lower bound when not Exact (at least 1 while any is)
     bool Exact = false;
     bool HasSuggestion = false;
-    CoachCode Suggestion{};   // a code still possible, when HasSuggestion
+    // The suggested attempt: a code still possible, or one that can no
+    // longer win but splits the rest better while enough attempts are left.
+    CoachCode Suggestion{};
     bool Stopped = false;     // cancelled before it was done: nothing above holds
+    SuggestionKind Kind = SuggestionKind::kNone;
 };
 
 }  // namespace orbitex

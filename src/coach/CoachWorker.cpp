@@ -3,7 +3,7 @@
 
 namespace orbitex {
 
-CoachWorker::CoachWorker(const CoachLimits& limits) : limits_(limits), thread_([this] { Serve(); }) {}
+CoachWorker::CoachWorker(const CoachLimits& limits) : limits_(limits), scratch_(limits), thread_([this] { Serve(); }) {}
 
 CoachWorker::~CoachWorker() {
     {
@@ -59,11 +59,26 @@ void CoachWorker::Serve() {
             running_ = true;
             generation = generation_.load();
         }
-        const CoachAnswer answer = Analyse(request, limits_, StopToken{&generation_, generation});
+        const StopToken stop{&generation_, generation};
+        const CoachAnswer answer = Analyse(request, limits_, stop, scratch_);
+        const bool countOn = !answer.Exact && answer.HasSuggestion && limits_.LaterCountNodes > 0;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            const bool current = !answer.Stopped && generation_.load() == generation;
+            if (current) {
+                done_ = answer;
+                hasDone_ = true;
+            }
+            if (!current || !countOn) {
+                running_ = false;
+                continue;
+            }
+        }
+        const CoachAnswer later = CountOn(request, answer, limits_.LaterCountNodes, stop);
         const std::lock_guard<std::mutex> lock(mutex_);
         running_ = false;
-        if (!answer.Stopped && generation_.load() == generation) {
-            done_ = answer;
+        if (!later.Stopped && generation_.load() == generation && (later.Exact || later.Count > answer.Count)) {
+            done_ = later;
             hasDone_ = true;
         }
     }

@@ -5,7 +5,12 @@
 // tick; neither call allocates, and neither waits longer than the worker takes
 // to copy one answer. A newer request replaces an older one, and Cancel (a new
 // game) drops both the waiting and the running request: their answers are
-// never delivered.
+// never delivered. An answer whose count is only a lower bound is followed,
+// for the same request, by a second one once the count is exact (or as far
+// as the longer count got), unless a newer request comes first.
+//
+// The worker's working memory is allocated once, when it starts (its
+// scratch, see Coach.h), so a long game does not grow the heap with it.
 
 #include <atomic>
 #include <condition_variable>
@@ -30,13 +35,16 @@ public:
     bool Poll(CoachAnswer& answer);
     // Forgets the waiting and the running request and any answer not picked up.
     void Cancel();
-    // True while a request waits or runs.
+    // True while a request waits or runs (its later count included).
     bool Busy();
+    // The bytes of working memory held for the whole life of the worker.
+    size_t ScratchBytes() const { return scratch_.Bytes(); }
 
 private:
     void Serve();
 
     const CoachLimits limits_;
+    CoachScratch scratch_;  // used by the worker's thread alone
     std::mutex mutex_;
     std::condition_variable wake_;
     CoachRequest waiting_;

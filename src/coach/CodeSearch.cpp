@@ -459,6 +459,71 @@ bool CodeSearch::WanderWith(SplitMix& random, uint64_t stepBudget, const StopTok
     return false;
 }
 
+// Member `index` (0 .. weight - 1) of a family: the free colours of its
+// representative, which are the first free colours in some order, replaced by
+// distinct free colours. Member 0 is the representative.
+CoachCode CodeSearch::Member(const CoachCode& code, uint64_t index) const {
+    const CodeSearch& s = *this;
+    const int32_t free = s.FreeCount();
+    std::array<int16_t, kRatingColours> left{};
+    for (int32_t i = 0; i < free; ++i) left[static_cast<size_t>(i)] = s.FreeColour(i);
+    std::array<int16_t, kRatingColours> into{};
+    int32_t labels = 0;
+    for (const int16_t c : code)
+        if (c != 0 && s.IsFree(c)) {
+            int32_t label = 0;
+            while (s.FreeColour(label) != c) ++label;
+            labels = std::max(labels, label + 1);
+        }
+    for (int32_t i = 0; i < labels; ++i) {
+        const auto base = static_cast<uint64_t>(free - i);
+        const auto pick = static_cast<size_t>(index % base);
+        index /= base;
+        into[static_cast<size_t>(i)] = left[pick];
+        std::copy(left.begin() + static_cast<std::ptrdiff_t>(pick) + 1, left.end(),
+                  left.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    CoachCode out = code;
+    for (int16_t& c : out) {
+        if (c == 0 || !s.IsFree(c)) continue;
+        int32_t label = 0;
+        while (s.FreeColour(label) != c) ++label;
+        c = into[static_cast<size_t>(label)];
+    }
+    return out;
+}
+
+// How many codes a family holds: its representative's free colours can be
+// any distinct free colours.
+uint64_t CodeSearch::FamilySize(const CoachCode& code) const {
+    const CodeSearch& s = *this;
+    std::array<bool, kRatingColours> seen{};
+    uint64_t size = 1;
+    int32_t labels = 0;
+    for (const int16_t c : code) {
+        if (c == 0 || !s.IsFree(c) || seen[static_cast<size_t>(c)]) continue;
+        seen[static_cast<size_t>(c)] = true;
+        size *= static_cast<uint64_t>(s.FreeCount() - labels++);
+    }
+    return size;
+}
+
+// The family member whose free colours are the lowest ones in the order they
+// first appear: one code for a family of equally good attempts.
+CoachCode CodeSearch::Representative(const CoachCode& code) const {
+    const CodeSearch& s = *this;
+    std::array<int16_t, kRatingColours> into{};
+    int32_t labels = 0;
+    CoachCode out = code;
+    for (int16_t& c : out) {
+        if (c == 0 || !s.IsFree(c)) continue;
+        auto& slot = into[static_cast<size_t>(c)];
+        if (slot == 0) slot = s.FreeColour(labels++);
+        c = slot;
+    }
+    return out;
+}
+
 bool CodeSearch::Fits(const CoachCode& code) const {
     if (!KeepsLimit(board_, code)) return false;
     const RatingKey key = KeyOf(board_, code);

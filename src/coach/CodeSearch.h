@@ -64,10 +64,10 @@ public:
     int16_t FreeColour(int32_t i) const { return free_[static_cast<size_t>(i)]; }
 
     struct Result {
-        uint64_t Weight = 0;     // codes found (each family counted whole)
-        uint64_t Nodes = 0;      // cells placed
-        bool Complete = false;   // every code was visited
-        bool Stopped = false;    // the stop token fired
+        uint64_t Weight = 0;    // codes found (each family counted whole)
+        uint64_t Nodes = 0;     // cells placed
+        bool Complete = false;  // every code was visited
+        bool Stopped = false;   // the stop token fired
         // The share of the search done, if the branches near the root were
         // all of one size: what a walk that stopped early can tell about how
         // much longer it would have taken.
@@ -92,6 +92,16 @@ public:
 
     // True when the code would have received every attempt's rating.
     bool Fits(const CoachCode& code) const;
+
+    // Families of codes (see Walk): how many codes the family of `code`
+    // holds (its free colours can be any distinct free colours); member
+    // `index` (0 .. size - 1) of the family whose representative is `code`
+    // (member 0 is the representative); and the representative of a code's
+    // family (its free colours the lowest free ones in the order they first
+    // appear).
+    uint64_t FamilySize(const CoachCode& code) const;
+    CoachCode Member(const CoachCode& representative, uint64_t index) const;
+    CoachCode Representative(const CoachCode& code) const;
 
 private:
     // One lane per attempt, all worked on at once; the lanes past the last
@@ -129,7 +139,7 @@ private:
     CoachBoard board_;
     int32_t cells_ = 0;
     int32_t attempts_ = 0;
-    size_t lanes_ = kLanes;  // 8, 16 or 32: the attempts rounded up
+    size_t lanes_ = kLanes;                       // 8, 16 or 32: the attempts rounded up
     std::array<uint8_t, kRatingCells> order_{};   // the cell placed at each depth
     std::array<uint8_t, kRatingCells> column_{};  // the column of each cell (3D)
     std::array<int16_t, kRatingColours> free_{};

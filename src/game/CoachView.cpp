@@ -180,7 +180,8 @@ void CoachView(const TickInput& input, bool coachOn, bool dialogOpen, Rules& rul
             coach.Worker->Post(request);
         }
     }
-    if (!coach.HasAnswer && coach.Worker) {
+    // A count that was a lower bound may come again, counted further.
+    if ((!coach.HasAnswer || !coach.Answer.Exact) && coach.Worker) {
         CoachAnswer answer;
         if (coach.Worker->Poll(answer) && answer.Ticket == coach.Ticket && !answer.Stopped) {
             coach.Answer = answer;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "CoachTestSupport.h"
+#include "coach/Openings.h"
 
 namespace orbitex {
 namespace {
@@ -16,9 +18,12 @@ using test::Secret;
 using test::StillPossible;
 
 // Games of every mode and limit in which the player takes the suggestion
-// most of the time and tries something else now and then: every suggestion
-// is still possible, and following them wins within the board's attempts.
-TEST(CoachSuggest, IsAlwaysStillPossible) {
+// most of the time and tries something else now and then: there is always a
+// suggestion, one the board takes, and following them wins within the
+// board's attempts. A suggestion may be a code that can no longer win (it
+// splits the rest better); one made when the bounds ran out is always a
+// possible code.
+TEST(CoachSuggest, NeverLoses) {
     std::mt19937 random(2024);
     for (int mode = 1; mode <= 8; ++mode) {
         for (int limit = 1; limit <= 4; ++limit) {
@@ -36,7 +41,11 @@ TEST(CoachSuggest, IsAlwaysStillPossible) {
                 for (int turn = 0; turn < b.AttemptCount && !won; ++turn) {
                     const CoachAnswer a = Suggest(r);
                     ASSERT_TRUE(a.HasSuggestion) << "turn " << turn;
-                    ASSERT_TRUE(StillPossible(r, a.Suggestion)) << "turn " << turn;
+                    CoachRequest tried = r;
+                    ASSERT_TRUE(AddAttempt(tried, test::Cells(b, a.Suggestion), {})) << "turn " << turn;
+                    if (a.Kind == SuggestionKind::kFallback) {
+                        EXPECT_TRUE(StillPossible(r, a.Suggestion)) << "turn " << turn;
+                    }
                     const CoachCode attempt = turn == 1 ? test::AnyCode(b, random) : a.Suggestion;
                     won = test::BoardRating(b, attempt, secret).Gold == CellsOf(b);
                     ASSERT_TRUE(Rated(r, attempt, secret));
@@ -92,6 +101,25 @@ TEST(CoachSuggest, NothingIsSuggestedWhereNothingIsPossible) {
     EXPECT_TRUE(a.Exact);
     EXPECT_EQ(a.Count, 0u);
     EXPECT_FALSE(a.HasSuggestion);
+}
+
+// The openings: each an attempt its board takes, on a board without a known
+// best strategy, and the coach's suggestion on that empty board.
+TEST(CoachSuggest, OpensWithTheOpeningFoundOffline) {
+    ASSERT_FALSE(Openings().empty());
+    for (const Opening& o : Openings()) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(o.Mode) << " limit " << int(o.RepeatLimit));
+        CoachRequest r;
+        r.Board = BoardOfMode(o.Mode, o.RepeatLimit);
+        const CoachAnswer a = Suggest(r);
+        ASSERT_TRUE(a.HasSuggestion);
+        EXPECT_EQ(a.Kind, SuggestionKind::kOpening);
+        CoachRequest tried = r;
+        EXPECT_TRUE(AddAttempt(tried, test::Cells(r.Board, a.Suggestion), {}));
+        std::string text;
+        for (int32_t i = 0; i < CellsOf(r.Board); ++i) text += "0123456789abcdef"[a.Suggestion[static_cast<size_t>(i)]];
+        EXPECT_EQ(text, o.Attempt);
+    }
 }
 
 // Attempts that do not fit the board are refused whole.

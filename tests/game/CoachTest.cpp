@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The coach in the game, played through the mouse and the key H on the
-// headless front end: the count after every rating, a suggestion that can
-// still win and that the player can change, and a coached win that never
-// reaches the lowscore page.
+// headless front end: the count after every rating, a suggestion that the
+// player can change and that wins within the board, and a coached win that
+// never reaches the lowscore page.
 
 #include <algorithm>
 #include <chrono>
@@ -109,9 +109,11 @@ TEST_F(Coach, CountsAfterEveryRatingAndSuggestsAttemptsThatWinWithinTheBoard) {
         for (int32_t c = 1; c < Cells(); ++c) EXPECT_NE(R().CellColour[a][c], kEmptyHole) << "cell " << c;
         ASSERT_EQ(R().CellColour[a][Cells()], kEmptyHole);
         ASSERT_GT(B().SelectedColour, 0);
+        // The suggestion is the coach's answer for this position (a code
+        // that can no longer win, where that splits the rest better).
         CoachCode suggestion = Attempt(a);
         suggestion[static_cast<size_t>(Cells() - 1)] = static_cast<int16_t>(B().SelectedColour);
-        EXPECT_NE(std::find(possible.begin(), possible.end(), suggestion), possible.end()) << "not a possible code";
+        EXPECT_EQ(suggestion, G().coach.Answer.Suggestion);
 
         // One touch on the last hole rates it.
         MoveTo(CellOf(a, Cells()));

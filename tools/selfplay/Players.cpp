@@ -6,6 +6,7 @@
 
 #include "coach/CodeSearch.h"
 #include "coach/Split.h"
+#include "coach/StrategyPlay.h"
 
 namespace orbitex {
 
@@ -42,16 +43,33 @@ CoachCode AttemptCode(const CoachBoard& b, uint64_t i) {
 
 class CoachPlayer : public Player {
 public:
-    CoachPlayer(const CoachLimits& limits, bool withCount) : limits_(limits), withCount_(withCount) {}
+    CoachPlayer(const CoachLimits& limits, bool withCount, uint64_t* zeroCounts)
+        : limits_(limits), withCount_(withCount), zeroCounts_(zeroCounts), scratch_(limits) {}
     std::string Name() const override { return "coach"; }
     CoachCode Next(const CoachRequest& history) override {
-        const CoachAnswer a = withCount_ ? Analyse(history, limits_) : Suggest(history, limits_);
-        return a.Suggestion;  // the code is still possible, so the game goes on
+        const CoachAnswer a = withCount_ ? Analyse(history, limits_, {}, scratch_) : Suggest(history, limits_);
+        if (withCount_ && a.Count == 0 && zeroCounts_ != nullptr) ++*zeroCounts_;
+        // No suggestion is an empty code, which the game refuses.
+        return a.HasSuggestion ? a.Suggestion : CoachCode{};
     }
 
 private:
     CoachLimits limits_;
     bool withCount_;
+    uint64_t* zeroCounts_;
+    CoachScratch scratch_;
+};
+
+class StrategyPlayer : public Player {
+public:
+    std::string Name() const override { return "best"; }
+    CoachCode Next(const CoachRequest& history) override {
+        const StrategyStep step = FollowStrategy(history);
+        if (step.Is == StrategyStep::kAttempt) return step.Attempt;
+        if (step.Is == StrategyStep::kOff) return CoachCode{};
+        const std::vector<CoachCode> possible = Possible(history);
+        return possible.empty() ? CoachCode{} : possible[0];
+    }
 };
 
 class KnuthPlayer : public Player {
@@ -127,8 +145,12 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Player> MakeCoachPlayer(const CoachLimits& limits, bool withCount) {
-    return std::make_unique<CoachPlayer>(limits, withCount);
+std::unique_ptr<Player> MakeCoachPlayer(const CoachLimits& limits, bool withCount, uint64_t* zeroCounts) {
+    return std::make_unique<CoachPlayer>(limits, withCount, zeroCounts);
+}
+std::unique_ptr<Player> MakeStrategyPlayer(const CoachBoard& board) {
+    if (StrategyFor(board) == nullptr) return nullptr;
+    return std::make_unique<StrategyPlayer>();
 }
 std::unique_ptr<Player> MakeKnuthPlayer(const CoachBoard& board) { return std::make_unique<KnuthPlayer>(board); }
 std::unique_ptr<Player> MakeFirstPlayer() { return std::make_unique<FirstPlayer>(); }

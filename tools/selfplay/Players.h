@@ -2,8 +2,9 @@
 #pragma once
 // The players self-play compares: the coach, our own Knuth minimax (every
 // code as a possible attempt, the one with the smallest largest part, a
-// possible code before an impossible one, then the lowest), and the first
-// possible code in order.
+// possible code before an impossible one, then the lowest), the first
+// possible code in order, and a board's known best strategy (for the
+// optimum the others are measured against).
 
 #include <cstdint>
 #include <memory>
@@ -22,8 +23,13 @@ public:
     virtual CoachCode Next(const CoachRequest& history) = 0;
 };
 
-// With `withCount`, the coach answers as in the game, count included.
-std::unique_ptr<Player> MakeCoachPlayer(const CoachLimits& limits, bool withCount);
+// With `withCount`, the coach answers as in the game, count included; the
+// answers whose count was 0 (there is always the secret) are counted in
+// `zeroCounts`.
+std::unique_ptr<Player> MakeCoachPlayer(const CoachLimits& limits, bool withCount, uint64_t* zeroCounts = nullptr);
+// The board's known best strategy (StrategyFor), one or two codes left
+// played lowest first; nullptr when the board has none.
+std::unique_ptr<Player> MakeStrategyPlayer(const CoachBoard& board);
 std::unique_ptr<Player> MakeKnuthPlayer(const CoachBoard& board);
 std::unique_ptr<Player> MakeFirstPlayer();
 
