@@ -65,7 +65,13 @@ poll 10 grep -q '^orbitex: groar.dat: cannot write the lowscore table: ' "$WORK/
     { xdotool mouseup 1; fail "no message on stderr about the failed write"; }
 xdotool mouseup 1
 pointer "$REST_X" "$REST_Y"
-notice_shown() { screen_area "$WORK/now.png" && notice_of "$WORK/now.png" "$WORK/now-notice.png" && ! same_picture "$WORK/now-notice.png" "$WORK/no-notice.png"; }
+# The line shows first on the lowscore page, while ENTER is held, whose status
+# box stands on other pixels; what is kept to the end is the board's, so the
+# board must be back (its holes as after a stored ENTER) before it is taken.
+BOARD=480x230+150+215
+convert "$WORK/confirmed.png" -crop "$BOARD" +repage "$WORK/board.png"
+on_board() { convert "$WORK/now.png" -crop "$BOARD" +repage "$WORK/now-board.png" && same_picture "$WORK/now-board.png" "$WORK/board.png"; }
+notice_shown() { screen_area "$WORK/now.png" && on_board && notice_of "$WORK/now.png" "$WORK/now-notice.png" && ! same_picture "$WORK/now-notice.png" "$WORK/no-notice.png"; }
 poll 20 notice_shown || fail "after the failed ENTER the window does not say the table is not saved (see $WORK/now.png)"
 cp "$WORK/now-notice.png" "$WORK/notice.png"
 close_window
