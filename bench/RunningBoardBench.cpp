@@ -46,6 +46,7 @@
 #include "rules/Modes.h"
 #include "rules/Rating.h"
 #include "platform/HeadlessMachine.h"
+#include "scene/Surface.h"
 #include "shell/FrameTick.h"
 #include "shell/Game.h"
 
@@ -170,7 +171,11 @@ void RunningBoardTick(benchmark::State& state, Case what) {
         }
     }
     machine.KeepFrames(false);
-    std::vector<uint8_t> from(kFrameBytes, 0x5A), to(kFrameBytes);
+    // The copied frames start on cache lines, as the game's frames do: left
+    // to the heap (which placed them by the lengths of the paths built in),
+    // one on a line and the other 16 bytes off made the copy up to a tenth
+    // slower, and the ratio as much lower.
+    std::vector<uint16_t, LineAligned<uint16_t>> from(kFrameBytes / 2, 0x5A5A), to(kFrameBytes / 2);
     int64_t n = 0, drawn = 0;
     const int32_t presentsBefore = machine.PresentCount();
     const int64_t pixelsBefore = machine.PresentedPixels();

@@ -95,8 +95,8 @@ constexpr std::array<int16_t, 256> GlyphMap(const std::array<char32_t, N>& cells
 }
 
 // Glyph number of a code page 1252 byte; 0 is a blank that still takes its advance.
-constexpr std::array<int16_t, 256> kSmallMap = GlyphMap(kSmallCells);
-constexpr std::array<int16_t, 256> kLargeMap = GlyphMap(kLargeCells);
+inline constexpr std::array<int16_t, 256> kSmallMap = GlyphMap(kSmallCells);
+inline constexpr std::array<int16_t, 256> kLargeMap = GlyphMap(kLargeCells);
 
 // The marks font: 9-pixel pictures that stand among the small letters (a row
 // of text is 7 pixels high; a mark queued one pixel above the text's Y is
@@ -131,7 +131,7 @@ constexpr std::array<char32_t, kMarkGlyphs> kMarkCells = [] {
     return cells;
 }();
 
-constexpr std::array<int16_t, 256> kMarkMap = [] {
+inline constexpr std::array<int16_t, 256> kMarkMap = [] {
     std::array<int16_t, 256> map{};
     for (int g = 1; g <= kMarkGlyphs; ++g) map[static_cast<std::size_t>('@' + g)] = static_cast<int16_t>(g);
     return map;

@@ -57,8 +57,9 @@ bool FarFrom(const GlyphEntry& e, const Rect& r) {
 }
 
 // The place glyph `e` covers on a target `width` x `height`; false when it
-// draws nothing there.
-bool PlaceOf(const GlyphEntry& e, int32_t width, int32_t height, Rect& place) {
+// draws nothing there. Inline: DiffGlyphs asks it of both sides of every
+// glyph a sliding board moved.
+[[gnu::always_inline]] inline bool PlaceOf(const GlyphEntry& e, int32_t width, int32_t height, Rect& place) {
     if (FarFrom(e, {0, 0, width, height})) return false;
     Rect cell;
     bool large;

@@ -1,52 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/GlyphQueue.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
-
-#include "text/GlyphMaps.h"
 
 namespace orbitex {
 
 void ClearGlyphQueue(GlyphQueue& q) {
-    // Entries past the count were never written since the last clear.
-    for (int32_t i = 1; i <= q.Count; ++i) q.Entries[static_cast<size_t>(i)].Glyph = -1;
+    // Entries past the count were never written since the last clear. The
+    // written ones are overwritten whole from a block of empty entries: a few
+    // wide copies instead of a store per entry (a page of text is several
+    // hundred entries, every tick).
+    static constexpr std::array<GlyphEntry, 64> kEmpty{};
+    for (int32_t i = 1; i <= q.Count; i += static_cast<int32_t>(kEmpty.size())) {
+        const auto n = static_cast<size_t>(std::min<int32_t>(q.Count - i + 1, static_cast<int32_t>(kEmpty.size())));
+        std::memcpy(q.Entries.data() + i, kEmpty.data(), n * sizeof(GlyphEntry));
+    }
     q.Count = 0;
     q.Log.CallCount = 0;
     q.Log.CharCount = 0;
 }
 
-void QueueText(GlyphQueue& q, int16_t x, int16_t y, std::string_view text, int16_t font, int16_t addAlpha) {
-    if (text.empty()) return;
-
+void QueueTextAtEnd(GlyphQueue& q, int16_t x, int16_t y, std::string_view text, int16_t font, int16_t addAlpha) {
+    const glyph_queue::FontLookup info = glyph_queue::LookupOf(font);
+    const auto size = static_cast<int32_t>(text.size());
     TextLog& log = q.Log;
-    if (log.CallCount < TextLog::kCalls && log.CharCount + static_cast<int32_t>(text.size()) <= TextLog::kChars) {
+    if (log.CallCount < TextLog::kCalls && log.CharCount + size <= TextLog::kChars) {
+        log.Calls[log.CallCount++] = {x, y, font, addAlpha, log.CharCount, size};
         std::memcpy(log.Chars.data() + log.CharCount, text.data(), text.size());
-        log.Calls[log.CallCount++] = {x, y, font, addAlpha, log.CharCount, static_cast<int32_t>(text.size())};
-        log.CharCount += static_cast<int32_t>(text.size());
+        log.CharCount += size;
     }
-
-    // The pages queue a few hundred texts a tick: the map is chosen and the
-    // count kept once per text, not per character.
-    const FontInfo info = FontOf(font);
-    const auto& map = sheets::MapOf(info);
     int32_t count = q.Count;
     int16_t at = x;
-    const auto size = static_cast<int32_t>(text.size());
-    if (size <= kGlyphCapacity - count) {
-        // Room for all of it, as nearly always: no test per character.
-        GlyphEntry* to = q.Entries.data() + count + 1;
-        for (int32_t i = 0; i < size; ++i) {
-            at = static_cast<int16_t>(at + info.Advance);
-            to[i] = {map[static_cast<unsigned char>(text[static_cast<size_t>(i)])], at, y, font, addAlpha};
-        }
-        q.Count = count + size;
-        return;
-    }
     for (const char ch : text) {
         at = static_cast<int16_t>(at + info.Advance);
         // A full queue keeps overwriting its last entry.
         if (count < kGlyphCapacity) ++count;
-        q.Entries[static_cast<size_t>(count)] = {map[static_cast<unsigned char>(ch)], at, y, font, addAlpha};
+        q.Entries[static_cast<size_t>(count)] = {info.Map[static_cast<unsigned char>(ch)], at, y, font, addAlpha};
     }
     q.Count = count;
 }
