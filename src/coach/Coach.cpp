@@ -167,14 +167,61 @@ void PlanFromSamples(CodeSearch& s, const CoachLimits& limits, SplitMix& random,
     w.Candidates.erase(std::unique(w.Candidates.begin(), w.Candidates.end()), w.Candidates.end());
 }
 
+// How many ratings the board can give: every split of the cells into gold,
+// silver, (bronze) and none, but all gold save one.
+int32_t RatingsOf(const CoachBoard& b) {
+    const int32_t n = CellsOf(b);
+    return b.Is3D ? (n + 1) * (n + 2) * (n + 3) / 6 - 2 : (n + 1) * (n + 2) / 2 - 1;
+}
+
+// The best attempt where it needs no search: of one or two codes the first
+// by number (the search's own choice), and of more one of them that tells
+// all the others apart (each of them then takes one attempt more, the least
+// any attempt can do). Setting up the search costs milliseconds on the
+// larger small boards, most of the answer's time in such positions.
+bool QuickOptimum(const CoachBoard& b, const CodeSearch& s, const std::vector<Family>& families, int32_t left,
+                  CoachCode& out) {
+    std::vector<CoachCode> codes;
+    for (const Family& f : families)
+        for (uint64_t m = 0; m < f.Weight; ++m) codes.push_back(s.Member(f.Code, m));
+    if (codes.empty() || left < 1) return false;
+    const auto byNumber = [&b](const CoachCode& x, const CoachCode& y) {
+        return NumberOfCode(b, x) < NumberOfCode(b, y);
+    };
+    std::sort(codes.begin(), codes.end(), byNumber);
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    if (codes.size() <= 2) {
+        if (codes.size() == 2 && left < 2) return false;
+        out = codes[0];
+        return true;
+    }
+    // More codes than ratings: no attempt tells them all apart.
+    if (left < 2 || codes.size() > static_cast<size_t>(RatingsOf(b))) return false;
+    std::vector<RatingKey> keys;
+    keys.reserve(codes.size());
+    for (const CoachCode& c : codes) keys.push_back(KeyOf(b, c));
+    const auto counter = std::make_unique<SplitCounter>();
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (counter->Score(keys[i], keys).Largest <= 1) {
+            out = codes[i];
+            return true;
+        }
+    return false;
+}
+
 // The best attempt for the codes left on a small board, if the exact search
 // finishes within its bound.
 bool Optimum(const CoachRequest& request, const CodeSearch& s, const std::vector<Family>& families, uint64_t count,
              const CoachLimits& limits, const StopToken& stop, CoachCode& out) {
     const CoachBoard& b = request.Board;
     if (!IsSmallBoard(b) || count == 0 || count > limits.OptimiseCodes) return false;
+    const int32_t left = b.AttemptCount - request.Rated;
+    if (QuickOptimum(b, s, families, left, out)) return true;
+    if (left < 2) return false;  // two codes or more and one attempt: no strategy wins them all
+    uint64_t attempts = 1;
+    for (int32_t i = 0; i < CellsOf(b); ++i) attempts *= static_cast<uint64_t>(b.Colours);
+    if (attempts * count > kMostOptimiseTable) return false;
     const CodeSpace space(b);
-    if (static_cast<uint64_t>(space.Size()) * count > kMostOptimiseTable) return false;
     std::vector<uint32_t> codes;
     for (const Family& f : families)
         for (uint64_t m = 0; m < f.Weight; ++m) codes.push_back(space.IndexOf(s.Member(f.Code, m)));
@@ -207,24 +254,44 @@ void AddProbes(const CoachBoard& b, const std::vector<size_t>& best, CoachScratc
     }
 }
 
-// How many ratings the board can give: every split of the cells into gold,
-// silver, (bronze) and none, but all gold save one.
-int32_t RatingsOf(const CoachBoard& b) {
-    const int32_t n = CellsOf(b);
-    return b.Is3D ? (n + 1) * (n + 2) * (n + 3) / 6 - 2 : (n + 1) * (n + 2) / 2 - 1;
-}
-
 struct Weighed {
     size_t Index;
     SplitScore Score;
 };
 
+// The least cost of `n` codes split by an attempt that cannot win into at
+// most `parts` parts: the model grows faster than the codes, so an even
+// split is the cheapest.
+double LeastProbeCost(uint64_t n, uint64_t parts, const CostModel& model) {
+    parts = std::min(parts, n);
+    if (parts == 0) return 0;
+    const uint64_t q = n / parts, r = n % parts;
+    return (static_cast<double>(r) * model.Of(static_cast<double>(q + 1) * model.Scale) +
+            static_cast<double>(parts - r) * model.Of(static_cast<double>(q) * model.Scale)) /
+           model.Scale;
+}
+
+// Below this share of a bound, a cost is surely below the bound whatever the
+// order its terms were added in.
+constexpr double kSurelyBelow = 1 - 1e-9;
+
 // The attempts expected after `guess`, the codes of each part of three or
-// more weighed once more by the best of some of its own codes.
+// more weighed once more by the best of some of its own codes. Where even
+// the least the parts can cost (a part of three or more: one attempt for
+// each code and one more for all but one) is no less than `bound`, that
+// least is returned without weighing the parts.
 double SecondStep(const RatingKey& guess, const CoachScratch& w, const CostModel& model, SplitCounter& counter,
-                  std::vector<uint16_t>& members, std::vector<uint16_t>& begins, std::vector<RatingKey>& part) {
+                  std::vector<uint16_t>& members, std::vector<uint16_t>& begins, std::vector<RatingKey>& part,
+                  double bound) {
     uint32_t parts = 0, winner = 0;
     counter.Split(guess, w.ReferenceKeys, members, begins, parts, winner);
+    double least = 0;
+    for (uint32_t p = 0; p < parts; ++p) {
+        if (p == winner) continue;
+        const uint32_t size = begins[p + 1] - begins[p];
+        least += size < 3 ? model.Of(size * model.Scale) / model.Scale : 2.0 * size - 1;
+    }
+    if (least * kSurelyBelow >= bound) return least;
     double cost = 0;
     for (uint32_t p = 0; p < parts; ++p) {
         if (p == winner) continue;
@@ -274,10 +341,26 @@ bool BestAttempt(const CoachRequest& request, uint64_t knownCodes, bool complete
     weigh(0);
     if (stop.Stopped() || weighed.empty()) return false;
     std::sort(weighed.begin(), weighed.end(), better);
-    // Attempts that cannot win, while enough attempts are left for what they leave.
+    // A code that tells all the others apart needs one attempt more for each
+    // of them, the least any attempt can: neither a probe nor a second step
+    // can do better.
+    const size_t n = w.ReferenceKeys.size();
+    if (limits.ExpectedCost && complete && model.Scale == 1 && weighed[0].Score.Wins &&
+        weighed[0].Score.Largest <= 1) {
+        out = w.Candidates[weighed[0].Index];
+        return true;
+    }
+    // Attempts that cannot win, while enough attempts are left for what they
+    // leave; not where even the cheapest split they can make would not reach
+    // the best few weighed two steps deep.
     const int32_t left = b.AttemptCount - request.Rated;
     const size_t possible = w.Candidates.size();
-    if (limits.Probes && left >= (complete ? kProbeMargin : kSampledProbeMargin)) {
+    const size_t deep = std::max<size_t>(1, limits.SecondStep);
+    const bool probesOutdone =
+        limits.ExpectedCost && weighed.size() >= deep &&
+        weighed[deep - 1].Score.Cost <
+            kSurelyBelow * LeastProbeCost(n, static_cast<uint64_t>(RatingsOf(b) - 1), model);
+    if (limits.Probes && !probesOutdone && left >= (complete ? kProbeMargin : kSampledProbeMargin)) {
         std::vector<size_t> best;
         for (size_t k = 0; k < weighed.size() && k < 8; ++k) best.push_back(weighed[k].Index);
         AddProbes(b, best, w, std::min(kMostProbes, possibleRoom / 2));
@@ -306,8 +389,8 @@ bool BestAttempt(const CoachRequest& request, uint64_t knownCodes, bool complete
         double bestCost = 1e300;
         for (size_t k = 0; k < weighed.size() && k < limits.SecondStep; ++k) {
             if (stop.Stopped()) return false;
-            const double c =
-                SecondStep(KeyOf(b, w.Candidates[weighed[k].Index]), w, model, *counter, members, begins, part);
+            const double c = SecondStep(KeyOf(b, w.Candidates[weighed[k].Index]), w, model, *counter, members,
+                                        begins, part, bestCost);
             if (c < bestCost) {
                 bestCost = c;
                 choice = weighed[k].Index;

@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Finds the coach's opening of a large board by playing games to the end:
 # every first attempt of a list is played, then the coach's suggestions,
-# against the same random codes (seed 11, apart from the seed 7 the
-# self-play reports use), and the attempt with the fewest attempts on average
-# is printed with its average, as a line for src/coach/Openings.cpp ("-":
-# the coach's own choice did best, and the board needs no opening).
+# against the same random codes (seed 11 unless given), and the attempt with
+# the fewest attempts on average is printed with its average, as a line for
+# src/coach/Openings.cpp ("-": the coach's own choice did best, and the board
+# needs no opening).
 #
 # The list: in 2D every shape of a row (runs of one colour, longest first:
 # 5 cells give 7 shapes, 8 cells 22); in 3D shapes of the square built
@@ -13,10 +13,13 @@
 # to the side), each column's colours either new or the column before's (on
 # the 4 x 4 square all columns of the first column's shape).
 #
-# Usage: tools/optimiser/find-openings.sh BUILD_DIR MODE LIMIT [CODES] [JOBS]
-#        (CODES: codes played per attempt, default 1000; JOBS: at once, default 4)
+# Usage: tools/optimiser/find-openings.sh BUILD_DIR MODE LIMIT [CODES] [JOBS] [SEED] [LIST]
+#        (CODES: codes played per attempt, default 1000; JOBS: at once, default 4;
+#        SEED: of the codes, default 11; LIST: a file of the attempts to play,
+#        one a line, "-" the coach's own, instead of every shape: for playing
+#        the best of a first round again on more codes, or other ones)
 set -euo pipefail
-build=$1 mode=$2 limit=$3 codes=${4:-1000} jobs=${5:-4}
+build=$1 mode=$2 limit=$3 codes=${4:-1000} jobs=${5:-4} seed=${6:-11} list=${7:-}
 selfplay="$build/orbitex-selfplay"
 case $mode in
     2) cells=5 side=0 ;; 3) cells=6 side=0 ;; 4) cells=7 side=0 ;; 5) cells=8 side=0 ;;
@@ -85,7 +88,7 @@ EOF
 
 # The coach's own first attempt ("-") is a candidate too: an opening is kept
 # only where it does better.
-export selfplay mode limit codes
-{ candidates; echo -; } | xargs -P "$jobs" -I{} sh -c \
-    'first=$([ {} = - ] || echo "--first {}"); "$selfplay" --mode "$mode" --limit "$limit" --codes "$codes" --seed 11 $first | tail -n 1 | awk -v f={} "{ print f, \$7 }"' |
+export selfplay mode limit codes seed
+if [ -n "$list" ]; then cat "$list"; else candidates; echo -; fi | xargs -P "$jobs" -I{} sh -c \
+    'first=$([ {} = - ] || echo "--first {}"); "$selfplay" --mode "$mode" --limit "$limit" --codes "$codes" --seed "$seed" $first | tail -n 1 | awk -v f={} "{ print f, \$7 }"' |
     sort -k2,2n | tee /dev/stderr | head -n 1 | awk -v m="$mode" -v l="$limit" '{ printf "mode %s limit %s opening %s average %s\n", m, l, $1, $2 }'
