@@ -80,9 +80,12 @@ locate_on() {
 }
 
 # shows NAME: the window comes to show the replay's frame after SCRIPT.
+# weston may place an XWayland window again after it first shows it (a loaded
+# machine sees the window at its first place), so there it is looked up anew.
+located_shows() { { [ "${target:-}" != xwayland ] || locate_on xwayland; } && screen_shows "$1"; }
 shows() {
     replay_shot "$WORK/$1.png" "${SCRIPT[@]}"
-    poll 30 screen_shows "$WORK/$1.png" || fail "$CASE, $1: the window does not show the replay's frame (see $WORK/now.png, $WORK/$1.png)"
+    poll 30 located_shows "$WORK/$1.png" || fail "$CASE, $1: the window does not show the replay's frame (see $WORK/now.png, $WORK/$1.png)"
 }
 # The whole output, scaled back to 800 x 600, is nearer the frame FIRST than
 # SECOND (scaling blurs single pixels, never the whole picture).
