@@ -54,6 +54,38 @@ protected:
     Catalogue Texts() const { return std::string_view(GetParam()) == "de" ? Catalogue() : test::BuiltTexts(GetParam()); }
 };
 
+// Ticks as the front end runs them, every allocation of this thread counted:
+// the waves emptied as the replay tool empties them, the quiescence watch
+// asked after the tick, and (for a run that keeps its files) the kept files'
+// step between ticks, which may allocate. The most any tick made is `worst`.
+class CountedTicks {
+public:
+    explicit CountedTicks(test::HeadlessGame& h, bool keep = false) : h_(h), keep_(keep) {}
+    void operator()() {
+        h_.machine.Waves().clear();
+        allocations = 0;
+        counting = true;
+        RunTick(*h_.game);
+        watch_.AfterTick(*h_.game, false);
+        counting = false;
+        worst = std::max<long>(worst, allocations);
+        if (keep_) KeepAfterTick(*h_.game);
+    }
+    long worst = 0;
+
+private:
+    test::HeadlessGame& h_;
+    bool keep_;
+    QuiescenceWatch watch_;
+};
+
+// A key as the front end passes it on.
+void PushKey(Game& g, Key k, bool ctrl = false, uint8_t typed = 0) {
+    InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, 400, 300};
+    e.Key = KeyPress{k, ctrl, false, false, typed};
+    PushInput(g, e);
+}
+
 TEST_P(Allocation, PlayingTicksAllocateNothing) {
     const std::string folder = test::MakePictureFolder();
     test::HeadlessGame h(folder, Texts());
@@ -68,17 +100,7 @@ TEST_P(Allocation, PlayingTicksAllocateNothing) {
     } path[] = {{240, 43}, {400, 485}, {184, 252}, {184, 300}, {184, 348}, {184, 396}, {60, 50},
                 {653, 520}, {320, 43}, {400, 300}, {147, 520}, {753, 520}, {703, 570}, {97, 570},
                 {47, 520}, {560, 43}, {321, 348}};
-    long worst = 0;
-    QuiescenceWatch watch;  // the front end asks it after every tick
-    const auto countedTick = [&] {
-        h.machine.Waves().clear();  // the replay tool empties it the same way each tick
-        allocations = 0;
-        counting = true;
-        RunTick(g);
-        watch.AfterTick(g, false);
-        counting = false;
-        worst = std::max<long>(worst, allocations);
-    };
+    CountedTicks countedTick(h);
     for (const auto& p : path) {
         const auto x = static_cast<int16_t>(p.x), y = static_cast<int16_t>(p.y);
         PushInput(g, {InputKind::Move, MouseButton::Left, false, x, y});
@@ -89,7 +111,7 @@ TEST_P(Allocation, PlayingTicksAllocateNothing) {
         countedTick();
         if (g.shell.QuitRequested) break;
     }
-    EXPECT_EQ(worst, 0);
+    EXPECT_EQ(countedTick.worst, 0);
     std::filesystem::remove_all(folder);
 }
 
@@ -103,17 +125,7 @@ TEST_P(Allocation, WinningAndTypingANameAllocateNothing) {
     h.Tick(12);
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
 
-    long worst = 0;
-    QuiescenceWatch watch;  // the front end asks it after every tick
-    const auto countedTick = [&] {
-        h.machine.Waves().clear();
-        allocations = 0;
-        counting = true;
-        RunTick(g);
-        watch.AfterTick(g, false);
-        counting = false;
-        worst = std::max<long>(worst, allocations);
-    };
+    CountedTicks countedTick(h);
     const auto push = [&](InputKind kind, int32_t x, int32_t y) {
         PushInput(g, {kind, MouseButton::Left, false, static_cast<int16_t>(x), static_cast<int16_t>(y)});
     };
@@ -149,7 +161,7 @@ TEST_P(Allocation, WinningAndTypingANameAllocateNothing) {
     for (const char letter : std::string_view("KIM")) press(154 + 20 * (letter - 'A'), 370);
     push(InputKind::Move, 700, 300);
     countedTick();
-    EXPECT_EQ(worst, 0);
+    EXPECT_EQ(countedTick.worst, 0);
 
     push(InputKind::Move, 400, 43);  // ENTER
     push(InputKind::Down, 400, 43);
@@ -158,7 +170,7 @@ TEST_P(Allocation, WinningAndTypingANameAllocateNothing) {
     ASSERT_EQ(g.panel.CurrentPage, kBoardPage);
     ASSERT_EQ(g.lowscores.LowscoreNames[1][1], "KIM");
     for (int i = 0; i < 3; ++i) countedTick();
-    EXPECT_EQ(worst, 0);
+    EXPECT_EQ(countedTick.worst, 0);
     std::filesystem::remove_all(folder);
 }
 
@@ -171,19 +183,9 @@ TEST_P(Allocation, AGameByKeysAllocatesNothing) {
     Game& g = *h.game;
     h.Tick(12);
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
-    long worst = 0;
-    const auto countedTick = [&] {
-        h.machine.Waves().clear();
-        allocations = 0;
-        counting = true;
-        RunTick(g);
-        counting = false;
-        worst = std::max<long>(worst, allocations);
-    };
+    CountedTicks countedTick(h);
     const auto key = [&](Key k, bool ctrl = false, uint8_t typed = 0) {
-        InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, 400, 300};
-        e.Key = KeyPress{k, ctrl, false, false, typed};
-        PushInput(g, e);
+        PushKey(g, k, ctrl, typed);
         countedTick();
     };
     for (const Key k : {Key::F1, Key::F6, Key::F3, Key::F5, Key::F2}) key(k);
@@ -213,14 +215,12 @@ TEST_P(Allocation, AGameByKeysAllocatesNothing) {
     key(Key::Backspace);
     key(Key::Typed, false, 'i');
     ASSERT_EQ(g.nameEntry.NameEntry, "K\xD6NI");
-    EXPECT_EQ(worst, 0);
-    InputEvent enter{InputKind::KeyDown, MouseButton::Left, false, 400, 300};
-    enter.Key = KeyPress{Key::Return};
-    PushInput(g, enter);
+    EXPECT_EQ(countedTick.worst, 0);
+    PushKey(g, Key::Return);
     RunTick(g);
     ASSERT_EQ(g.panel.CurrentPage, kBoardPage);
     for (int i = 0; i < 3; ++i) countedTick();
-    EXPECT_EQ(worst, 0);
+    EXPECT_EQ(countedTick.worst, 0);
     std::filesystem::remove_all(folder);
 }
 
@@ -233,32 +233,23 @@ TEST_P(Allocation, ASlidingBoardAllocatesNothing) {
     Game& g = *h.game;
     h.Tick(12);
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
-    const auto key = [&](Key k) {
-        InputEvent e{InputKind::KeyDown, MouseButton::Left, true, 400, 300};
-        e.Key = KeyPress{k, true, false, false, 0};
-        PushInput(g, e);
+    for (const Key k : {Key::Digit8, Key::N}) {  // mode 8, START
+        PushKey(g, k, true);
         RunTick(g);
-    };
-    key(Key::Digit8);  // mode 8
-    key(Key::N);       // START
+    }
     ASSERT_TRUE(g.rules.GameRunning);
     ASSERT_EQ(g.rules.Mode, 8);
-    long worst = 0;
+    CountedTicks countedTick(h);
     int slid = 0;
     for (const int16_t x : {795, 5, 795}) {
         PushInput(g, {InputKind::Move, MouseButton::Left, false, x, 330});
         for (int i = 0; i < 60; ++i) {
-            h.machine.Waves().clear();
-            allocations = 0;
-            counting = true;
-            RunTick(g);
-            counting = false;
-            worst = std::max<long>(worst, allocations);
+            countedTick();
             if (g.frame.Drawn == FrameMemo::Drawing::LayerSlid) ++slid;
         }
     }
     EXPECT_GT(slid, 60) << "the board must have slid through its layer";
-    EXPECT_EQ(worst, 0);
+    EXPECT_EQ(countedTick.worst, 0);
     std::filesystem::remove_all(folder);
 }
 
@@ -271,17 +262,7 @@ TEST_P(Allocation, TicksWithTheCoachOnAllocateNothing) {
     h.Tick(12);
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
 
-    long worst = 0;
-    QuiescenceWatch watch;  // the front end asks it after every tick
-    const auto countedTick = [&] {
-        h.machine.Waves().clear();
-        allocations = 0;
-        counting = true;
-        RunTick(g);
-        watch.AfterTick(g, false);
-        counting = false;
-        worst = std::max<long>(worst, allocations);
-    };
+    CountedTicks countedTick(h);
     const auto push = [&](InputKind kind, int32_t x, int32_t y) {
         PushInput(g, {kind, MouseButton::Left, false, static_cast<int16_t>(x), static_cast<int16_t>(y)});
     };
@@ -331,7 +312,7 @@ TEST_P(Allocation, TicksWithTheCoachOnAllocateNothing) {
     countedTick();
     EXPECT_NE(g.rules.CellColour[g.rules.CurrentAttempt][1], kEmptyHole) << "the suggestion was not placed";
     for (int i = 0; i < 3; ++i) countedTick();
-    EXPECT_EQ(worst, 0);
+    EXPECT_EQ(countedTick.worst, 0);
     std::filesystem::remove_all(folder);
 }
 
@@ -354,22 +335,9 @@ TEST_P(Allocation, AKeptGameAndTheStatisticsPageAllocateNothing) {
         KeepAfterTick(g);
     }
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
-    long worst = 0;
-    QuiescenceWatch watch;
-    const auto countedTick = [&] {
-        h.machine.Waves().clear();
-        allocations = 0;
-        counting = true;
-        RunTick(g);
-        watch.AfterTick(g, false);
-        counting = false;
-        worst = std::max<long>(worst, allocations);
-        KeepAfterTick(g);
-    };
+    CountedTicks countedTick(h, true);
     const auto key = [&](Key k, bool ctrl = false) {
-        InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, 400, 300};
-        e.Key = KeyPress{k, ctrl, false, false, 0};
-        PushInput(g, e);
+        PushKey(g, k, ctrl);
         countedTick();
     };
     const auto playCode = [&] {
@@ -399,10 +367,9 @@ TEST_P(Allocation, AKeptGameAndTheStatisticsPageAllocateNothing) {
     for (int i = 0; i < 3; ++i) countedTick();
     key(Key::F2);
     countedTick();
-    EXPECT_EQ(worst, 0);
+    EXPECT_EQ(countedTick.worst, 0);
     std::filesystem::remove_all(folder);
 }
-
 
 // After the game: the coach's question asked and answered no, the game given
 // up and kept, its review shown by R while the review's thread fills in the
@@ -413,19 +380,9 @@ TEST_P(Allocation, TheQuestionAndTheReviewAllocateNothing) {
     Game& g = *h.game;
     h.Tick(12);
     ASSERT_TRUE(g.shell.TimerEnabled) << g.shell.StartUpError;
-    long worst = 0;
-    const auto countedTick = [&] {
-        h.machine.Waves().clear();
-        allocations = 0;
-        counting = true;
-        RunTick(g);
-        counting = false;
-        worst = std::max<long>(worst, allocations);
-    };
+    CountedTicks countedTick(h);
     const auto key = [&](Key k, bool ctrl = false) {
-        InputEvent e{InputKind::KeyDown, MouseButton::Left, ctrl, 400, 300};
-        e.Key = KeyPress{k, ctrl, false, false, 0};
-        PushInput(g, e);
+        PushKey(g, k, ctrl);
         countedTick();
     };
     key(Key::Digit5, true);  // mode 5: a review of some length
@@ -452,7 +409,7 @@ TEST_P(Allocation, TheQuestionAndTheReviewAllocateNothing) {
         countedTick();
     } while (g.review.Rows.Done < g.review.Rows.Size);
     for (const Key k : {Key::PageDown, Key::PageUp, Key::End, Key::Home, Key::F2, Key::R, Key::F1, Key::R}) key(k);
-    EXPECT_EQ(worst, 0);
+    EXPECT_EQ(countedTick.worst, 0);
     std::filesystem::remove_all(folder);
 }
 
